@@ -1,0 +1,93 @@
+// A bounds-checked little-endian cursor over bytes from outside. A read that does not fit never
+// touches memory beyond the view: it yields zeros and sets a failure that stays set, so a
+// reader checks Ok() once per record instead of guarding every field.
+#pragma once
+
+#include <QByteArrayView>
+#include <bit>
+#include <cstdint>
+
+namespace zentri {
+
+class ByteReader
+{
+public:
+    explicit ByteReader(QByteArrayView bytes) : m_bytes(bytes) {}
+
+    bool Ok() const { return m_ok; }
+    qsizetype Position() const { return m_pos; }
+    qsizetype Remaining() const { return m_bytes.size() - m_pos; }
+    qsizetype Size() const { return m_bytes.size(); }
+
+    std::uint8_t U8()
+    {
+        if (!Need(1))
+            return 0;
+        return static_cast<std::uint8_t>(m_bytes[m_pos++]);
+    }
+    std::uint16_t U16()
+    {
+        if (!Need(2))
+            return 0;
+        const std::uint16_t lo = U8();
+        const std::uint16_t hi = U8();
+        return static_cast<std::uint16_t>(lo | (hi << 8));
+    }
+    std::uint32_t U32()
+    {
+        if (!Need(4))
+            return 0;
+        const std::uint32_t lo = U16();
+        const std::uint32_t hi = U16();
+        return lo | (hi << 16);
+    }
+    std::int32_t I32() { return static_cast<std::int32_t>(U32()); }
+    std::uint64_t U64()
+    {
+        if (!Need(8))
+            return 0;
+        const std::uint64_t lo = U32();
+        const std::uint64_t hi = U32();
+        return lo | (hi << 32);
+    }
+    double F64() { return std::bit_cast<double>(U64()); }
+
+    // The next count bytes, or an empty view (and the failure set) when fewer are left.
+    QByteArrayView Bytes(qsizetype count)
+    {
+        if (!Need(count))
+            return {};
+        const QByteArrayView out = m_bytes.sliced(m_pos, count);
+        m_pos += count;
+        return out;
+    }
+    void Skip(qsizetype count) { Bytes(count); }
+
+    // Moves to an absolute position; a position outside the bytes sets the failure.
+    void Seek(qsizetype position)
+    {
+        if (position < 0 || position > m_bytes.size()) {
+            m_ok = false;
+            m_pos = m_bytes.size();
+            return;
+        }
+        m_pos = position;
+    }
+
+private:
+    bool Need(qsizetype count)
+    {
+        if (!m_ok || count < 0 || count > Remaining()) {
+            m_ok = false;
+            m_pos = m_bytes.size();
+            return false;
+        }
+        return true;
+    }
+
+    QByteArrayView m_bytes;
+    qsizetype m_pos = 0;
+    bool m_ok = true;
+};
+
+} // namespace zentri

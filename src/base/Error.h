@@ -1,0 +1,30 @@
+// The one exception type of the program: an unexpected failure carrying the text the user sees.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <exception>
+
+namespace zentri {
+
+class Error : public std::exception
+{
+public:
+    explicit Error(QString message) : m_message(std::move(message)), m_utf8(m_message.toUtf8()) {}
+
+    const QString& Message() const noexcept { return m_message; }
+    const char* what() const noexcept override { return m_utf8.constData(); }
+
+private:
+    QString m_message;
+    QByteArray m_utf8;
+};
+
+// The text of the general error box: the message, with a full stop added when its last
+// character sorts after "." (so "…value" gets one; "…!", "…)" and "…''" do not).
+QString ErrorDisplayText(const QString& message);
+
+// "List index out of bounds (%d)": the error of a list read or changed at an index it does not have.
+Error ListIndexError(qsizetype index);
+
+} // namespace zentri

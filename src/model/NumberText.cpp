@@ -1,0 +1,148 @@
+// The integer and real text conversions.
+#include "NumberText.h"
+
+#include "base/Error.h"
+
+#include <charconv>
+#include <cmath>
+#include <string>
+
+using namespace Qt::StringLiterals;
+
+namespace zentri {
+namespace {
+
+int HexDigit(QChar c)
+{
+    const char16_t u = c.unicode();
+    if (u >= u'0' && u <= u'9')
+        return u - u'0';
+    if (u >= u'a' && u <= u'f')
+        return u - u'a' + 10;
+    if (u >= u'A' && u <= u'F')
+        return u - u'A' + 10;
+    return -1;
+}
+
+QString RewriteHexPrefix(const QString& text)
+{
+    return text.startsWith(u"0x"_s) ? u'$' + text.mid(2) : text;
+}
+
+std::optional<std::int32_t> ParseInteger(QStringView s)
+{
+    qsizetype i = 0;
+    const qsizetype n = s.size();
+    while (i < n && s[i] == u' ')
+        ++i;
+    bool negative = false;
+    if (i < n && (s[i] == u'-' || s[i] == u'+'))
+        negative = s[i++] == u'-';
+
+    bool hex = false;
+    if (i < n && (s[i] == u'$' || s[i] == u'x' || s[i] == u'X')) {
+        hex = true;
+        i += 1;
+    } else if (i + 1 < n && s[i] == u'0' && (s[i + 1] == u'x' || s[i + 1] == u'X')) {
+        hex = true;
+        i += 2;
+    }
+    if (i == n)
+        return std::nullopt; // no digits
+
+    std::uint64_t value = 0;
+    for (; i < n; ++i) {
+        const int digit = HexDigit(s[i]);
+        if (digit < 0 || (!hex && digit > 9))
+            return std::nullopt;
+        value = value * (hex ? 16 : 10) + static_cast<std::uint64_t>(digit);
+        // Leading zeros are free; a ninth significant hex digit or a decimal beyond 2^31 fails.
+        if (value > (hex ? 0xFFFFFFFFull : 0x80000000ull))
+            return std::nullopt;
+    }
+    if (hex) {
+        const auto bits = static_cast<std::uint32_t>(value);
+        return static_cast<std::int32_t>(negative ? 0u - bits : bits);
+    }
+    if (negative)
+        return static_cast<std::int32_t>(-static_cast<std::int64_t>(value));
+    if (value > 0x7FFFFFFFull)
+        return std::nullopt;
+    return static_cast<std::int32_t>(value);
+}
+
+bool IsDigit(QChar c)
+{
+    return c >= u'0' && c <= u'9';
+}
+
+std::optional<double> ParseReal(QStringView s)
+{
+    qsizetype i = 0;
+    const qsizetype n = s.size();
+    while (i < n && s[i] == u' ')
+        ++i;
+    std::string number;
+    if (i < n && (s[i] == u'-' || s[i] == u'+')) {
+        if (s[i] == u'-')
+            number += '-';
+        ++i;
+    }
+    qsizetype digits = 0;
+    auto takeDigits = [&] {
+        qsizetype taken = 0;
+        for (; i < n && IsDigit(s[i]); ++i, ++taken)
+            number += static_cast<char>(s[i].unicode());
+        return taken;
+    };
+    digits += takeDigits();
+    if (i < n && s[i] == u'.') {
+        number += '.';
+        ++i;
+        digits += takeDigits();
+    }
+    if (digits == 0)
+        return std::nullopt;
+    if (i < n && (s[i] == u'e' || s[i] == u'E')) {
+        number += 'e';
+        ++i;
+        if (i < n && (s[i] == u'-' || s[i] == u'+'))
+            number += static_cast<char>(s[i++].unicode());
+        if (takeDigits() == 0)
+            return std::nullopt;
+    }
+    if (i != n)
+        return std::nullopt;
+
+    double value = 0;
+    const char* first = number.data();
+    const char* last = first + number.size();
+    const auto [end, ec] = std::from_chars(first, last, value);
+    if (ec != std::errc() || end != last || !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
+} // namespace
+
+std::optional<std::int32_t> TryValueToInt(const QString& text)
+{
+    return ParseInteger(RewriteHexPrefix(text));
+}
+
+std::int32_t ValueToInt(const QString& text)
+{
+    const QString rewritten = RewriteHexPrefix(text);
+    if (const auto value = ParseInteger(rewritten))
+        return *value;
+    throw Error(u"''%1'' is not a valid integer value"_s.arg(rewritten));
+}
+
+double ValueToReal(const QString& text)
+{
+    if (const auto value = ParseReal(text))
+        return *value;
+    throw Error(u"''%1'' is not a valid floating point value"_s.arg(text));
+}
+
+} // namespace zentri

@@ -1,0 +1,61 @@
+// The tweak list operations, each changing an entry and its mirror line together.
+#include "TweakList.h"
+
+#include "base/Error.h"
+
+namespace zentri {
+
+void TweakList::CheckIndex(qsizetype index) const
+{
+    if (index < 0 || index >= m_entries.size())
+        throw ListIndexError(index);
+}
+
+const TRepo& TweakList::At(qsizetype index) const
+{
+    CheckIndex(index);
+    return m_entries[index];
+}
+
+void TweakList::Append(const TRepo& entry)
+{
+    m_entries.append(entry);
+    if (m_mirror)
+        m_mirror->AppendLine(EntryLine(entry));
+}
+
+void TweakList::Replace(qsizetype index, const TRepo& entry)
+{
+    CheckIndex(index);
+    m_entries[index] = entry;
+    if (m_mirror)
+        m_mirror->ReplaceLine(index, EntryLine(entry));
+}
+
+void TweakList::Delete(qsizetype index)
+{
+    CheckIndex(index);
+    m_entries.removeAt(index);
+    if (m_mirror)
+        m_mirror->RemoveLine(index);
+}
+
+void TweakList::Swap(qsizetype index, qsizetype neighbour)
+{
+    CheckIndex(index);
+    CheckIndex(neighbour);
+    if (neighbour != index - 1 && neighbour != index + 1)
+        throw ListIndexError(neighbour);
+    m_entries.swapItemsAt(index, neighbour);
+    if (m_mirror)
+        m_mirror->SwapLines(index, neighbour);
+}
+
+void TweakList::Clear()
+{
+    m_entries.clear();
+    if (m_mirror)
+        m_mirror->ClearLines();
+}
+
+} // namespace zentri

@@ -1,0 +1,187 @@
+// The tweak list operations keep the entries and their mirror lines in step, and entries are values.
+#include "base/Error.h"
+#include "model/TweakList.h"
+#include "support/TestRegistry.h"
+
+#include <QStringList>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+using namespace zentri;
+
+namespace {
+
+class LinesMirror : public TweakListMirror
+{
+public:
+    void AppendLine(const QString& line) override { lines.append(line); }
+    void ReplaceLine(qsizetype index, const QString& line) override { lines[index] = line; }
+    void RemoveLine(qsizetype index) override { lines.removeAt(index); }
+    void SwapLines(qsizetype a, qsizetype b) override { lines.swapItemsAt(a, b); }
+    void ClearLines() override { lines.clear(); }
+    QStringList lines;
+};
+
+TRepo Entry(const QString& key, int choices = 0)
+{
+    TRepo e{u"name "_s + key, u"descr "_s + key, u"0x12345678"_s, key, u"255"_s, u"1"_s, u"0"_s, u"10"_s,
+            QString::number(choices), {}};
+    for (int j = 0; j < choices; ++j)
+        e.iComboElements.append({key + u'.' + QString::number(j), QString::number(j)});
+    return e;
+}
+
+QStringList Keys(const TweakList& list)
+{
+    QStringList keys;
+    for (const TRepo& e : list)
+        keys.append(e.iKey);
+    return keys;
+}
+
+} // namespace
+
+class TweakListTest : public QObject
+{
+    Q_OBJECT
+
+    LinesMirror mirror;
+    TweakList* list = nullptr;
+
+    void CheckMirror()
+    {
+        QCOMPARE(mirror.lines.size(), list->Count());
+        for (qsizetype i = 0; i < list->Count(); ++i)
+            QCOMPARE(mirror.lines[i], EntryLine(list->At(i)));
+    }
+    void Fill(int count)
+    {
+        for (int i = 0; i < count; ++i)
+            list->Append(Entry(QString::number(i), i));
+    }
+
+private slots:
+    void init()
+    {
+        mirror.lines.clear();
+        list = new TweakList(&mirror);
+    }
+    void cleanup() { delete list; }
+
+    void entryLine()
+    {
+        const TRepo e{u"Твик =)"_s, u"Твикнутое описание =)"_s, {}, u"1"_s, {}, {}, {}, {}, {}, {}};
+        QCOMPARE(EntryLine(e), u"[ 1 ] Твик =)  \"Твикнутое описание =)\""_s);
+        const TRepo empty{u"n"_s, QString(), {}, u"7"_s, {}, {}, {}, {}, {}, {}};
+        QCOMPARE(EntryLine(empty), u"[ 7 ] n  \"\""_s);
+    }
+
+    void copiesNeverShareChoices()
+    {
+        const TRepo source = Entry(u"5"_s, 3);
+        TRepo copy = source;
+        copy.iComboElements[0].iDescription = u"changed"_s;
+        copy.iComboElements.append({u"x"_s, u"9"_s});
+        QCOMPARE(source.iComboElements.size(), 3);
+        QCOMPARE(source.iComboElements[0].iDescription, u"5.0"_s);
+
+        list->Append(source);
+        copy = list->At(0);
+        copy.iComboElements[1].iValue = u"changed"_s;
+        QCOMPARE(list->At(0).iComboElements[1].iValue, u"1"_s);
+    }
+
+    void appendAndReplace()
+    {
+        Fill(3);
+        CheckMirror();
+        list->Replace(1, Entry(u"x"_s, 2));
+        QCOMPARE(Keys(*list), (QStringList{u"0"_s, u"x"_s, u"2"_s}));
+        QCOMPARE(list->At(1).iComboElements.size(), 2);
+        list->Replace(2, Entry(u"y"_s, 0));
+        QVERIFY(list->At(2).iComboElements.isEmpty()); // the old choices are gone, not kept
+        CheckMirror();
+    }
+
+    void deleteKeepsOrderAndChoices_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<int>("index");
+        QTest::addColumn<QStringList>("keys");
+        QTest::newRow("first of five") << 5 << 0 << QStringList{u"1"_s, u"2"_s, u"3"_s, u"4"_s};
+        QTest::newRow("middle of five") << 5 << 2 << QStringList{u"0"_s, u"1"_s, u"3"_s, u"4"_s};
+        QTest::newRow("last of five") << 5 << 4 << QStringList{u"0"_s, u"1"_s, u"2"_s, u"3"_s};
+        QTest::newRow("only entry") << 1 << 0 << QStringList{};
+    }
+    void deleteKeepsOrderAndChoices()
+    {
+        QFETCH(int, count);
+        QFETCH(int, index);
+        QFETCH(QStringList, keys);
+        Fill(count);
+        list->Delete(index);
+        QCOMPARE(Keys(*list), keys);
+        for (const TRepo& e : *list) // each keeps its own choices
+            QCOMPARE(e.iComboElements, Entry(e.iKey, e.iKey.toInt()).iComboElements);
+        CheckMirror();
+    }
+
+    void swapKeepsEachEntrysChoices()
+    {
+        Fill(3);
+        list->Swap(1, 2);
+        list->Swap(1, 0);
+        QCOMPARE(Keys(*list), (QStringList{u"2"_s, u"0"_s, u"1"_s}));
+        QCOMPARE(list->At(0).iComboElements.size(), 2);
+        TRepo changed = list->At(0);
+        changed.iComboElements[0].iDescription = u"changed"_s;
+        list->Replace(0, changed);
+        QCOMPARE(list->At(2).iComboElements[0].iDescription, u"1.0"_s);
+        CheckMirror();
+    }
+
+    void clearEmptiesBoth()
+    {
+        Fill(4);
+        list->Clear();
+        QVERIFY(list->IsEmpty());
+        CheckMirror();
+    }
+
+    void badIndexChangesNothing_data()
+    {
+        QTest::addColumn<QString>("operation");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("replace past end") << u"replace 3"_s << u"List index out of bounds (3)"_s;
+        QTest::newRow("delete negative") << u"delete -1"_s << u"List index out of bounds (-1)"_s;
+        QTest::newRow("swap past end") << u"swap 2"_s << u"List index out of bounds (3)"_s;
+        QTest::newRow("swap not a neighbour") << u"swap 0 2"_s << u"List index out of bounds (2)"_s;
+        QTest::newRow("read past end") << u"at 3"_s << u"List index out of bounds (3)"_s;
+    }
+    void badIndexChangesNothing()
+    {
+        QFETCH(QString, operation);
+        QFETCH(QString, message);
+        Fill(3);
+        const QStringList words = operation.split(u' ');
+        const int i = words[1].toInt();
+        try {
+            if (words[0] == u"replace"_s)
+                list->Replace(i, Entry(u"x"_s));
+            else if (words[0] == u"delete"_s)
+                list->Delete(i);
+            else if (words[0] == u"swap"_s)
+                list->Swap(i, words.size() > 2 ? words[2].toInt() : i + 1);
+            else
+                list->At(i);
+            QFAIL("no error");
+        } catch (const Error& e) {
+            QCOMPARE(e.Message(), message);
+        }
+        QCOMPARE(Keys(*list), (QStringList{u"0"_s, u"1"_s, u"2"_s}));
+        CheckMirror();
+    }
+};
+
+ZENTRI_TEST(TweakListTest)
+#include "TweakListTest.moc"
