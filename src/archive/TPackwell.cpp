@@ -1,0 +1,70 @@
+// The archive component's state: creating, locking and closing the archive file.
+#include "TPackwell.h"
+
+#include "base/ByteWriter.h"
+
+#include <QFileInfo>
+#include <sys/file.h>
+
+using namespace Qt::StringLiterals;
+
+namespace zentri {
+
+TPackwell::TPackwell(Prompts& prompts, QString name) : m_prompts(prompts), m_name(std::move(name)) {}
+
+TPackwell::~TPackwell()
+{
+    CloseArchive();
+}
+
+void TPackwell::Fail(NativeCode code, const QStringList& args) const
+{
+    throw NativeError(m_name, code, args);
+}
+
+// Other writers are kept out with an advisory lock for as long as the archive is open.
+void TPackwell::LockFile()
+{
+    flock(m_file.handle(), LOCK_EX | LOCK_NB);
+}
+
+void TPackwell::CreateArchiveFile()
+{
+    m_file.setFileName(FileName);
+    if (!m_file.open(QIODevice::ReadWrite | QIODevice::Truncate))
+        throw Error(u"Cannot create file \"%1\". %2"_s.arg(FileName, m_file.errorString()));
+    LockFile();
+    m_directory.clear();
+    m_archiveComment.clear();
+    m_centralDirectoryOffset = 0;
+    m_updateCounter = 0;
+}
+
+void TPackwell::OpenArchive(std::uint16_t mode)
+{
+    Q_UNUSED(mode); // the create mode is the only mode the editor uses
+    if (QFileInfo(FileName).fileName().isEmpty())
+        Fail(NativeCode::BlankNameOnCreate);
+    CloseArchive();
+    CreateArchiveFile();
+    m_createdOnOpen = false;
+}
+
+void TPackwell::CloseArchive()
+{
+    if (!m_file.isOpen())
+        return;
+    // An archive created and closed without entries is the bare end record.
+    if (m_file.size() == 0) {
+        QByteArray end;
+        ByteWriter out(end);
+        zip::EndRecord().Write(out);
+        m_file.write(end);
+    }
+    m_file.close();
+    m_directory.clear();
+    m_archiveComment.clear();
+    m_createdOnOpen = false;
+}
+
+} // namespace zentri

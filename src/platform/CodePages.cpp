@@ -1,0 +1,120 @@
+// Single-byte code page tables, built once through iconv.
+#include "CodePages.h"
+
+#include <QHash>
+#include <array>
+#include <iconv.h>
+
+namespace zentri {
+namespace {
+
+struct CodePageTable
+{
+    std::array<char16_t, 256> toUnicode{};
+    QHash<char16_t, char> fromUnicode;
+};
+
+CodePageTable BuildTable(const char* name)
+{
+    CodePageTable table;
+    const iconv_t cd = iconv_open("UTF-16LE", name);
+    for (int b = 0; b < 256; ++b) {
+        char16_t unit = u'?';
+        if (cd != reinterpret_cast<iconv_t>(-1)) {
+            char in = static_cast<char>(b);
+            char out[4] = {};
+            char* inPtr = &in;
+            char* outPtr = out;
+            size_t inLeft = 1;
+            size_t outLeft = sizeof out;
+            iconv(cd, nullptr, nullptr, nullptr, nullptr);
+            if (iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft) != static_cast<size_t>(-1) && outLeft == 2)
+                unit = static_cast<char16_t>(static_cast<unsigned char>(out[0]) | static_cast<unsigned char>(out[1]) << 8);
+        } else if (b < 0x80) {
+            unit = static_cast<char16_t>(b);
+        }
+        table.toUnicode[static_cast<size_t>(b)] = unit;
+        if (unit != u'?' || b == '?')
+            table.fromUnicode.insert(unit, static_cast<char>(b));
+    }
+    if (cd != reinterpret_cast<iconv_t>(-1))
+        iconv_close(cd);
+    return table;
+}
+
+const CodePageTable& Table(CodePage codePage)
+{
+    static const CodePageTable ansi = BuildTable("CP1251");
+    static const CodePageTable oem = BuildTable("CP866");
+    return codePage == CodePage::Ansi ? ansi : oem;
+}
+
+} // namespace
+
+QByteArray EncodeCodePage(const QString& text, CodePage codePage)
+{
+    const CodePageTable& table = Table(codePage);
+    QByteArray out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+            ++i; // one character, one "?"
+        out.append(table.fromUnicode.value(c.unicode(), '?'));
+    }
+    return out;
+}
+
+QString DecodeCodePage(QByteArrayView bytes, CodePage codePage)
+{
+    const CodePageTable& table = Table(codePage);
+    QString out(bytes.size(), Qt::Uninitialized);
+    for (qsizetype i = 0; i < bytes.size(); ++i)
+        out[i] = QChar(table.toUnicode[static_cast<unsigned char>(bytes[i])]);
+    return out;
+}
+
+QByteArray ConvertCodePage(QByteArrayView bytes, CodePage from, CodePage to)
+{
+    return EncodeCodePage(DecodeCodePage(bytes, from), to);
+}
+
+bool IsValidUtf8(QByteArrayView bytes)
+{
+    qsizetype i = 0;
+    const qsizetype n = bytes.size();
+    while (i < n) {
+        const auto b = static_cast<unsigned char>(bytes[i]);
+        int extra = 0;
+        char32_t cp = 0;
+        if (b < 0x80) {
+            ++i;
+            continue;
+        } else if (b >= 0xC2 && b <= 0xDF) {
+            extra = 1;
+            cp = b & 0x1F;
+        } else if (b >= 0xE0 && b <= 0xEF) {
+            extra = 2;
+            cp = b & 0x0F;
+        } else if (b >= 0xF0 && b <= 0xF4) {
+            extra = 3;
+            cp = b & 0x07;
+        } else {
+            return false;
+        }
+        if (i + extra >= n)
+            return false; // cut short
+        for (int k = 1; k <= extra; ++k) {
+            const auto c = static_cast<unsigned char>(bytes[i + k]);
+            if ((c & 0xC0) != 0x80)
+                return false;
+            cp = (cp << 6) | (c & 0x3F);
+        }
+        if ((extra == 2 && (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF))) || (extra == 3 && (cp < 0x10000 || cp > 0x10FFFF)))
+            return false;
+        i += extra + 1;
+    }
+    return true;
+}
+
+} // namespace zentri
