@@ -26,6 +26,9 @@ BUILD_PACKAGES=(g++ cmake ninja-build qt6-base-dev zlib1g-dev libgl-dev)
 # Tahoma-compatible fonts with Cyrillic for the window, and DejaVu for user text in any script.
 FONT_PACKAGES=(fonts-wine fonts-dejavu-core)
 
+# The machine's ZIP tools, which check the packages we write and make archives for us to read.
+TEST_PACKAGES=(zip unzip python3)
+
 build() {
     cmake -S "$ROOT" -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
     cmake --build "$BUILD_DIR" "$@"

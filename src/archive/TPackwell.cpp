@@ -22,6 +22,12 @@ void TPackwell::Fail(NativeCode code, const QStringList& args) const
     throw NativeError(m_name, code, args);
 }
 
+std::mutex& TPackwell::ProcessLock()
+{
+    static std::mutex lock;
+    return lock;
+}
+
 // Other writers are kept out with an advisory lock for as long as the archive is open.
 void TPackwell::LockFile()
 {

@@ -11,6 +11,7 @@
 #include <QList>
 #include <QString>
 #include <cstdint>
+#include <mutex>
 
 namespace zentri {
 
@@ -94,6 +95,8 @@ private:
     void CreateArchiveFile();
     void LockFile();
     [[noreturn]] void Fail(NativeCode code, const QStringList& args = {}) const;
+    // Held for the whole of adding and of extracting, so two components never run them at once.
+    static std::mutex& ProcessLock();
 
     // Writing side (PackwellWriting.cpp).
 
