@@ -1,0 +1,59 @@
+// Writing and reading the plugin descriptor.
+#include "PluginDescriptor.h"
+
+#include "Utf16TextFile.h"
+#include "base/Error.h"
+
+using namespace Qt::StringLiterals;
+
+namespace zentri {
+namespace {
+
+constexpr qsizetype kDescriptorLines = 3;
+constexpr qsizetype kExtensionLength = 4; // ".plg"
+
+// A text that stays one line of the file: a break would shift every line after it, and a NUL
+// would end the text, so the plugin would reopen with the wrong UID and repository file.
+QString OneLine(QString text)
+{
+    text.remove(u'\r');
+    text.remove(u'\n');
+    text.remove(QChar(u'\0'));
+    return text;
+}
+
+} // namespace
+
+QString DescriptorFileName(const QString& pluginName)
+{
+    return pluginName + u".plg"_s;
+}
+
+void WriteDescriptor(const QString& path, const QString& title, const QString& description, const QString& baseName)
+{
+    WriteUtf16TextFile(path, {OneLine(title), OneLine(description), baseName});
+}
+
+DescriptorTarget ReadDescriptor(const QString& path, PluginHeader& header)
+{
+    const qsizetype nameStart = path.lastIndexOf(u'/') + 1;
+    const QString folder = path.left(nameStart);
+    const qsizetype nameLength = path.size() - nameStart;
+    header.PluginName =
+        nameLength > kExtensionLength ? path.sliced(nameStart, nameLength - kExtensionLength) : QString();
+
+    const QStringList lines = ReadUtf16TextFile(path, kDescriptorLines);
+    const auto line = [&lines](qsizetype index) -> const QString& {
+        if (index >= lines.size())
+            throw ListIndexError(index);
+        return lines[index];
+    };
+    header.SetName = line(0);
+    header.SetDescr = line(1);
+    const QString& baseName = line(2);
+    // The save flow writes "fac" + the UID; the SDK conversion writes the UID alone.
+    header.SetUID = baseName.startsWith(u"fac"_s) ? baseName.sliced(3) : baseName;
+    return {baseName, folder + baseName + u".cre"_s};
+}
+
+} // namespace zentri

@@ -1,0 +1,34 @@
+// The plugin descriptor ".plg": the three-line UTF-16 text file that carries the plugin's title and
+// description and names the binary repository file beside it in the package.
+#pragma once
+
+#include "model/PluginHeader.h"
+
+#include <QString>
+
+namespace zentri {
+
+// What a descriptor points the open flow to: its third line as it stands, which the repository
+// file's UID is checked against, and that file's path next to the descriptor.
+struct DescriptorTarget
+{
+    QString baseName;
+    QString repositoryFilePath;
+};
+
+// The plugin name + ".plg".
+QString DescriptorFileName(const QString& pluginName);
+
+// Writes the lines title, description and base name in place of any file of that name. Line
+// breaks (CR LF, a lone CR or LF) and NULs are removed from the title and the description, so
+// the file always reads back as the three lines it was written from. The caller creates the
+// folder. "Cannot create file "%s". %s" when the file cannot be written.
+void WriteDescriptor(const QString& path, const QString& title, const QString& description, const QString& baseName);
+
+// Fills the header from the descriptor at path, in this order: PluginName from the file's own
+// name (less its last four characters), then SetName, SetDescr and SetUID (line 3 less a leading
+// "fac") from its lines. A failure leaves the fields set before it with their new values:
+// "Cannot open file "%s". %s", or "List index out of bounds (%d)" naming the first missing line.
+DescriptorTarget ReadDescriptor(const QString& path, PluginHeader& header);
+
+} // namespace zentri
