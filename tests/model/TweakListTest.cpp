@@ -1,6 +1,7 @@
 // The tweak list operations keep the entries and their mirror lines in step, and entries are values.
 #include "base/Error.h"
 #include "model/TweakList.h"
+#include "support/LinesMirror.h"
 #include "support/TestRegistry.h"
 
 #include <QStringList>
@@ -8,19 +9,9 @@
 
 using namespace Qt::StringLiterals;
 using namespace zentri;
+using zentri::test::LinesMirror;
 
 namespace {
-
-class LinesMirror : public TweakListMirror
-{
-public:
-    void AppendLine(const QString& line) override { lines.append(line); }
-    void ReplaceLine(qsizetype index, const QString& line) override { lines[index] = line; }
-    void RemoveLine(qsizetype index) override { lines.removeAt(index); }
-    void SwapLines(qsizetype a, qsizetype b) override { lines.swapItemsAt(a, b); }
-    void ClearLines() override { lines.clear(); }
-    QStringList lines;
-};
 
 TRepo Entry(const QString& key, int choices = 0)
 {

@@ -1,0 +1,188 @@
+// The binary repository file reader: header checks, then settings decoded into entries.
+#include "RepositoryFileReader.h"
+
+#include "RepositoryFileLayout.h"
+#include "base/ByteReader.h"
+#include "base/Error.h"
+#include "base/Prompts.h"
+#include "model/Codes.h"
+#include "model/NumberText.h"
+
+#include <QFile>
+#include <charconv>
+#include <cmath>
+
+using namespace Qt::StringLiterals;
+
+namespace zentri {
+namespace rf = repository_file;
+namespace {
+
+// Thrown inside decoding and turned into the message that names the file.
+struct Damage
+{
+    QString reason;
+};
+
+QString HexUid(std::uint32_t value)
+{
+    return u"%1"_s.arg(value, 8, 16, QLatin1Char('0')).toUpper();
+}
+
+// The shortest decimal text that reads back as the same double ("1.5", "-0.25", "2").
+QString RealText(double value)
+{
+    char buffer[32];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return QString::fromLatin1(buffer, result.ptr - buffer);
+}
+
+// The string's length prefix says its own width: bit 0 clear, one byte holding twice the value;
+// low bits 01, two bytes holding four times the value plus one. The value is twice the byte
+// length of the text plus one (an 8-bit descriptor of UTF-16 bytes).
+QString ReadString(ByteReader& in, std::int32_t key)
+{
+    const std::uint8_t first = in.U8();
+    std::uint32_t value = 0;
+    if ((first & 1) == 0) {
+        value = first >> 1;
+    } else if ((first & 3) == 1) {
+        const std::uint32_t second = in.U8();
+        value = (first | second << 8) >> 2;
+    } else {
+        throw Damage{u"неизвестная длина строки у ключа %1"_s.arg(key)};
+    }
+    const std::uint32_t bytes = value >> 1;
+    if ((value & 1) == 0 || (bytes & 1) != 0)
+        throw Damage{u"неверная длина строки у ключа %1"_s.arg(key)};
+    const QByteArrayView text = in.Bytes(bytes);
+    if (!in.Ok())
+        throw Damage{u"он короче, чем обещают его счётчики"_s};
+    QString out(bytes / 2, Qt::Uninitialized);
+    for (qsizetype i = 0; i < out.size(); ++i)
+        out[i] = QChar(static_cast<char16_t>(static_cast<std::uint8_t>(text[2 * i]) |
+                                             static_cast<std::uint8_t>(text[2 * i + 1]) << 8));
+    return out;
+}
+
+} // namespace
+
+void RepositorySettingDecoder::AddDecodedSetting(const QString& text, std::int32_t key)
+{
+    if (key < 2)
+        return; // key 1 holds the number of entries, which the entries themselves tell
+    const int r = key % rf::kEntryKeyStep;
+    switch (r) {
+    case 0: m_record.iName = text; return;
+    case 1: m_record.iDescription = text; return;
+    case 2: m_record.iUid = u"0x"_s + HexUid(static_cast<std::uint32_t>(text.toLongLong())); return;
+    case 3: m_record.iKey = text; return;
+    case 4: m_record.iType = text; return;
+    case 5: m_record.iViewType = text; return;
+    case 6: m_record.iMinValue = text; return;
+    case 7: m_record.iMaxValue = text; return;
+    case 8: {
+        const int count = text.toInt();
+        if (count < 0 || count > kMaxChoices)
+            throw Error(u"%1 вариантов выбора у ключа %2"_s.arg(text).arg(key));
+        m_record.iNumOfCombo = text;
+        m_record.iComboElements.resize(count);
+        m_choiceCounter = 0;
+        CompleteEntryIfReady();
+        return;
+    }
+    default:
+        break;
+    }
+    if (m_choiceCounter >= m_record.iComboElements.size())
+        throw Error(u"вариант выбора у ключа %1 не относится ни к одному твику"_s.arg(key));
+    if (r % 2 == 1) {
+        m_record.iComboElements[m_choiceCounter].iDescription = text;
+        return;
+    }
+    m_record.iComboElements[m_choiceCounter].iValue = text;
+    ++m_choiceCounter;
+    CompleteEntryIfReady();
+}
+
+void RepositorySettingDecoder::CompleteEntryIfReady()
+{
+    if (m_record.iComboElements.size() == m_choiceCounter)
+        m_completed.append(m_record);
+}
+
+DecodedRepositoryFile DecodeRepositoryFile(QByteArrayView bytes, const QString& path)
+{
+    DecodedRepositoryFile decoded;
+    try {
+        const auto shortFile = Damage{u"он короче, чем обещают его счётчики"_s};
+        ByteReader in(bytes);
+        in.Seek(21);
+        decoded.repositoryUid = in.U32();
+        in.Seek(29);
+        const std::int32_t count = in.I32();
+        if (!in.Ok() || count < 0)
+            throw shortFile;
+        // Every setting takes at least ten bytes besides its 30-byte access policy record.
+        const qint64 least = qint64(count) * (rf::kAccessPolicyRecordSize + 10) + 42 + 4;
+        if (least > in.Remaining())
+            throw shortFile;
+        in.Skip(qint64(count) * rf::kAccessPolicyRecordSize + 42);
+
+        RepositorySettingDecoder decoder;
+        for (std::int32_t i = 0; i < count; ++i) {
+            const std::int32_t key = in.I32();
+            in.Skip(4); // metadata
+            const std::uint8_t type = in.U8();
+            if (!in.Ok())
+                throw shortFile;
+            QString text;
+            if (type == rf::kSettingInt) {
+                text = QString::number(in.I32());
+            } else if (type == rf::kSettingString) {
+                text = ReadString(in, key);
+            } else if (type == rf::kSettingReal) {
+                const double value = in.F64();
+                if (!std::isfinite(value))
+                    throw Damage{u"недопустимое вещественное значение у ключа %1"_s.arg(key)};
+                text = RealText(value);
+            } else {
+                throw Damage{u"неизвестный тип %1 у ключа %2"_s.arg(type).arg(key)};
+            }
+            if (!in.Ok())
+                throw shortFile;
+            decoder.AddDecodedSetting(text, key);
+        }
+        decoded.entries = std::move(decoder.Completed());
+    } catch (const Damage& damage) {
+        throw Error(u"Файл репозитория «%1» повреждён: %2."_s.arg(path, damage.reason));
+    } catch (const Error& e) {
+        throw Error(u"Файл репозитория «%1» повреждён: %2."_s.arg(path, e.Message()));
+    }
+    return decoded;
+}
+
+void ReadRepositoryFile(const QString& path, const QString& baseName, const std::function<void()>& reset,
+                        TweakList& repos, Prompts& prompts)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw Error(u"Cannot open file \"%1\". %2"_s.arg(path, file.errorString()));
+    const QByteArray bytes = file.readAll();
+    file.close();
+
+    const auto expectedUid = static_cast<std::uint32_t>(ValueToInt(u'$' + baseName));
+    ByteReader header(bytes);
+    header.Seek(21);
+    const std::uint32_t fileUid = header.U32();
+    if (header.Ok() && fileUid != expectedUid) {
+        prompts.ShowMessage(u"Уид кре не сходится с названием файла!"_s);
+        prompts.ShowMessage(HexUid(fileUid));
+    }
+    const DecodedRepositoryFile decoded = DecodeRepositoryFile(bytes, path);
+    reset();
+    for (const TRepo& entry : decoded.entries)
+        repos.Append(entry);
+}
+
+} // namespace zentri
