@@ -2,13 +2,13 @@
 #include "RepositoryFileReader.h"
 
 #include "RepositoryFileLayout.h"
+#include "WholeFile.h"
 #include "base/ByteReader.h"
 #include "base/Error.h"
 #include "base/Prompts.h"
 #include "model/Codes.h"
 #include "model/NumberText.h"
 
-#include <QFile>
 #include <charconv>
 #include <cmath>
 
@@ -165,11 +165,7 @@ DecodedRepositoryFile DecodeRepositoryFile(QByteArrayView bytes, const QString& 
 void ReadRepositoryFile(const QString& path, const QString& baseName, const std::function<void()>& reset,
                         TweakList& repos, Prompts& prompts)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw Error(u"Cannot open file \"%1\". %2"_s.arg(path, file.errorString()));
-    const QByteArray bytes = file.readAll();
-    file.close();
+    const QByteArray bytes = ReadWholeFile(path);
 
     const auto expectedUid = static_cast<std::uint32_t>(ValueToInt(u'$' + baseName));
     ByteReader header(bytes);

@@ -3,12 +3,11 @@
 #include "RepositoryFileWriter.h"
 
 #include "RepositoryFileLayout.h"
+#include "WholeFile.h"
 #include "base/ByteWriter.h"
 #include "base/Error.h"
 #include "model/Codes.h"
 #include "model/NumberText.h"
-
-#include <QSaveFile>
 
 using namespace Qt::StringLiterals;
 
@@ -207,10 +206,7 @@ QByteArray RepositoryFileBytes(const QString& setUid, const QList<TRepo>& repos)
 
 void WriteRepositoryFile(const QString& path, const QString& setUid, const QList<TRepo>& repos)
 {
-    const QByteArray bytes = RepositoryFileBytes(setUid, repos);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw Error(u"Cannot create file \"%1\". %2"_s.arg(path, file.errorString()));
+    WriteWholeFile(path, RepositoryFileBytes(setUid, repos));
 }
 
 } // namespace zentri

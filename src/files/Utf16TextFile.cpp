@@ -1,11 +1,10 @@
 // Writing and reading the UTF-16 text file.
 #include "Utf16TextFile.h"
 
+#include "WholeFile.h"
 #include "base/ByteWriter.h"
 #include "base/Error.h"
 
-#include <QFile>
-#include <QSaveFile>
 
 using namespace Qt::StringLiterals;
 
@@ -91,21 +90,12 @@ QStringList Utf16TextLines(QByteArrayView bytes, qsizetype maxLines)
 
 void WriteUtf16TextFile(const QString& path, const QStringList& lines)
 {
-    const QByteArray bytes = Utf16TextBytes(lines);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw Error(u"Cannot create file \"%1\". %2"_s.arg(path, file.errorString()));
+    WriteWholeFile(path, Utf16TextBytes(lines));
 }
 
 QStringList ReadUtf16TextFile(const QString& path, qsizetype maxLines)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw Error(u"Cannot open file \"%1\". %2"_s.arg(path, file.errorString()));
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw Error(u"Cannot open file \"%1\". %2"_s.arg(path, file.errorString()));
-    return Utf16TextLines(bytes, maxLines);
+    return Utf16TextLines(ReadWholeFile(path), maxLines);
 }
 
 } // namespace zentri

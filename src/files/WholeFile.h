@@ -1,0 +1,17 @@
+// Reading and writing a small file whole, with the file errors the user sees.
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+
+namespace zentri {
+
+// Writes the bytes in place of any file of that name, atomically: a write that fails leaves the
+// old file as it was. "Cannot create file "%s". %s" when the file cannot be written.
+void WriteWholeFile(const QString& path, QByteArrayView bytes);
+
+// "Cannot open file "%s". %s" when the file cannot be opened or read.
+QByteArray ReadWholeFile(const QString& path);
+
+} // namespace zentri
