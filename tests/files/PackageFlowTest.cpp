@@ -1,0 +1,392 @@
+// Saving and opening plugin packages: round trips over generated plugins, and what each failure
+// leaves on disk and in the tweak list.
+#include "archive/TPackwell.h"
+#include "base/Error.h"
+#include "files/PackageOpen.h"
+#include "files/PackageSave.h"
+#include "files/PluginDescriptor.h"
+#include "files/RepositoryFileWriter.h"
+#include "support/LinesMirror.h"
+#include "support/RecordingPrompts.h"
+#include "support/TestRegistry.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QTest>
+#include <unistd.h>
+
+using namespace Qt::StringLiterals;
+using namespace zentri;
+using namespace zentri::test;
+
+namespace {
+
+// Texts whose first characters cover every block a length prefix could be confused by.
+QString Text(QRandomGenerator& random)
+{
+    static const QStringList firsts{u"A"_s, u"Я"_s, u"Ā"_s, u"—"_s, u"😀"_s, u"\u0004"_s, u"ÿ"_s, u"\u0400"_s};
+    static const QList<int> lengths{0, 1, 4, 31, 32, 100, 1024};
+    const int length = lengths[random.bounded(lengths.size() - (random.bounded(10) == 0 ? 0 : 1))];
+    if (length == 0)
+        return QString();
+    QString text = firsts[random.bounded(firsts.size())];
+    while (text.size() < length)
+        text += QChar(static_cast<char16_t>(u'a' + random.bounded(26)));
+    if (text.size() > length) // a surrogate pair in a one-unit text
+        text = text.left(length - 1) + u'x';
+    return text.left(length);
+}
+
+// A plugin in the form the reader gives back: the UID in "0x" and eight upper-case digits, other
+// numbers in decimal, real choice values in their shortest form.
+TRepo Entry(QRandomGenerator& random)
+{
+    static const QStringList reals{u"1.5"_s, u"-0.25"_s, u"2"_s, u"0"_s, u"1e+20"_s, u"0.1"_s};
+    const int kind = random.bounded(1, 7);
+    const int type = kind == 1 ? random.bounded(253, 256) : (kind == 2 || kind == 3) ? 254 : 255;
+    const int choices = (kind == 1 || kind == 4) ? random.bounded(kind == 4 ? 1 : 0, 46) : 0;
+    TRepo e{Text(random),
+            Text(random),
+            u"0x%1"_s.arg(random.generate(), 8, 16, QLatin1Char('0')).toUpper().replace(u"0X"_s, u"0x"_s),
+            QString::number(static_cast<qint32>(random.generate())),
+            QString::number(type),
+            QString::number(kind),
+            QString::number(random.bounded(-1000, 1000)),
+            QString::number(static_cast<qint32>(random.generate())),
+            QString::number(choices),
+            {}};
+    for (int j = 0; j < choices; ++j) {
+        QString value = type == 253 ? reals[random.bounded(reals.size())]
+                        : type == 254 ? Text(random)
+                                      : QString::number(static_cast<qint32>(random.generate()));
+        e.iComboElements.append({Text(random), value});
+    }
+    return e;
+}
+
+TRepo Tone()
+{
+    return {u"Tone"_s, u"Volume"_s, u"0x10000001"_s, u"5"_s, u"255"_s, u"1"_s, u"0"_s, u"10"_s, u"0"_s, {}};
+}
+
+PluginHeader Demo()
+{
+    PluginHeader header;
+    header.SetName = u"Demo"_s;
+    header.SetDescr = u"Test"_s;
+    header.SetUID = u"12345"_s;
+    header.PluginName = u"Demo"_s;
+    return header;
+}
+
+QByteArray Bytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QStringList Files(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+// One window's worth of state: header fields, the tweak list with its list box lines, prompts.
+struct Window
+{
+    PluginHeader header;
+    LinesMirror mirror;
+    TweakList repos{&mirror};
+    RecordingPrompts prompts;
+    int editorClears = 0;
+
+    void Open(const QString& path, const QString& programFolder, bool append = false)
+    {
+        OpenPackage(path, programFolder, header, repos, append, [this] { ++editorClears; }, prompts);
+    }
+};
+
+} // namespace
+
+class PackageFlowTest : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    QString m_folder; // the program folder, with its trailing "/"
+
+private slots:
+    void init()
+    {
+        QVERIFY(QDir(m_dir.path()).removeRecursively());
+        QVERIFY(QDir().mkpath(m_dir.path()));
+        m_folder = m_dir.path() + u'/';
+    }
+
+    void roundTripOverGeneratedPlugins()
+    {
+        QRandomGenerator random(20261212);
+        const QStringList names{u"plugin"_s, u"плагин"_s, u"名前"_s, QString()};
+        for (int round = 0; round < 300; ++round) {
+            Window saved;
+            saved.header.SetName = Text(random);
+            saved.header.SetDescr = Text(random);
+            saved.header.SetUID = QString::number(random.bounded(0x100000), 16).toUpper();
+            saved.header.PluginName = names[round % names.size()];
+            const int count = random.bounded(1, 6);
+            for (int i = 0; i < count; ++i)
+                saved.repos.Append(Entry(random));
+            SavePackage(m_folder, saved.header, saved.repos, saved.prompts);
+            QCOMPARE(saved.prompts.messages, QStringList{u"Готово!"_s});
+
+            Window opened;
+            opened.repos.Append(Tone());
+            opened.Open(m_folder + saved.header.PluginName + u'/' + saved.header.PluginName + u".zrk"_s, m_folder);
+            QCOMPARE(opened.prompts.messages, QStringList());
+            QCOMPARE(opened.header, saved.header);
+            QCOMPARE(opened.repos.Entries(), saved.repos.Entries());
+            QCOMPARE(opened.mirror.lines, saved.mirror.lines);
+            QCOMPARE(opened.editorClears, 1);
+            QVERIFY2(!QFile::exists(m_folder + u"temp"_s), "the temp folder stays after an open");
+        }
+    }
+
+    void savedPackageHoldsDescriptorThenRepositoryFile()
+    {
+        Window w;
+        w.header = Demo();
+        w.repos.Append(Tone());
+        SavePackage(m_folder, w.header, w.repos, w.prompts);
+        SavePackage(m_folder, w.header, w.repos, w.prompts); // a second save replaces the package
+        QCOMPARE(Files(m_folder), QStringList{u"Demo"_s});
+        QCOMPARE(Files(m_folder + u"Demo"_s), QStringList{u"Demo.zrk"_s});
+
+        RecordingPrompts prompts;
+        TPackwell packwell(prompts);
+        packwell.FileName = m_folder + u"Demo/Demo.zrk"_s;
+        packwell.OpenArchive();
+        QCOMPARE(packwell.Directory().size(), 2);
+        QCOMPARE(packwell.Directory()[0].storedName, u"Demo.plg"_s);
+        QCOMPARE(packwell.Directory()[1].storedName, u"fac12345.cre"_s);
+        QCOMPARE(packwell.Directory()[1].record.uncompressedSize, 523u);
+    }
+
+    void emptyListSavesNothing()
+    {
+        Window w;
+        SavePackage(m_folder, Demo(), w.repos, w.prompts);
+        QCOMPARE(Files(m_folder), QStringList());
+        QCOMPARE(w.prompts.messages, QStringList());
+    }
+
+    void emptyPluginNameSavesIntoTheProgramFolder()
+    {
+        Window w;
+        w.header = Demo();
+        w.header.PluginName.clear();
+        w.repos.Append(Tone());
+        SavePackage(m_folder, w.header, w.repos, w.prompts);
+        QCOMPARE(Files(m_folder), QStringList{u".zrk"_s});
+    }
+
+    // A save that fails at any step leaves the previous package as it was. A refused entry is
+    // found before anything is written; a package that cannot be made leaves the loose files.
+    void failedSaveKeepsTheOldPackage_data()
+    {
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QStringList>("files");
+        const QStringList package{u"Demo.zrk"_s};
+        QTest::newRow("field that does not convert")
+            << u"convert"_s << u"''1.5'' is not a valid integer value"_s << package;
+        QTest::newRow("too many choices") << u"choices"_s
+                                          << u"Твик 1 «Tone»: 46 вариантов выбора, а их может быть не больше 45."_s
+                                          << package;
+        QTest::newRow("package cannot be created")
+            << u"blocked"_s << QString() << QStringList{u"Demo.plg"_s, u"Demo.zrk"_s, u"fac12345.cre"_s};
+    }
+    void failedSaveKeepsTheOldPackage()
+    {
+        QFETCH(QString, fault);
+        QFETCH(QString, message);
+        QFETCH(QStringList, files);
+        Window w;
+        w.header = Demo();
+        w.repos.Append(Tone());
+        SavePackage(m_folder, w.header, w.repos, w.prompts);
+        const QString package = m_folder + u"Demo/Demo.zrk"_s;
+        const QByteArray before = Bytes(package);
+
+        TRepo bad = Tone();
+        if (fault == u"convert"_s)
+            bad.iMaxValue = u"1.5"_s;
+        if (fault == u"choices"_s) {
+            bad.iNumOfCombo = u"46"_s;
+            bad.iComboElements.resize(46);
+        }
+        if (fault == u"blocked"_s) // a folder where the new package is packed
+            QDir().mkpath(m_folder + u"Demo/Demo.zrk.part"_s);
+        w.repos.Replace(0, bad);
+        try {
+            SavePackage(m_folder, w.header, w.repos, w.prompts);
+            QFAIL("saved");
+        } catch (const Error& e) {
+            if (!message.isEmpty())
+                QCOMPARE(e.Message(), message);
+            else
+                QVERIFY2(e.Message().startsWith(u"Cannot create file"_s), qPrintable(e.Message()));
+        }
+        QDir().rmdir(m_folder + u"Demo/Demo.zrk.part"_s);
+        QCOMPARE(Bytes(package), before);
+        QCOMPARE(Files(m_folder + u"Demo"_s), files);
+    }
+
+    void appendModeAddsAfterTheExistingEntries()
+    {
+        Window saved;
+        saved.header = Demo();
+        saved.repos.Append(Tone());
+        TRepo second = Tone();
+        second.iKey = u"6"_s;
+        saved.repos.Append(second);
+        SavePackage(m_folder, saved.header, saved.repos, saved.prompts);
+        const QString package = m_folder + u"Demo/Demo.zrk"_s;
+
+        Window w;
+        w.Open(package, m_folder);
+        w.header.SetName = u"changed"_s;
+        w.Open(package, m_folder, true);
+        QCOMPARE(w.header, Demo()); // the header follows the package in both modes
+        QCOMPARE(w.repos.Entries(), (QList<TRepo>{Tone(), second, Tone(), second}));
+        QCOMPARE(w.mirror.lines.size(), 4);
+        QCOMPARE(w.editorClears, 1);
+    }
+
+    // Every way of not finding the repository file shows one message and changes nothing.
+    void settingsFileNotFound_data()
+    {
+        QTest::addColumn<QString>("package");
+        QTest::addColumn<QStringList>("entries"); // files packed, from the plugin folder
+        QTest::addColumn<QStringList>("tempFiles");
+        QTest::newRow("upper-case extension") << u"Demo.ZRK"_s << QStringList{u"Demo.plg"_s, u"fac12345.cre"_s}
+                                              << QStringList();
+        QTest::newRow("no such file") << u"Gone.zrk"_s << QStringList() << QStringList();
+        QTest::newRow("no descriptor") << u"Demo.zrk"_s << QStringList{u"fac12345.cre"_s}
+                                       << QStringList{u"fac12345.cre"_s};
+        QTest::newRow("upper-case descriptor") << u"Demo.zrk"_s << QStringList{u"Demo.PLG"_s, u"fac12345.cre"_s}
+                                               << QStringList{u"Demo.PLG"_s, u"fac12345.cre"_s};
+        QTest::newRow("no repository file") << u"Demo.zrk"_s << QStringList{u"Demo.plg"_s} << QStringList{u"Demo.plg"_s};
+        QTest::newRow("descriptor pointing outside") << u"Demo.zrk"_s << QStringList{u"Out.plg"_s, u"fac12345.cre"_s}
+                                                     << QStringList{u"Out.plg"_s, u"fac12345.cre"_s};
+    }
+    void settingsFileNotFound()
+    {
+        QFETCH(QString, package);
+        QFETCH(QStringList, entries);
+        QFETCH(QStringList, tempFiles);
+        const QString source = m_folder + u"src/"_s;
+        QDir().mkpath(source);
+        WriteDescriptor(source + u"Demo.plg"_s, u"Demo"_s, u"Test"_s, u"fac12345"_s);
+        QFile::copy(source + u"Demo.plg"_s, source + u"Demo.PLG"_s);
+        WriteDescriptor(source + u"Out.plg"_s, u"Demo"_s, u"Test"_s, u"../src/fac12345"_s);
+        WriteRepositoryFile(source + u"fac12345.cre"_s, u"12345"_s, {Tone()});
+        if (!entries.isEmpty()) {
+            RecordingPrompts prompts;
+            TPackwell packwell(prompts);
+            packwell.FileName = source + package;
+            packwell.OpenArchive(kCreateMode);
+            for (const QString& entry : entries)
+                packwell.AddFiles(source + entry, kAnyFileAttr, QString());
+            packwell.CloseArchive();
+        }
+
+        Window w;
+        w.repos.Append(Tone());
+        w.Open(source + package, m_folder);
+        QCOMPARE(w.prompts.messages, QStringList{u"Файл настроек не найден!"_s});
+        QCOMPARE(w.repos.Entries(), QList<TRepo>{Tone()});
+        QCOMPARE(w.editorClears, 0);
+        QCOMPARE(QFile::exists(source + package), !entries.isEmpty());
+        QCOMPARE(Files(m_folder + u"temp"_s), tempFiles);
+    }
+
+    void damagedRepositoryFileChangesNothing()
+    {
+        const QString source = m_folder + u"src/"_s;
+        QDir().mkpath(source);
+        WriteDescriptor(source + u"Demo.plg"_s, u"Demo"_s, u"Test"_s, u"fac12345"_s);
+        QFile cre(source + u"fac12345.cre"_s);
+        QVERIFY(cre.open(QIODevice::WriteOnly));
+        cre.write(RepositoryFileBytes(u"12345"_s, {Tone()}).left(200));
+        cre.close();
+        RecordingPrompts packPrompts;
+        TPackwell packwell(packPrompts);
+        packwell.FileName = source + u"Demo.zrk"_s;
+        packwell.OpenArchive(kCreateMode);
+        packwell.AddFiles(source + u"Demo.plg"_s, kAnyFileAttr, QString());
+        packwell.AddFiles(source + u"fac12345.cre"_s, kAnyFileAttr, QString());
+        packwell.CloseArchive();
+
+        Window w;
+        w.repos.Append(Tone());
+        try {
+            w.Open(source + u"Demo.zrk"_s, m_folder);
+            QFAIL("opened");
+        } catch (const Error& e) {
+            QVERIFY2(e.Message().startsWith(u"Файл репозитория «"_s), qPrintable(e.Message()));
+        }
+        QCOMPARE(w.repos.Entries(), QList<TRepo>{Tone()});
+        QCOMPARE(w.editorClears, 0);
+        QCOMPARE(w.header, Demo()); // the descriptor was read before the repository file
+    }
+
+    void staleTempFilesAreNotRead()
+    {
+        Window saved;
+        saved.header = Demo();
+        saved.repos.Append(Tone());
+        SavePackage(m_folder, saved.header, saved.repos, saved.prompts);
+        // An earlier open that stopped early left another descriptor behind.
+        QDir().mkpath(m_folder + u"temp"_s);
+        WriteDescriptor(m_folder + u"temp/Old.plg"_s, u"Old"_s, u"Old"_s, u"fac99999"_s);
+
+        Window w;
+        w.Open(m_folder + u"Demo/Demo.zrk"_s, m_folder);
+        QCOMPARE(w.header, Demo());
+        QCOMPARE(w.repos.Count(), 1);
+        QVERIFY(!QFile::exists(m_folder + u"temp"_s));
+    }
+
+    void deleteFolderTreeReportsWhatStaysAndNeverFollowsLinks()
+    {
+        const QString tree = m_folder + u"tree/"_s;
+        const QString outside = m_folder + u"outside/"_s;
+        QDir().mkpath(tree + u"sub/.hidden"_s);
+        QDir().mkpath(outside);
+        WriteDescriptor(outside + u"keep.plg"_s, u"a"_s, u"b"_s, u"c"_s);
+        WriteDescriptor(tree + u"sub/.hidden/f.plg"_s, u"a"_s, u"b"_s, u"c"_s);
+        WriteDescriptor(tree + u"readonly.plg"_s, u"a"_s, u"b"_s, u"c"_s);
+        QFile::setPermissions(tree + u"readonly.plg"_s, QFile::ReadOwner);
+        QVERIFY(QFile::link(outside, tree + u"link-to-folder"_s));
+        QVERIFY(QFile::link(outside + u"keep.plg"_s, tree + u"link-to-file"_s));
+
+        RecordingPrompts prompts;
+        DeleteFolderTree(tree, prompts);
+        QCOMPARE(prompts.messages, QStringList());
+        QVERIFY(!QFile::exists(tree));
+        QCOMPARE(Files(outside), QStringList{u"keep.plg"_s});
+
+        if (geteuid() == 0)
+            QSKIP("root deletes from read-only folders");
+        QDir().mkpath(tree + u"locked"_s);
+        WriteDescriptor(tree + u"locked/f.plg"_s, u"a"_s, u"b"_s, u"c"_s);
+        QFile::setPermissions(tree + u"locked"_s, QFile::ReadOwner | QFile::ExeOwner);
+        DeleteFolderTree(tree, prompts);
+        QFile::setPermissions(tree + u"locked"_s, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QCOMPARE(prompts.messages, QStringList{u"Could NOT delete "_s + tree + u"locked/f.plg"_s});
+    }
+};
+
+ZENTRI_TEST(PackageFlowTest)
+#include "PackageFlowTest.moc"
