@@ -1,0 +1,71 @@
+// Saves and opens a package of 1000 entries with 45 choices each, the largest plugin the editor
+// makes, and prints the time of each (best of several runs).
+#include "base/Prompts.h"
+#include "files/PackageOpen.h"
+#include "files/PackageSave.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+#include <limits>
+
+using namespace Qt::StringLiterals;
+using namespace zentri;
+
+namespace {
+
+class SilentPrompts : public Prompts
+{
+public:
+    void ShowMessage(const QString&) override {}
+    void ShowError(const QString&) override {}
+    FileFailureAnswer AskFileFailure(const QString&) override { return FileFailureAnswer::Abort; }
+};
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QCoreApplication app(argc, argv);
+    SilentPrompts prompts;
+    TweakList repos;
+    for (int n = 0; n < 1000; ++n) {
+        TRepo e{u"Громкость сигнала %1"_s.arg(n), u"Описание настройки номер %1"_s.arg(n), u"0x10000001"_s,
+                QString::number(n), u"255"_s, u"1"_s, u"-100"_s, u"2147483647"_s, u"45"_s, {}};
+        for (int j = 0; j < 45; ++j)
+            e.iComboElements.append({u"Вариант %1"_s.arg(j), QString::number(j * 1000)});
+        repos.Append(e);
+    }
+    PluginHeader header;
+    QTemporaryDir dir;
+    const QString folder = dir.path() + u'/';
+    const QString package = folder + header.PluginName + u'/' + header.PluginName + u".zrk"_s;
+
+    const int runs = 5;
+    qint64 bestSave = std::numeric_limits<qint64>::max();
+    qint64 bestOpen = std::numeric_limits<qint64>::max();
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        SavePackage(folder, header, repos, prompts);
+        bestSave = std::min(bestSave, timer.nsecsElapsed());
+
+        PluginHeader opened;
+        TweakList openedRepos;
+        timer.start();
+        OpenPackage(package, folder, opened, openedRepos, false, [] {}, prompts);
+        bestOpen = std::min(bestOpen, timer.nsecsElapsed());
+        if (openedRepos.Count() != repos.Count()) {
+            std::fprintf(stderr, "opened %lld entries of %lld\n", static_cast<long long>(openedRepos.Count()),
+                         static_cast<long long>(repos.Count()));
+            return 1;
+        }
+    }
+    std::printf("package: 1000 entries x 45 choices, %lld bytes\n", static_cast<long long>(QFileInfo(package).size()));
+    std::printf("save (best of %d): %.1f ms\n", runs, static_cast<double>(bestSave) / 1e6);
+    std::printf("open (best of %d): %.1f ms\n", runs, static_cast<double>(bestOpen) / 1e6);
+    return 0;
+}
