@@ -1,0 +1,270 @@
+// The association of plugin packages in temporary XDG folders: the three files, the lines of
+// mimeapps.list kept, what the desktop tools make of it, and the writes that fail.
+#include "platform/FileAssociation.h"
+
+#include "base/Error.h"
+#include "support/TestRegistry.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <unistd.h>
+
+using namespace Qt::StringLiterals;
+using namespace zentri;
+
+namespace {
+
+const QString Executable = u"/opt/Zentri DevizaV/zentri-deviza"_s;
+
+// Sets an environment variable for one test and puts the old value back.
+class ScopedVariable
+{
+public:
+    ScopedVariable(const char* name, const QByteArray& value)
+        : m_name(name), m_old(qgetenv(name)), m_wasSet(qEnvironmentVariableIsSet(name))
+    {
+        qputenv(name, value);
+    }
+    ~ScopedVariable()
+    {
+        if (m_wasSet)
+            qputenv(m_name, m_old);
+        else
+            qunsetenv(m_name);
+    }
+
+private:
+    const char* m_name;
+    QByteArray m_old;
+    bool m_wasSet;
+};
+
+// Temporary XDG data and config folders for one test.
+class XdgHomes
+{
+public:
+    XdgHomes()
+        : m_data("XDG_DATA_HOME", QFile::encodeName(m_dir.filePath(u"data"_s))),
+          m_config("XDG_CONFIG_HOME", QFile::encodeName(m_dir.filePath(u"config"_s)))
+    {}
+    QString Root() const { return m_dir.path(); }
+    QString Data(const QString& path) const { return m_dir.filePath(u"data/"_s + path); }
+    QString Config(const QString& path) const { return m_dir.filePath(u"config/"_s + path); }
+
+private:
+    QTemporaryDir m_dir;
+    ScopedVariable m_data;
+    ScopedVariable m_config;
+};
+
+QByteArray Contents(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing)");
+}
+
+bool WriteFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    return QDir().mkpath(QFileInfo(path).path()) && file.open(QIODevice::WriteOnly) &&
+           file.write(bytes) == bytes.size();
+}
+
+// Runs a desktop tool in its generic form (no desktop session to hand the question to).
+QString Run(const QString& program, const QStringList& arguments)
+{
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const QString& session : {u"XDG_CURRENT_DESKTOP"_s, u"DESKTOP_SESSION"_s, u"KDE_FULL_SESSION"_s,
+                                   u"GNOME_DESKTOP_SESSION_ID"_s, u"XDG_SESSION_DESKTOP"_s})
+        environment.remove(session);
+    process.setProcessEnvironment(environment);
+    process.start(program, arguments);
+    process.waitForFinished(60'000);
+    return QString::fromUtf8(process.readAllStandardOutput() + process.readAllStandardError()).trimmed();
+}
+
+} // namespace
+
+// Every association runs the MIME database tool.
+#define SKIP_WITHOUT_MIME_TOOL()                                                                                       \
+    if (QStandardPaths::findExecutable(u"update-mime-database"_s).isEmpty())                                           \
+    QSKIP("update-mime-database is missing: install the Debian package shared-mime-info")
+
+class FileAssociationTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void execValue_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("exec");
+        QTest::newRow("plain") << u"/usr/bin/zentri-deviza"_s << u"/usr/bin/zentri-deviza %f"_s;
+        QTest::newRow("blank") << Executable << u"\"/opt/Zentri DevizaV/zentri-deviza\" %f"_s;
+        QTest::newRow("single quote") << u"/home/u/it's/app"_s << u"\"/home/u/it's/app\" %f"_s;
+        QTest::newRow("dollar and backtick") << u"/home/u/$x`y/app"_s << u"\"/home/u/\\\\$x\\\\`y/app\" %f"_s;
+        QTest::newRow("backslash and double quote") << u"/tmp/a\\b\"c"_s << u"\"/tmp/a\\\\\\\\b\\\\\"c\" %f"_s;
+        QTest::newRow("line break") << u"/tmp/a\nb"_s << u"\"/tmp/a\\nb\" %f"_s;
+        QTest::newRow("percent") << u"/opt/100%/app"_s << u"/opt/100%%/app %f"_s;
+        QTest::newRow("percent in quotes") << u"/opt/100% sure/app"_s << u"\"/opt/100%% sure/app\" %f"_s;
+        QTest::newRow("Cyrillic") << u"/home/\u044e/app"_s << u"/home/\u044e/app %f"_s;
+    }
+    void execValue()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, exec);
+        QCOMPARE(DesktopExecValue(path), exec);
+    }
+
+    void writesTheRegistration()
+    {
+        SKIP_WITHOUT_MIME_TOOL();
+        const XdgHomes homes;
+        AssociatePackages(Executable);
+        const QByteArray definition = Contents(homes.Data(u"mime/packages/zentri-deviza.xml"_s));
+        const QByteArray entry = Contents(homes.Data(u"applications/zentri-deviza.desktop"_s));
+
+        // The installed MIME type is the one the association writes.
+        QCOMPARE(definition, Contents(QStringLiteral(ZENTRI_DATA_DIR "/zentri-deviza.xml")));
+        QVERIFY(Contents(homes.Data(u"mime/globs2"_s)).contains(":application/x-zentri-plugin:*.zrk"));
+        QVERIFY(Contents(homes.Data(u"mime/subclasses"_s)).contains("application/x-zentri-plugin application/zip"));
+        QVERIFY(entry.startsWith("[Desktop Entry]\n"));
+        QVERIFY(entry.contains("\nExec=\"/opt/Zentri DevizaV/zentri-deviza\" %f\n"));
+        QVERIFY(entry.contains("\nMimeType=application/x-zentri-plugin;\n"));
+
+        AssociatePackages(u"/usr/bin/zentri-deviza"_s);
+        QCOMPARE(Contents(homes.Data(u"mime/packages/zentri-deviza.xml"_s)), definition);
+        QCOMPARE(QDir(homes.Data(u"mime/packages"_s)).entryList(QDir::Files), QStringList{u"zentri-deviza.xml"_s});
+        QCOMPARE(QDir(homes.Data(u"applications"_s)).entryList(QDir::Files), QStringList{u"zentri-deviza.desktop"_s});
+        QVERIFY(Contents(homes.Data(u"applications/zentri-deviza.desktop"_s))
+                    .contains("\nExec=/usr/bin/zentri-deviza %f\n"));
+        QCOMPARE(QDir(homes.Config(QString())).entryList(QDir::Files), QStringList{u"mimeapps.list"_s});
+    }
+
+    void mimeappsList_data()
+    {
+        QTest::addColumn<QByteArray>("before");
+        QTest::addColumn<QByteArray>("after");
+        const QByteArray ours = "application/x-zentri-plugin=zentri-deviza.desktop\n";
+
+        QTest::newRow("no list yet") << QByteArray("(missing)") << "[Default Applications]\n" + ours;
+        QTest::newRow("another group only")
+            << QByteArray("[Added Associations]\nimage/png=viewer.desktop;\n")
+            << "[Added Associations]\nimage/png=viewer.desktop;\n\n[Default Applications]\n" + ours;
+        QTest::newRow("earlier default replaced where it stood")
+            << QByteArray(
+                   "[Default Applications]\ntext/plain=editor.desktop\nApplication/X-Zentri-Plugin = old.desktop\n"
+                   "image/png=viewer.desktop\n\n[Added Associations]\nimage/png=viewer.desktop;\n")
+            << "[Default Applications]\ntext/plain=editor.desktop\n" + ours +
+                   "image/png=viewer.desktop\n\n[Added Associations]\nimage/png=viewer.desktop;\n";
+        QTest::newRow("added after the group's last line")
+            << QByteArray("# my defaults\n[Default Applications]\ntext/plain=editor.desktop\n\n[Removed Associations]\n"
+                          "application/x-zentri-plugin=other.desktop\n")
+            << "# my defaults\n[Default Applications]\ntext/plain=editor.desktop\n" + ours +
+                   "\n[Removed Associations]\napplication/x-zentri-plugin=other.desktop\n";
+        QTest::newRow("repeated group, no final line break")
+            << QByteArray("[Default Applications]\ntext/plain=a.desktop\r\n[Default Applications]\n"
+                          "application/x-zentri-plugin=old.desktop")
+            << "[Default Applications]\ntext/plain=a.desktop\r\n" + ours + "[Default Applications]\n";
+    }
+    void mimeappsList()
+    {
+        SKIP_WITHOUT_MIME_TOOL();
+        QFETCH(QByteArray, before);
+        QFETCH(QByteArray, after);
+        const XdgHomes homes;
+        const QString list = homes.Config(u"mimeapps.list"_s);
+        if (before != "(missing)")
+            QVERIFY(WriteFile(list, before));
+        AssociatePackages(Executable);
+        QCOMPARE(Contents(list), after);
+        AssociatePackages(Executable);
+        QCOMPARE(Contents(list), after);
+    }
+
+    void desktopToolsAgree()
+    {
+        SKIP_WITHOUT_MIME_TOOL();
+        for (const QString& tool : {u"xdg-mime"_s, u"mimetype"_s, u"desktop-file-validate"_s}) {
+            if (QStandardPaths::findExecutable(tool).isEmpty())
+                QSKIP("a desktop tool is missing: install the Debian packages xdg-utils, libfile-mimeinfo-perl and "
+                      "desktop-file-utils");
+        }
+        const XdgHomes homes;
+        const QString executable = homes.Root() + u"/Zentri $(DevizaV) \"100%\"/zentri-deviza"_s;
+        AssociatePackages(executable);
+
+        QCOMPARE(Run(u"desktop-file-validate"_s, {homes.Data(u"applications/zentri-deviza.desktop"_s)}), QString());
+        QCOMPARE(Run(u"desktop-file-validate"_s, {QStringLiteral(ZENTRI_DATA_DIR "/zentri-deviza.desktop")}),
+                 QString());
+
+        // An empty ZIP archive under the package's extension.
+        const QString package = homes.Root() + u"/Plugin.zrk"_s;
+        QVERIFY(WriteFile(package, QByteArray("PK\x05\x06", 4) + QByteArray(18, '\0')));
+        QCOMPARE(Run(u"xdg-mime"_s, {u"query"_s, u"filetype"_s, package}), u"application/x-zentri-plugin"_s);
+        QCOMPARE(Run(u"xdg-mime"_s, {u"query"_s, u"default"_s, u"application/x-zentri-plugin"_s}),
+                 u"zentri-deviza.desktop"_s);
+    }
+
+    void failures_data()
+    {
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<bool>("entryWritten");
+        QTest::newRow("data folder is a file") << u"data file"_s << false;
+        QTest::newRow("MIME database tool fails") << u"tool fails"_s << false;
+        QTest::newRow("MIME database tool missing") << u"tool missing"_s << false;
+        QTest::newRow("desktop entry is a folder") << u"entry folder"_s << false;
+        QTest::newRow("read-only config folder") << u"read-only"_s << true;
+        QTest::newRow("mimeapps.list is a folder") << u"list folder"_s << true;
+    }
+    void failures()
+    {
+        SKIP_WITHOUT_MIME_TOOL();
+        QFETCH(QString, fault);
+        QFETCH(bool, entryWritten);
+        const XdgHomes homes;
+        const QByteArray list = "[Default Applications]\ntext/plain=editor.desktop\n";
+        const QString listPath = homes.Config(u"mimeapps.list"_s);
+        QVERIFY(fault == u"list folder"_s ? QDir().mkpath(listPath) : WriteFile(listPath, list));
+
+        std::optional<ScopedVariable> path;
+        const QString bin = homes.Root() + u"/bin"_s;
+        QVERIFY(QDir().mkpath(bin));
+        if (fault == u"data file"_s) {
+            QVERIFY(WriteFile(homes.Data(QString()).chopped(1), "not a folder"));
+        } else if (fault == u"tool fails"_s) {
+            const QString tool = bin + u"/update-mime-database"_s;
+            QVERIFY(WriteFile(tool, "#!/bin/sh\nexit 3\n"));
+            QVERIFY(QFile::setPermissions(tool, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+            path.emplace("PATH", QFile::encodeName(bin));
+        } else if (fault == u"tool missing"_s) {
+            path.emplace("PATH", QFile::encodeName(bin));
+        } else if (fault == u"entry folder"_s) {
+            QVERIFY(QDir().mkpath(homes.Data(u"applications/zentri-deviza.desktop"_s)));
+        } else if (fault == u"read-only"_s) {
+            if (::geteuid() == 0)
+                QSKIP("root writes into read-only folders");
+            QVERIFY(QFile::setPermissions(homes.Config(QString()), QFile::ReadOwner | QFile::ExeOwner));
+        }
+
+        QString error;
+        try {
+            AssociatePackages(Executable);
+        } catch (const Error& e) {
+            error = e.Message();
+        }
+        QFile::setPermissions(homes.Config(QString()), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QCOMPARE(error, u"Failed to set data for ''"_s);
+        QCOMPARE(QFileInfo(homes.Data(u"applications/zentri-deviza.desktop"_s)).isFile(), entryWritten);
+        if (fault != u"list folder"_s)
+            QCOMPARE(Contents(listPath), list);
+    }
+};
+
+ZENTRI_TEST(FileAssociationTest)
+#include "FileAssociationTest.moc"
