@@ -1,0 +1,79 @@
+// Rendering the tweak list as the repository's text source.
+#include "RepositorySource.h"
+
+#include "RepositoryFileLayout.h"
+#include "model/Codes.h"
+#include "model/NumberText.h"
+
+using namespace Qt::StringLiterals;
+
+namespace zentri {
+namespace {
+
+const QString kAccess = u" 0 cap_rd=alwayspass cap_wr=alwayspass"_s;
+
+// Without escapes a backslash or a pasted line break would reach the phone as other text, and a
+// double quote would end the string early.
+QString Escaped(const QString& text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        switch (c.unicode()) {
+        case u'\\': out += u"\\\\"_s; break;
+        case u'"': out += u"\\\""_s; break;
+        case u'\r': out += u"\\r"_s; break;
+        case u'\n': out += u"\\n"_s; break;
+        default: out += c;
+        }
+    }
+    return out;
+}
+
+QString StringLine(int key, const QString& text)
+{
+    return QString::number(key) + u" string \""_s + Escaped(text) + u'"' + kAccess;
+}
+
+QString IntLine(int key, const QString& text)
+{
+    return QString::number(key) + u" int "_s + text + kAccess;
+}
+
+QString ChoiceValueLine(int key, int type, const QString& value)
+{
+    if (type == kTypeString)
+        return StringLine(key, value);
+    return QString::number(key) + (type == kTypeReal ? u" real "_s : u" int "_s) + value + kAccess;
+}
+
+} // namespace
+
+void RenderRepositorySource(const QList<TRepo>& repos, QStringList& lines)
+{
+    if (repos.isEmpty())
+        return;
+    lines << u"cenrep"_s << u"version 1"_s << u"[owner]"_s << u"0xe9066a16"_s << u"[defaultmeta]"_s << u" 0"_s
+          << u"[platsec]"_s << u" "_s << u"[Main]"_s;
+    lines << u"1 int "_s + QString::number(repos.size()) + kAccess;
+    lines << QString();
+    for (qsizetype i = 0; i < repos.size(); ++i) {
+        const TRepo& e = repos[i];
+        const int m = repository_file::kEntryKeyStep * static_cast<int>(i + 1);
+        lines << StringLine(m + 0, e.iName) << StringLine(m + 1, e.iDescription) << IntLine(m + 2, e.iUid)
+              << IntLine(m + 3, e.iKey) << IntLine(m + 4, e.iType) << IntLine(m + 5, e.iViewType)
+              << IntLine(m + 6, e.iMinValue) << IntLine(m + 7, e.iMaxValue) << IntLine(m + 8, e.iNumOfCombo);
+        if (e.iNumOfCombo != u"0"_s) {
+            const int choices = ValueToInt(e.iNumOfCombo);
+            const int type = choices > 0 ? ValueToInt(e.iType) : 0;
+            for (int j = 1; j <= choices && j <= e.iComboElements.size(); ++j) {
+                const TComboElement& choice = e.iComboElements[j - 1];
+                lines << StringLine(m + 2 * j + 7, choice.iDescription)
+                      << ChoiceValueLine(m + 2 * j + 8, type, choice.iValue);
+            }
+        }
+        lines << QString();
+    }
+}
+
+} // namespace zentri

@@ -1,0 +1,66 @@
+// The SDK conversion: source file out, converter run, repository file and descriptor in.
+#include "SdkConversion.h"
+
+#include "PluginDescriptor.h"
+#include "Utf16TextFile.h"
+#include "base/Prompts.h"
+#include "platform/ProgramRun.h"
+
+#include <QDir>
+#include <QFile>
+#include <cstdio>
+
+using namespace Qt::StringLiterals;
+
+namespace zentri {
+namespace {
+
+// The exchange folder as the emulator sees it; the converter is told its paths in these terms.
+const QString kEmulatorFolder = u"c:\\Zentri_Plugins\\"_s;
+
+void MoveReplacing(const QString& from, const QString& to)
+{
+    std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData());
+}
+
+} // namespace
+
+void ConvertWithSdk(const QString& programFolder, const QString& sdkRoot, const PluginHeader& header,
+                    const QStringList& sourceLines, Prompts& prompts)
+{
+    if (sourceLines.isEmpty()) {
+        prompts.ShowMessage(u"Создайте репы!"_s);
+        return;
+    }
+    const QString uid = header.SetUID;
+    const QString exchangeFolder = sdkRoot + u"epoc32/winscw/c/Zentri_Plugins/"_s;
+    const QString sourceName = uid + u".txt"_s;
+    const QString pluginFolder = programFolder + header.PluginName + u'/';
+    const QString workingCopy = pluginFolder + sourceName;
+    const QString sdkCopy = exchangeFolder + sourceName;
+    const QString converter = sdkRoot + u"epoc32/release/winscw/udeb/centrepconv.exe"_s;
+    const QString converterOutput = exchangeFolder + uid + u".cre"_s;
+
+    QFile::remove(sdkCopy);
+    QDir().mkdir(exchangeFolder);
+    QDir().mkdir(pluginFolder);
+    WriteUtf16TextFile(workingCopy, sourceLines);
+    QFile::remove(sdkCopy);
+    QFile::copy(workingCopy, sdkCopy);
+
+    const QStringList arguments{u"-nowait"_s, u"-o"_s, kEmulatorFolder, kEmulatorFolder + sourceName};
+    if (!RunProgramAndWait(converter, arguments))
+        return;
+
+    if (QFile::exists(converterOutput)) {
+        MoveReplacing(converterOutput, pluginFolder + uid + u".cre"_s);
+        QFile::remove(sdkCopy);
+        WriteDescriptor(pluginFolder + DescriptorFileName(header.PluginName), header.SetName, header.SetDescr, uid);
+        prompts.ShowMessage(u"Готово!"_s);
+        return;
+    }
+    QFile::remove(sdkCopy);
+    prompts.ShowMessage(u"Какие-то ошибки были!"_s);
+}
+
+} // namespace zentri

@@ -1,0 +1,150 @@
+// The SDK conversion with a converter of our own: a script at the converter's place that records
+// its arguments and the source it was given, and writes an output file or not.
+#include "base/Error.h"
+#include "files/SdkConversion.h"
+#include "files/Utf16TextFile.h"
+#include "support/RecordingPrompts.h"
+#include "support/TestRegistry.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+using namespace zentri;
+using namespace zentri::test;
+
+namespace {
+
+QStringList Files(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::Files, QDir::Name);
+}
+
+QByteArray Bytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+class SdkConversionTest : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    QString m_program; // program folder
+    QString m_sdk;     // SDK root
+    QString m_exchange;
+    PluginHeader m_header;
+
+    // A converter that keeps its arguments and a copy of its source beside the SDK root, and
+    // writes its output when told to.
+    void InstallConverter(bool writesOutput)
+    {
+        const QString folder = m_sdk + u"epoc32/release/winscw/udeb/"_s;
+        QDir().mkpath(folder);
+        QFile script(folder + u"centrepconv.exe"_s);
+        QVERIFY(script.open(QIODevice::WriteOnly));
+        QString text = u"#!/bin/sh\nprintf '%s\\n' \"$@\" > '%1args'\ncp '%2%3.txt' '%1received'\n"_s.arg(m_dir.path() + u'/', m_exchange, m_header.SetUID);
+        if (writesOutput)
+            text += u"printf 'cre' > '%1%2.cre'\n"_s.arg(m_exchange, m_header.SetUID);
+        script.write(text.toUtf8());
+        script.close();
+        QFile::setPermissions(script.fileName(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+
+private slots:
+    void init()
+    {
+        QVERIFY(QDir(m_dir.path()).removeRecursively());
+        m_program = m_dir.path() + u"/program/"_s;
+        m_sdk = m_dir.path() + u"/Symbian/9.2/S60_3rd_FP1/"_s;
+        m_exchange = m_sdk + u"epoc32/winscw/c/Zentri_Plugins/"_s;
+        QDir().mkpath(m_program);
+        QDir().mkpath(m_sdk + u"epoc32/winscw/c"_s); // the exchange folder's parent
+        m_header = PluginHeader();
+        m_header.SetName = u"Demo"_s;
+        m_header.SetDescr = u"first\r\nsecond"_s;
+    }
+
+    void successMovesTheOutputAndWritesTheDescriptor()
+    {
+        InstallConverter(true);
+        const QStringList source{u"cenrep"_s, u"100 string \""_s + QString(3000, u'x') + u"\" 0 cap_rd=alwayspass cap_wr=alwayspass"_s,
+                                 u"edited by hand"_s};
+        RecordingPrompts prompts;
+        ConvertWithSdk(m_program, m_sdk, m_header, source, prompts);
+
+        QCOMPARE(prompts.messages, QStringList{u"Готово!"_s});
+        QCOMPARE(Bytes(m_dir.filePath(u"args"_s)), QByteArray("-nowait\n-o\nc:\\Zentri_Plugins\\\nc:\\Zentri_Plugins\\00000.txt\n"));
+        QCOMPARE(Bytes(m_dir.filePath(u"received"_s)), Utf16TextBytes(source));
+        const QString plugin = m_program + u"my_tweak/"_s;
+        QCOMPARE(Files(plugin), (QStringList{u"00000.cre"_s, u"00000.txt"_s, u"my_tweak.plg"_s}));
+        QCOMPARE(Bytes(plugin + u"00000.cre"_s), QByteArray("cre"));
+        QCOMPARE(Bytes(plugin + u"00000.txt"_s), Utf16TextBytes(source));
+        QCOMPARE(ReadUtf16TextFile(plugin + u"my_tweak.plg"_s), (QStringList{u"Demo"_s, u"firstsecond"_s, u"00000"_s}));
+        QCOMPARE(Files(m_exchange), QStringList());
+
+        // A second conversion replaces the first one's repository file.
+        QFile::remove(m_dir.filePath(u"args"_s));
+        ConvertWithSdk(m_program, m_sdk, m_header, {u"again"_s}, prompts);
+        QCOMPARE(Files(plugin), (QStringList{u"00000.cre"_s, u"00000.txt"_s, u"my_tweak.plg"_s}));
+        QCOMPARE(Bytes(plugin + u"00000.txt"_s), Utf16TextBytes({u"again"_s}));
+    }
+
+    void failures_data()
+    {
+        QTest::addColumn<QString>("converter"); // "silent", "missing"
+        QTest::addColumn<QStringList>("source");
+        QTest::addColumn<QStringList>("messages");
+        QTest::addColumn<QStringList>("pluginFiles");
+        QTest::addColumn<QStringList>("exchangeFiles");
+        QTest::newRow("no output") << u"silent"_s << QStringList{u"x"_s} << QStringList{u"Какие-то ошибки были!"_s}
+                                   << QStringList{u"00000.txt"_s} << QStringList();
+        QTest::newRow("converter missing") << u"missing"_s << QStringList{u"x"_s} << QStringList()
+                                           << QStringList{u"00000.txt"_s} << QStringList{u"00000.txt"_s};
+        QTest::newRow("empty source") << u"silent"_s << QStringList() << QStringList{u"Создайте репы!"_s}
+                                      << QStringList() << QStringList();
+    }
+    void failures()
+    {
+        QFETCH(QString, converter);
+        QFETCH(QStringList, source);
+        QFETCH(QStringList, messages);
+        QFETCH(QStringList, pluginFiles);
+        QFETCH(QStringList, exchangeFiles);
+        if (converter != u"missing"_s)
+            InstallConverter(false);
+        RecordingPrompts prompts;
+        ConvertWithSdk(m_program, m_sdk, m_header, source, prompts);
+        QCOMPARE(prompts.messages, messages);
+        QCOMPARE(Files(m_program + u"my_tweak"_s), pluginFiles);
+        QCOMPARE(Files(m_exchange), exchangeFiles);
+    }
+
+    void workingCopyThatCannotBeWritten()
+    {
+        InstallConverter(true);
+        QDir().mkpath(m_exchange);
+        QFile stale(m_exchange + u"00000.txt"_s);
+        QVERIFY(stale.open(QIODevice::WriteOnly));
+        stale.close();
+        QDir().mkpath(m_program + u"my_tweak/00000.txt"_s); // a folder where the working copy goes
+        RecordingPrompts prompts;
+        try {
+            ConvertWithSdk(m_program, m_sdk, m_header, {u"x"_s}, prompts);
+            QFAIL("converted");
+        } catch (const Error& e) {
+            QVERIFY2(e.Message().startsWith(u"Cannot create file \"%1\". "_s.arg(m_program + u"my_tweak/00000.txt"_s)),
+                     qPrintable(e.Message()));
+        }
+        QCOMPARE(Files(m_exchange), QStringList()); // the earlier run's copy is gone
+        QVERIFY(!QFile::exists(m_dir.filePath(u"args"_s)));
+    }
+};
+
+ZENTRI_TEST(SdkConversionTest)
+#include "SdkConversionTest.moc"
