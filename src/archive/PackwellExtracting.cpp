@@ -1,31 +1,231 @@
 // Matching, listing and extracting the entries of an open archive.
+#include "ArchiveFileReads.h"
+#include "DosTime.h"
+#include "EntryMask.h"
+#include "EntryNames.h"
+#include "Inflater.h"
 #include "TPackwell.h"
 
-namespace zentri {
+#include <QDir>
+#include <QFileInfo>
+#include <algorithm>
+#include <zlib.h>
 
-void TPackwell::ExtractFiles(const QString& fileMask, std::uint32_t searchAttr, const QString& exclusionMask)
+using namespace Qt::StringLiterals;
+
+namespace zentri {
+namespace {
+
+constexpr qint64 kDataBlock = 1048576;
+
+void FillSearchRec(const TZipDirEntry& entry, qsizetype position, TZipSearchRec& f)
 {
-    Q_UNUSED(fileMask);
-    Q_UNUSED(searchAttr);
-    Q_UNUSED(exclusionMask);
-    if (!IsOpen())
-        Fail(NativeCode::NotOpen);
+    const zip::CentralRecord& r = entry.record;
+    f.FileName = EntryFilePart(entry.storedName);
+    f.StoredPath = EntryFolderPart(entry.storedName);
+    if (!f.StoredPath.isEmpty()) {
+        f.StoredPath.replace(u'/', u'\\');
+        f.StoredPath += u'\\';
+    }
+    f.CompressedSize = r.compressedSize;
+    f.UncompressedSize = r.uncompressedSize;
+    if (r.uncompressedSize == 0)
+        f.CompressionRate = 100;
+    else
+        f.CompressionRate = std::max(0.0, (1.0 - double(r.compressedSize) / double(r.uncompressedSize)) * 100);
+    f.Encrypted = r.flags & zip::kFlagEncrypted;
+    f.LastModFileDate = r.date;
+    f.LastModFileTime = r.time;
+    f.CRC = r.crc;
+    f.ExternalFileAttributes = r.externalAttributes;
+    f.Comment = entry.comment;
+    f.Handle.position = position;
+}
+
+// The target file of one entry, created afresh: whatever stood at the path (a read-only file, a
+// symbolic link) is removed first and never written through.
+class TargetFile
+{
+public:
+    explicit TargetFile(const QString& path) : m_file(path) {}
+    ~TargetFile()
+    {
+        if (m_file.isOpen())
+            m_file.close();
+        if (!m_kept)
+            QFile::remove(m_file.fileName());
+    }
+
+    bool Create()
+    {
+        QFile::remove(m_file.fileName());
+        return m_file.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered);
+    }
+    bool Write(QByteArrayView bytes) { return m_file.write(bytes.data(), bytes.size()) == bytes.size(); }
+
+    // Gives the file the entry's time and, once closed, its read-only attribute.
+    bool Finish(const zip::CentralRecord& record)
+    {
+        const QDateTime time = UnpackDosDateTime({record.date, record.time});
+        if (time.isValid())
+            m_file.setFileTime(time, QFileDevice::FileModificationTime);
+        m_file.close();
+        if (m_file.error() != QFileDevice::NoError)
+            return false;
+        if (record.externalAttributes & zip::kAttrReadOnly)
+            m_file.setPermissions(m_file.permissions() & ~(QFileDevice::WriteOwner | QFileDevice::WriteUser |
+                                                           QFileDevice::WriteGroup | QFileDevice::WriteOther));
+        m_kept = true;
+        return true;
+    }
+
+private:
+    QFile m_file;
+    bool m_kept = false;
+};
+
+} // namespace
+
+bool TPackwell::TakesPart(qsizetype index, const QString& mask, std::uint32_t searchAttr,
+                          const QString& exclusionMask) const
+{
+    const TZipDirEntry& entry = m_directory[index];
+    return IsSafeEntryName(entry.storedName) && MatchesEntryMask(entry.storedName, mask) &&
+           PassesAttributeFilter(entry.record.externalAttributes, searchAttr) &&
+           (exclusionMask.isEmpty() || !MatchesEntryMask(entry.storedName, exclusionMask));
 }
 
 bool TPackwell::FindFirst(const QString& fileMask, TZipSearchRec& f, std::uint32_t searchAttr,
                           const QString& exclusionMask)
 {
-    Q_UNUSED(fileMask);
-    Q_UNUSED(f);
-    Q_UNUSED(searchAttr);
-    Q_UNUSED(exclusionMask);
-    return false;
+    f.Handle = {-1, fileMask, searchAttr, exclusionMask};
+    return FindNext(f);
 }
 
 bool TPackwell::FindNext(TZipSearchRec& f)
 {
-    Q_UNUSED(f);
+    for (qsizetype i = std::max<qsizetype>(f.Handle.position + 1, 0); i < m_directory.size(); ++i) {
+        if (TakesPart(i, f.Handle.mask, f.Handle.searchAttr, f.Handle.exclusionMask)) {
+            FillSearchRec(m_directory[i], i, f);
+            return true;
+        }
+    }
     return false;
+}
+
+void TPackwell::ExtractFiles(const QString& fileMask, std::uint32_t searchAttr, const QString& exclusionMask)
+{
+    if (!IsOpen())
+        Fail(NativeCode::NotOpen);
+    const std::lock_guard<std::mutex> lock(ProcessLock());
+    QList<qsizetype> marked;
+    for (qsizetype i = 0; i < m_directory.size() && i < m_layouts.size(); ++i) {
+        if (TakesPart(i, fileMask, searchAttr, exclusionMask))
+            marked.append(i);
+    }
+    QString folder = BaseDir.isEmpty() ? QDir::currentPath() : BaseDir;
+    if (!folder.endsWith(u'/'))
+        folder += u'/';
+    for (const qsizetype i : std::as_const(marked)) {
+        const TZipDirEntry& entry = m_directory[i];
+        // Folders are not created: a folder entry produces nothing.
+        if ((entry.record.externalAttributes & zip::kAttrFolder) || entry.storedName.endsWith(u'/') ||
+            entry.storedName.endsWith(u'\\'))
+            continue;
+        const QString target = folder + EntryFilePart(entry.storedName);
+        for (;;) {
+            const QString failure = ExtractEntry(i, target);
+            if (failure.isEmpty())
+                break;
+            const FileFailureAnswer answer = m_prompts.AskFileFailure(FileFailurePromptText(failure));
+            if (answer == FileFailureAnswer::Abort)
+                return;
+            if (answer == FileFailureAnswer::Ignore)
+                break;
+        }
+    }
+}
+
+QString TPackwell::ExtractEntry(qsizetype index, const QString& target)
+{
+    const zip::CentralRecord& central = m_directory[index].record;
+    const TEntryLayout& layout = m_layouts[index];
+    const QByteArray headerBytes = ReadArchiveBytes(m_file, layout.headerOffset, zip::kLocalHeaderSize);
+    ByteReader headerIn(headerBytes);
+    zip::LocalHeader local;
+    const bool signature = local.Read(headerIn);
+    if (!headerIn.Ok())
+        throw Error(u"Stream read error"_s);
+
+    TargetFile file(target);
+    // Encrypted entries are skipped as when the password is refused: there is no way to ask for one.
+    if (central.flags & zip::kFlagEncrypted)
+        return {};
+    if (!file.Create())
+        return NativeMessage(m_name, NativeCode::CannotCreateTarget, {target});
+    const QString badEntry = NativeMessage(m_name, NativeCode::BadEntry);
+    if (central.method == zip::kMethodDeflate64)
+        return NativeMessage(m_name, NativeCode::Deflate64);
+    if (central.method != zip::kMethodStored && central.method != zip::kMethodDeflated)
+        return badEntry;
+    if (!signature || !layout.sound || !(local.flags == central.flags && local.method == central.method))
+        return badEntry;
+    const bool deferred = (local.flags & zip::kFlagDataDescriptor) && local.crc == 0 && local.compressedSize == 0 &&
+                          local.uncompressedSize == 0;
+    if (!deferred && (local.crc != central.crc || local.compressedSize != central.compressedSize ||
+                      local.uncompressedSize != central.uncompressedSize))
+        return badEntry;
+    if (central.method == zip::kMethodStored && central.compressedSize != central.uncompressedSize)
+        return badEntry;
+
+    const qint64 dataStart = layout.headerOffset + zip::kLocalHeaderSize + local.nameLength + local.extraLength;
+    const qint64 dataEnd = dataStart + central.compressedSize;
+    if (dataEnd > m_dataLimit)
+        return badEntry;
+
+    const QString diskFull = NativeMessage(m_name, NativeCode::DiskFull);
+    std::uint32_t crc = 0;
+    qint64 written = 0;
+    bool writeFailed = false;
+    const auto sink = [&](QByteArrayView piece) {
+        if (written + piece.size() > central.uncompressedSize)
+            return false; // more than the entry declares: stop before writing it
+        if (!file.Write(piece)) {
+            writeFailed = true;
+            return false;
+        }
+        crc = static_cast<std::uint32_t>(
+            crc32(crc, reinterpret_cast<const Bytef*>(piece.data()), static_cast<uInt>(piece.size())));
+        written += piece.size();
+        return true;
+    };
+    Inflater inflater;
+    Inflater::Status status = Inflater::Status::NeedInput;
+    for (qint64 at = dataStart; at < dataEnd;) {
+        const QByteArray block = ReadArchiveBytes(m_file, at, std::min(kDataBlock, dataEnd - at));
+        if (block.isEmpty())
+            return badEntry;
+        at += block.size();
+        if (central.method == zip::kMethodStored) {
+            if (!sink(block))
+                return writeFailed ? diskFull : badEntry;
+            continue;
+        }
+        status = inflater.Feed(block, sink);
+        if (writeFailed)
+            return diskFull;
+        // Data behind the end of the deflate stream is as wrong as a stream that ends too early.
+        if (status == Inflater::Status::Failed ||
+            (status == Inflater::Status::End && (inflater.Leftover() > 0 || at < dataEnd)))
+            return badEntry;
+    }
+    if (central.method == zip::kMethodDeflated && status != Inflater::Status::End)
+        return badEntry;
+    if (written != central.uncompressedSize || crc != central.crc)
+        return badEntry;
+    if (!file.Finish(central))
+        return diskFull;
+    return {};
 }
 
 } // namespace zentri

@@ -1,15 +1,322 @@
 // Adding files to the archive and committing its central directory.
+#include "DosTime.h"
+#include "EntryNameEncoding.h"
+#include "FileSearch.h"
 #include "TPackwell.h"
 
+#include <QDateTime>
+#include <QFileInfo>
+#include <algorithm>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <zlib.h>
+
+using namespace Qt::StringLiterals;
+
 namespace zentri {
+namespace {
+
+// Entry data goes through one buffer of this size, so memory stays the same whatever the file size.
+constexpr qint64 kCopyBlockSize = 1'048'576;
+// Without Zip64 every size and offset is 32 bits, and 0xFFFFFFFF itself tells readers to look
+// for Zip64 fields: an entry must end below it.
+constexpr qint64 kArchiveLimit = 0xFFFFFFFF;
+// The entry counts of the end record are 16 bits.
+constexpr qsizetype kMaxEntries = 0xFFFF;
+// The placeholder CRC of a local header whose data is still being copied.
+constexpr std::uint32_t kCrcPlaceholder = 0xFFFFFFFF;
+
+TZipDirEntry NewEntry(const FoundFile& file)
+{
+    TZipDirEntry entry;
+    entry.storedName = QFileInfo(file.path).fileName();
+    entry.sourcePath = file.path;
+    entry.record.externalAttributes = file.attributes;
+    const DosDateTime stamp =
+        PackDosDateTime(file.modified).value_or(PackDosDateTime(QDateTime::currentDateTime()).value_or(DosDateTime{}));
+    entry.record.date = stamp.date;
+    entry.record.time = stamp.time;
+    entry.modified = true;
+    return entry;
+}
+
+// Whether a file the search found is the archive itself, under whatever path names it.
+bool IsArchiveFile(const FoundFile& file, int archiveHandle)
+{
+    struct stat st = {};
+    return fstat(archiveHandle, &st) == 0 && file.device == st.st_dev && file.inode == st.st_ino;
+}
+
+// Opens a source for reading without following a symbolic link that may have taken its place
+// since the search; other programs may go on reading and writing it.
+bool OpenSource(QFile& source, const QString& path, qint64& length)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat st = {};
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
+        !source.open(fd, QIODevice::ReadOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return false;
+    }
+    length = st.st_size;
+    return true;
+}
+
+// Reads up to count bytes, fewer only where the file ends.
+qint64 ReadBlock(QFile& source, char* data, qint64 count)
+{
+    qint64 got = 0;
+    while (got < count) {
+        const qint64 n = source.read(data + got, count - got);
+        if (n <= 0)
+            break;
+        got += n;
+    }
+    return got;
+}
+
+} // namespace
 
 void TPackwell::AddFiles(const QString& fileMask, std::uint32_t searchAttr, const QString& exclusionMask)
 {
-    Q_UNUSED(fileMask);
-    Q_UNUSED(searchAttr);
-    Q_UNUSED(exclusionMask);
     if (!IsOpen())
         Fail(NativeCode::NotOpen);
+    // Only archives this component created are written to: the write position of an archive
+    // read from disk is not known here, and cutting it there would lose its entries.
+    if (!m_createdForWriting)
+        throw Error(u"%1: Files can only be added to an archive created for writing"_s.arg(m_name));
+
+    const std::lock_guard<std::mutex> lock(ProcessLock());
+    // The archive itself is left out by identity (IsArchiveFile), not by its path as a mask: that
+    // holds for any path that names it, and an archive name with "*" or "?" excludes no other file.
+    QStringList exclusions;
+    if (!exclusionMask.isEmpty())
+        exclusions.append(exclusionMask);
+
+    for (TZipDirEntry& entry : m_directory)
+        entry.modified = false;
+    m_rollbackCopy = m_directory;
+    m_writePosition = m_centralDirectoryOffset;
+    m_updateCounter = 1;
+    try {
+        for (const FoundFile& file : SearchFiles(fileMask, searchAttr, exclusions)) {
+            if (IsArchiveFile(file, m_file.handle()))
+                continue;
+            // A file of a name the archive already holds takes that entry's place.
+            TZipDirEntry entry = NewEntry(file);
+            const auto same = std::find_if(m_directory.begin(), m_directory.end(),
+                                           [&](const TZipDirEntry& e) { return e.storedName == entry.storedName; });
+            if (same != m_directory.end()) {
+                *same = std::move(entry);
+                continue;
+            }
+            if (m_directory.size() >= kMaxEntries)
+                throw Error(u"%1: An archive holds at most %2 entries"_s.arg(m_name).arg(kMaxEntries));
+            m_directory.append(std::move(entry));
+        }
+        Commit();
+    } catch (const Error&) {
+        try {
+            RollBack();
+        } catch (const Error&) {
+            // The failure already raised is the one the user needs to see.
+        }
+        throw;
+    }
+    m_rollbackCopy.clear();
+}
+
+// Writes every entry of this update behind what the archive already holds, then the central
+// directory. Nothing in front of the old central directory is touched, so the archive as it was
+// can always be restored by writing the old directory again at the write position.
+void TPackwell::Commit()
+{
+    m_updateCounter = 0;
+    qsizetype first = std::min(m_directory.size(), m_rollbackCopy.size());
+    for (qsizetype i = 0; i < first; ++i) {
+        if (m_directory[i].modified || m_directory[i].storedName != m_rollbackCopy[i].storedName) {
+            first = i;
+            break;
+        }
+    }
+    CutFileAt(m_writePosition);
+
+    for (qsizetype i = first; i < m_directory.size();) {
+        switch (WriteEntryAsking(m_directory[i])) {
+        case EntryOutcome::Written:
+            ++i;
+            break;
+        case EntryOutcome::Ignored:
+            m_directory.removeAt(i);
+            break;
+        case EntryOutcome::Aborted:
+            RollBack();
+            return;
+        }
+    }
+    WriteCentralDirectory();
+    FlushToDevice();
+}
+
+TPackwell::EntryOutcome TPackwell::WriteEntryAsking(TZipDirEntry& entry)
+{
+    for (;;) {
+        const qint64 start = m_file.pos();
+        const QString failure = WriteEntry(entry);
+        if (failure.isEmpty())
+            return EntryOutcome::Written;
+        // What the failed attempt wrote is cut off, so a retry or the next entry starts clean.
+        CutFileAt(start);
+        switch (m_prompts.AskFileFailure(FileFailurePromptText(failure))) {
+        case FileFailureAnswer::Retry:
+            continue;
+        case FileFailureAnswer::Ignore:
+            return EntryOutcome::Ignored;
+        case FileFailureAnswer::Abort:
+            return EntryOutcome::Aborted;
+        }
+        return EntryOutcome::Aborted;
+    }
+}
+
+// The local header goes out first with a placeholder CRC and no extra length, and is written
+// again once the data is copied and its CRC-32 is known.
+QString TPackwell::WriteEntry(TZipDirEntry& entry)
+{
+    QFile source;
+    qint64 length = 0;
+    if (!OpenSource(source, entry.sourcePath, length))
+        return NativeMessage(m_name, NativeCode::CannotOpenSource, {entry.sourcePath});
+
+    const qint64 offset = m_file.pos();
+    const EncodedEntryName name = EncodeEntryName(entry.storedName);
+    const QByteArray extra = UnicodeNameBlock(entry.storedName);
+    if (length >= kArchiveLimit ||
+        offset + zip::kLocalHeaderSize + name.bytes.size() + extra.size() + length >= kArchiveLimit)
+        return u"%1: Cannot store file \"%2\": an entry and the whole archive must stay below 4 GiB"_s.arg(
+            m_name, entry.sourcePath);
+    const QString diskFull = NativeMessage(m_name, NativeCode::DiskFull);
+
+    zip::LocalHeader header;
+    header.flags = name.flags;
+    header.time = entry.record.time;
+    header.date = entry.record.date;
+    header.crc = kCrcPlaceholder;
+    header.uncompressedSize = static_cast<std::uint32_t>(length);
+    header.nameLength = static_cast<std::uint16_t>(name.bytes.size());
+    QByteArray head;
+    ByteWriter out(head);
+    header.Write(out);
+    out.Bytes(name.bytes);
+    out.Bytes(extra);
+    if (m_file.write(head) != head.size())
+        return diskFull;
+
+    QByteArray block(static_cast<qsizetype>(std::min(length, kCopyBlockSize)), Qt::Uninitialized);
+    uLong crc = crc32(0L, Z_NULL, 0);
+    qint64 copied = 0;
+    while (copied < length) {
+        const qint64 want = std::min(kCopyBlockSize, length - copied);
+        const qint64 got = ReadBlock(source, block.data(), want);
+        if (got < want)
+            return NativeMessage(m_name, NativeCode::ShortSource,
+                                 {QString::number(length), QString::number(copied + got)});
+        crc = crc32_z(crc, reinterpret_cast<const Bytef*>(block.constData()), static_cast<z_size_t>(got));
+        if (m_file.write(block.constData(), got) != got)
+            return diskFull;
+        copied += got;
+    }
+
+    header.crc = static_cast<std::uint32_t>(crc);
+    header.compressedSize = header.uncompressedSize;
+    header.extraLength = static_cast<std::uint16_t>(extra.size());
+    QByteArray final;
+    ByteWriter finalOut(final);
+    header.Write(finalOut);
+    const qint64 end = m_file.pos();
+    if (!m_file.seek(offset) || m_file.write(final) != final.size() || !m_file.seek(end))
+        return diskFull;
+
+    zip::CentralRecord& record = entry.record;
+    record.versionMadeBy = zip::kVersion20;
+    record.versionNeeded = zip::kVersion20;
+    record.flags = name.flags;
+    record.method = zip::kMethodStored;
+    record.crc = header.crc;
+    record.compressedSize = header.compressedSize;
+    record.uncompressedSize = header.uncompressedSize;
+    record.nameLength = header.nameLength;
+    record.extraLength = header.extraLength;
+    record.commentLength = 0;
+    record.localHeaderOffset = static_cast<std::uint32_t>(offset);
+    entry.name8 = name.bytes;
+    entry.extras = {TZipExtraBlock{zip::kUnicodeNameId, extra.mid(4)}};
+    entry.comment.clear();
+    return {};
+}
+
+// The central directory is assembled in memory and written with one write, then the end record.
+void TPackwell::WriteCentralDirectory()
+{
+    const qint64 start = m_file.pos();
+    QByteArray directory;
+    ByteWriter out(directory);
+    for (const TZipDirEntry& entry : std::as_const(m_directory)) {
+        zip::CentralRecord record = entry.record;
+        const EncodedEntryName name = EncodeEntryName(entry.storedName);
+        record.flags = static_cast<std::uint16_t>((record.flags & ~zip::kFlagUtf8Name) | name.flags);
+        record.nameLength = static_cast<std::uint16_t>(name.bytes.size());
+        qsizetype extraLength = 0;
+        for (const TZipExtraBlock& block : entry.extras)
+            extraLength += 4 + block.data.size();
+        record.extraLength = static_cast<std::uint16_t>(extraLength);
+        record.commentLength = 0;
+        record.Write(out);
+        out.Bytes(name.bytes);
+        for (const TZipExtraBlock& block : entry.extras) {
+            out.U16(block.headerId);
+            out.U16(static_cast<std::uint16_t>(block.data.size()));
+            out.Bytes(block.data);
+        }
+    }
+    if (m_file.write(directory) != directory.size())
+        Fail(NativeCode::CentralDirectoryWrite);
+
+    zip::EndRecord end;
+    end.entriesOnDisk = static_cast<std::uint16_t>(m_directory.size());
+    end.totalEntries = end.entriesOnDisk;
+    end.centralDirectorySize = static_cast<std::uint32_t>(directory.size());
+    end.centralDirectoryOffset = static_cast<std::uint32_t>(start);
+    QByteArray endBytes;
+    ByteWriter endOut(endBytes);
+    end.Write(endOut);
+    if (m_file.write(endBytes) != endBytes.size())
+        throw Error(u"Stream write error"_s);
+    m_centralDirectoryOffset = end.centralDirectoryOffset;
+}
+
+void TPackwell::RollBack()
+{
+    m_directory = m_rollbackCopy;
+    m_updateCounter = 0;
+    CutFileAt(m_writePosition);
+    WriteCentralDirectory();
+}
+
+void TPackwell::CutFileAt(qint64 position)
+{
+    if (!m_file.resize(position) || !m_file.seek(position))
+        throw Error(u"Stream write error"_s);
+}
+
+// The commit is on the device before AddFiles returns, not only in the system's cache.
+void TPackwell::FlushToDevice()
+{
+    m_file.flush();
+    ::fsync(m_file.handle());
 }
 
 } // namespace zentri

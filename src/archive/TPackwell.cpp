@@ -4,6 +4,7 @@
 #include "base/ByteWriter.h"
 
 #include <QFileInfo>
+#include <cerrno>
 #include <sys/file.h>
 
 using namespace Qt::StringLiterals;
@@ -34,12 +35,24 @@ void TPackwell::LockFile()
     flock(m_file.handle(), LOCK_EX | LOCK_NB);
 }
 
+// The file is locked before it is cut to length 0, so a package that another component holds
+// open is refused instead of emptied under it. Entries are copied in large blocks, so the file
+// is unbuffered: every write reaches the system at once and a short write is seen where it happens.
 void TPackwell::CreateArchiveFile()
 {
     m_file.setFileName(FileName);
-    if (!m_file.open(QIODevice::ReadWrite | QIODevice::Truncate))
+    if (!m_file.open(QIODevice::ReadWrite | QIODevice::Unbuffered))
         throw Error(u"Cannot create file \"%1\". %2"_s.arg(FileName, m_file.errorString()));
-    LockFile();
+    if (flock(m_file.handle(), LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
+        m_file.close();
+        throw Error(u"Cannot create file \"%1\". %2"_s.arg(FileName, u"The file is in use by another program"_s));
+    }
+    if (!m_file.resize(0)) {
+        const QString reason = m_file.errorString();
+        m_file.close();
+        throw Error(u"Cannot create file \"%1\". %2"_s.arg(FileName, reason));
+    }
+    m_createdForWriting = true;
     m_directory.clear();
     m_archiveComment.clear();
     m_centralDirectoryOffset = 0;
@@ -69,8 +82,10 @@ void TPackwell::CloseArchive()
     }
     m_file.close();
     m_directory.clear();
+    m_rollbackCopy.clear();
     m_archiveComment.clear();
     m_createdOnOpen = false;
+    m_createdForWriting = false;
 }
 
 } // namespace zentri

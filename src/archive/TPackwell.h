@@ -99,8 +99,41 @@ private:
     static std::mutex& ProcessLock();
 
     // Writing side (PackwellWriting.cpp).
+    enum class EntryOutcome
+    {
+        Written,
+        Ignored,
+        Aborted
+    };
+    void Commit();
+    EntryOutcome WriteEntryAsking(TZipDirEntry& entry);
+    QString WriteEntry(TZipDirEntry& entry); // the failure's message, empty on success
+    void WriteCentralDirectory();
+    void RollBack(); // the directory and the file as they were before this update
+    void CutFileAt(qint64 position);
+    void FlushToDevice();
+
+    QList<TZipDirEntry> m_rollbackCopy;
+    qint64 m_writePosition = 0;       // where this update started writing: the old central directory
+    bool m_createdForWriting = false; // the file was created empty by this component, so it may be added to
 
     // Reading side (PackwellReading.cpp, PackwellExtracting.cpp).
+    // Where an entry's bytes lie in the file, worked out once when the archive is opened.
+    struct TEntryLayout
+    {
+        qint64 headerOffset = 0; // of the local header, corrected for data in front of the first entry
+        qint64 dataEnd = -1;     // end of the data by the local header's lengths; -1 when unknown
+        bool sound = true;       // false when the entry cannot be delimited or overlaps another
+    };
+    void ReadDirectory();
+    bool ReadCentralDirectory(qint64 endPosition, const zip::EndRecord& end);
+    void ScanLocalHeaders(bool endRecordFound);
+    void LayOutEntries();
+    bool TakesPart(qsizetype index, const QString& mask, std::uint32_t searchAttr, const QString& exclusionMask) const;
+    QString ExtractEntry(qsizetype index, const QString& target); // the failure's message, empty on success
+
+    QList<TEntryLayout> m_layouts; // one per directory entry
+    qint64 m_dataLimit = 0;        // entry data must end here: the central directory, or the file's end
 
     Prompts& m_prompts;
     QString m_name;

@@ -1,0 +1,120 @@
+// Finding the files AddFiles takes: one folder, no symbolic links, the attribute filter, the exclusions.
+#include "FileSearch.h"
+
+#include "ZipRecords.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <algorithm>
+#include <optional>
+#include <sys/stat.h>
+
+using namespace Qt::StringLiterals;
+
+namespace zentri {
+namespace {
+
+bool HasWildcard(QStringView text)
+{
+    return text.contains(u'*') || text.contains(u'?');
+}
+
+// lstat, so a symbolic link is seen as itself and never as what it points to.
+std::optional<FoundFile> RegularFile(const QString& path)
+{
+    struct stat st = {};
+    if (lstat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISREG(st.st_mode))
+        return std::nullopt;
+    FoundFile file;
+    file.path = path;
+    // A file its owner may not write is what the archive calls read-only.
+    file.attributes = zip::kAttrArchive | ((st.st_mode & S_IWUSR) ? 0U : zip::kAttrReadOnly);
+    file.modified = QDateTime::fromSecsSinceEpoch(st.st_mtim.tv_sec);
+    file.device = st.st_dev;
+    file.inode = st.st_ino;
+    return file;
+}
+
+bool Excluded(const FoundFile& file, const QStringList& exclusionMasks)
+{
+    const QString name = QFileInfo(file.path).fileName();
+    return std::any_of(exclusionMasks.begin(), exclusionMasks.end(), [&](const QString& mask) {
+        return mask.contains(u'/') ? MatchesWildcard(file.path, QDir::cleanPath(QFileInfo(mask).absoluteFilePath()))
+                                   : MatchesWildcard(name, mask);
+    });
+}
+
+} // namespace
+
+bool PassesSearchAttributes(std::uint32_t attributes, std::uint32_t searchAttr)
+{
+    constexpr std::uint32_t kMustBeAsked = zip::kAttrHidden | zip::kAttrSystem | zip::kAttrVolume;
+    constexpr std::uint32_t kPlainFileSet =
+        zip::kAttrReadOnly | zip::kAttrHidden | zip::kAttrSystem | zip::kAttrArchive;
+    if ((attributes & kMustBeAsked & ~searchAttr) != 0)
+        return false;
+    if ((attributes & searchAttr & ~zip::kAttrFolder) != 0)
+        return true;
+    return attributes == 0 && (searchAttr & kPlainFileSet) == kPlainFileSet;
+}
+
+bool MatchesWildcard(QStringView name, QStringView mask)
+{
+    // Greedy matching with one point to return to: the last "*" and where it started matching.
+    qsizetype n = 0;
+    qsizetype m = 0;
+    qsizetype star = -1;
+    qsizetype resume = 0;
+    while (n < name.size()) {
+        if (m < mask.size() && mask[m] == u'*') {
+            star = m++;
+            resume = n;
+        } else if (m < mask.size() && (mask[m] == u'?' || mask[m].toCaseFolded() == name[n].toCaseFolded())) {
+            ++m;
+            ++n;
+        } else if (star >= 0) {
+            m = star + 1;
+            n = ++resume;
+        } else {
+            return false;
+        }
+    }
+    while (m < mask.size() && mask[m] == u'*')
+        ++m;
+    return m == mask.size();
+}
+
+QList<FoundFile> SearchFiles(const QString& fileMask, std::uint32_t searchAttr, const QStringList& exclusionMasks)
+{
+    const QFileInfo maskInfo(fileMask);
+    QString namePart = maskInfo.fileName();
+    const QString folder = maskInfo.absolutePath();
+    if (namePart.isEmpty())
+        return {};
+
+    QStringList candidates;
+    if (!HasWildcard(namePart)) {
+        candidates.append(QDir::cleanPath(maskInfo.absoluteFilePath()));
+    } else {
+        if (namePart == u"*.*"_s)
+            namePart = u"*"_s; // as the system's own search reads it: names without a dot too
+        QStringList names = QDir(folder).entryList(
+            QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Unsorted);
+        std::sort(names.begin(), names.end());
+        for (const QString& name : std::as_const(names)) {
+            if (MatchesWildcard(name, namePart))
+                candidates.append(QDir::cleanPath(folder + u'/' + name));
+        }
+    }
+
+    QList<FoundFile> found;
+    for (const QString& path : std::as_const(candidates)) {
+        std::optional<FoundFile> file = RegularFile(path);
+        if (file && PassesSearchAttributes(file->attributes, searchAttr) && !Excluded(*file, exclusionMasks))
+            found.append(std::move(*file));
+    }
+    return found;
+}
+
+} // namespace zentri
