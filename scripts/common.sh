@@ -23,11 +23,14 @@ ensure_packages() {
 }
 
 BUILD_PACKAGES=(g++ cmake ninja-build qt6-base-dev zlib1g-dev libgl-dev)
+# The MIME database tool that registering the editor for .zrk files runs.
+RUN_PACKAGES=(shared-mime-info)
 # Tahoma-compatible fonts with Cyrillic for the window, and DejaVu for user text in any script.
 FONT_PACKAGES=(fonts-wine fonts-dejavu-core)
 
-# The machine's ZIP tools, which check the packages we write and make archives for us to read.
-TEST_PACKAGES=(zip unzip python3)
+# The machine's ZIP tools, which check the packages we write and make archives for us to read,
+# and the desktop tools that check the file association.
+TEST_PACKAGES=(zip unzip python3 xdg-utils shared-mime-info libfile-mimeinfo-perl desktop-file-utils)
 
 build() {
     cmake -S "$ROOT" -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null

@@ -1,5 +1,9 @@
-// Start-up: the application with its title, the main window, the event loop.
+// Start-up: the application with its title, the main window (which opens a package named on the
+// command line before it is shown), the hidden source window, the event loop.
+#include "FileOpenDialog.h"
+#include "MessageBoxPrompts.h"
 #include "Unit1.h"
+#include "Unit2.h"
 #include "platform/ProgramFolder.h"
 
 #include <QApplication>
@@ -10,8 +14,18 @@ int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(u"Zentri DevizaV"_s);
+    QApplication::setApplicationDisplayName(u"Zentri DevizaV"_s);
 
-    zentri::TForm1 form1(zentri::ProgramFolder(QApplication::applicationFilePath()));
+    zentri::MessageBoxPrompts prompts;
+    zentri::FileOpenDialog openDialog;
+    const QString programFolder = zentri::ProgramFolder(QCoreApplication::applicationFilePath());
+
+    zentri::TForm1 form1(programFolder, QCoreApplication::arguments().mid(1), prompts, openDialog);
+    zentri::TForm2 form2;
+    // Closing the main window ends the program, whether or not the source window is open.
+    form2.setAttribute(Qt::WA_QuitOnClose, false);
+    form1.AttachSourceWindow(&form2);
+
     form1.show();
     return QApplication::exec();
 }

@@ -1,0 +1,146 @@
+// The choice group's handlers: add, replace and delete a choice, the two lists kept on one line,
+// and the range rule that refills the entry's minimum and maximum from the choices.
+#include "ChoiceNumbers.h"
+#include "Unit1.h"
+#include "base/Error.h"
+#include "model/Codes.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+
+using namespace Qt::StringLiterals;
+
+namespace zentri {
+namespace {
+
+constexpr int kPlainKind = kViewPlain - kViewCodeBase;
+constexpr int kBitmaskKind = kViewBitmask - kViewCodeBase;
+
+QString SelectedText(const TListBox* list)
+{
+    const int line = list->SelectedLine();
+    if (line < 0)
+        throw ListIndexError(line);
+    return list->item(line)->text();
+}
+
+QStringList Lines(const TListBox* list)
+{
+    QStringList lines;
+    for (int line = 0; line < list->count(); ++line)
+        lines.append(list->item(line)->text());
+    return lines;
+}
+
+void AppendAndSelect(TListBox* list, const QString& text)
+{
+    list->addItem(text);
+    list->SelectLine(list->count() - 1);
+}
+
+// Deletes the selected line; the line that takes its place, or the new last line, is selected.
+void DeleteSelected(TListBox* list)
+{
+    int line = list->SelectedLine();
+    if (line >= 0) {
+        delete list->takeItem(line);
+        if (list->count() > 0 && line >= list->count())
+            line = list->count() - 1;
+    }
+    list->SelectLine(line);
+}
+
+} // namespace
+
+void TForm1::Button1Click()
+{
+    AppendAndSelect(ComboListNames, NewComboName->text());
+    AppendAndSelect(ComboListValues, NewComboValue->text());
+    ComboNum->setText(QString::number(ComboListValues->count()));
+    if (CheckBox2->isChecked())
+        SetFieldText(NewComboValue, NextChoiceValue(NewComboValue->text()));
+    RunRangeRule();
+    SetChoiceSignal(false);
+    RepUIDChange();
+}
+
+void TForm1::Button7Click()
+{
+    const int line = ComboListNames->SelectedLine();
+    if (line >= 0) {
+        ComboListNames->item(line)->setText(NewComboName->text());
+        if (QListWidgetItem* value = ComboListValues->item(ComboListValues->SelectedLine()))
+            value->setText(NewComboValue->text());
+    }
+    RunRangeRule();
+    SetChoiceSignal(false);
+    RepUIDChange();
+}
+
+void TForm1::Button2Click()
+{
+    DeleteSelected(ComboListNames);
+    DeleteSelected(ComboListValues);
+    ComboNum->setText(QString::number(ComboListValues->count()));
+    RunRangeRule();
+    RepUIDChange();
+}
+
+void TForm1::FollowChoiceSelection(const TListBox* list, TListBox* other)
+{
+    const int line = list->SelectedLine();
+    other->SelectLine(line);
+    if (line < 0)
+        return;
+    SetFieldText(NewComboName, SelectedText(ComboListNames));
+    SetFieldText(NewComboValue, SelectedText(ComboListValues));
+}
+
+void TForm1::ComboListNamesKeyDown()
+{
+    FollowChoiceSelection(ComboListNames, ComboListValues);
+}
+
+void TForm1::ComboListNamesMouseDown()
+{
+    FollowChoiceSelection(ComboListNames, ComboListValues);
+}
+
+void TForm1::ComboListValuesKeyDown()
+{
+    FollowChoiceSelection(ComboListValues, ComboListNames);
+}
+
+void TForm1::ComboListValuesMouseDown()
+{
+    FollowChoiceSelection(ComboListValues, ComboListNames);
+}
+
+void TForm1::RunRangeRule()
+{
+    const int kind = KeyView->currentIndex();
+    const QStringList values = Lines(ComboListValues);
+    if (kind == kPlainKind) {
+        // The bounds start crossed, so the first value moves each; texts stay as written.
+        SetFieldText(MaxValue, u"-100"_s);
+        SetFieldText(MinValue, u"100"_s);
+        for (const QString& value : values) {
+            if (ChoiceValueToInt(value) < ChoiceValueToInt(MinValue->text()))
+                SetFieldText(MinValue, value);
+        }
+        for (const QString& value : values) {
+            if (ChoiceValueToInt(value) > ChoiceValueToInt(MaxValue->text()))
+                SetFieldText(MaxValue, value);
+        }
+    } else if (kind == kBitmaskKind) {
+        // Room for every combination of the choices' bits.
+        SetFieldText(MinValue, u"0"_s);
+        SetFieldText(MaxValue, BitmaskMaximum(values.size()));
+    }
+    if (ChoiceValueToInt64(MaxValue->text()) > kLargestMaximum)
+        SetFieldText(MaxValue, QString::fromUtf16(kLargestMaximumText));
+}
+
+} // namespace zentri

@@ -1,0 +1,89 @@
+// The main window's two change signals and the filters that keep the editor's fields to what they
+// may hold: one separator character, no line breaks in the descriptions, a hexadecimal plugin UID.
+#include "LabeledEdit.h"
+#include "Unit1.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+
+using namespace Qt::StringLiterals;
+
+namespace zentri {
+namespace {
+
+const QColor kSignalGreen(0, 128, 0);
+const QColor kSignalRed(255, 0, 0);
+
+// The longest plugin UID: five hexadecimal digits after the fixed "fac".
+constexpr qsizetype kPluginUidDigits = 5;
+constexpr char16_t kBackspace = 8;
+constexpr char16_t kCarriageReturn = 13;
+
+void PaintCaption(QPushButton* button, bool bold, const QColor& colour)
+{
+    QFont font = button->font();
+    font.setBold(bold);
+    button->setFont(font);
+    QPalette palette = button->palette();
+    palette.setColor(QPalette::ButtonText, colour);
+    button->setPalette(palette);
+}
+
+// A save button green and its add button red while the signal is on; both regular otherwise.
+void PaintSignal(QPushButton* save, QPushButton* add, bool on, const QColor& windowText)
+{
+    PaintCaption(save, on, on ? kSignalGreen : windowText);
+    PaintCaption(add, on, on ? kSignalRed : windowText);
+}
+
+bool IsHexDigit(QChar c)
+{
+    return (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'F') || (c >= u'a' && c <= u'f');
+}
+
+} // namespace
+
+void TForm1::SetEntrySignal(bool on)
+{
+    PaintSignal(Button6, Button4, on, palette().color(QPalette::WindowText));
+}
+
+void TForm1::SetChoiceSignal(bool on)
+{
+    PaintSignal(Button7, Button1, on, palette().color(QPalette::WindowText));
+}
+
+void TForm1::RepUIDChange()
+{
+    SetEntrySignal(true);
+}
+
+void TForm1::NewComboNameChange()
+{
+    SetChoiceSignal(true);
+}
+
+void TForm1::LabeledEdit1Change()
+{
+    // The separator of a UID list is one character; setting the cut text runs this once more,
+    // which then finds nothing to cut.
+    if (LabeledEdit1->text().size() > 1)
+        SetFieldText(LabeledEdit1, LabeledEdit1->text().left(1));
+}
+
+void TForm1::TweakDescrKeyPress(QObject* /*sender*/, QChar& key)
+{
+    // Descriptions are one paragraph each: Enter adds no line.
+    if (key == QChar(kCarriageReturn))
+        key = QChar();
+}
+
+void TForm1::SetUIDKeyPress(QChar& key)
+{
+    if (key == QChar(kBackspace))
+        return;
+    if (SetUID->text().size() >= kPluginUidDigits || !IsHexDigit(key))
+        key = QChar();
+}
+
+} // namespace zentri

@@ -1,0 +1,56 @@
+// Loading Wine's Tahoma and the three fonts the windows use.
+#include "WindowFonts.h"
+
+#include <QFontDatabase>
+#include <QStandardPaths>
+
+using namespace Qt::StringLiterals;
+
+namespace zentri {
+namespace {
+
+// 8 points at 96 dpi. A pixel size keeps text and the pixel layout in proportion on any screen.
+constexpr int kFontPixels = 11;
+
+QFont FontOf(const QStringList& families)
+{
+    QFont font;
+    font.setFamilies(families);
+    font.setPixelSize(kFontPixels);
+    font.setStyleHint(QFont::SansSerif);
+    return font;
+}
+
+} // namespace
+
+void LoadWindowFonts()
+{
+    static bool loaded = false;
+    if (loaded)
+        return;
+    loaded = true;
+    for (const QString& file : {u"wine/fonts/tahoma.ttf"_s, u"wine/fonts/tahomabd.ttf"_s}) {
+        const QString path = QStandardPaths::locate(QStandardPaths::GenericDataLocation, file);
+        if (!path.isEmpty())
+            QFontDatabase::addApplicationFont(path);
+    }
+}
+
+QFont WindowFont()
+{
+    return FontOf({u"Tahoma"_s, u"Liberation Sans"_s, u"DejaVu Sans"_s});
+}
+
+QFont NoticeFont()
+{
+    QFont font = WindowFont();
+    font.setBold(true);
+    return font;
+}
+
+QFont UserTextFont()
+{
+    return FontOf({u"Arial Unicode MS"_s, u"DejaVu Sans"_s});
+}
+
+} // namespace zentri

@@ -1,0 +1,305 @@
+// The window around its file actions: the guard that shows errors, the open dialog (cancelled
+// opens nothing), the header fields handed to and taken back from the flows, also when a flow
+// fails, the editor clearing, and the command line at start-up.
+#include "WindowFixture.h"
+#include "base/Error.h"
+#include "files/PluginDescriptor.h"
+#include "support/TestRegistry.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTest>
+#include <stdexcept>
+
+using namespace Qt::StringLiterals;
+using namespace zentri;
+using namespace zentri::test;
+
+namespace {
+
+const QString kNotFound = u"Файл настроек не найден!"_s;
+
+QStringList HeaderFields(const TForm1& form)
+{
+    return {form.SetName->text(), form.SetDescr->toPlainText(), form.SetUID->text(), form.PluginName->text()};
+}
+
+// What the user left in the header fields (any script, so set rather than typed).
+void FillHeader(TForm1& form, const QStringList& fields)
+{
+    form.SetName->setText(fields[0]);
+    form.SetDescr->setPlainText(fields[1]);
+    form.SetUID->setText(fields[2]);
+    form.PluginName->setText(fields[3]);
+}
+
+TRepo Entry(const QString& name, const QString& key)
+{
+    return {name, u"about "_s + name, u"0x10203040"_s, key, u"255"_s, u"1"_s, u"0"_s, u"100"_s, u"0"_s, {}};
+}
+
+void PutFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        qFatal("cannot write %s", qPrintable(path));
+}
+
+// Prompts that also note whether any window was on screen when a message or error came.
+class ScreenWatchingPrompts : public RecordingPrompts
+{
+public:
+    void ShowMessage(const QString& text) override
+    {
+        RecordingPrompts::ShowMessage(text);
+        windowShown.append(AnyWindowShown());
+    }
+    void ShowError(const QString& message) override
+    {
+        RecordingPrompts::ShowError(message);
+        windowShown.append(AnyWindowShown());
+    }
+    static bool AnyWindowShown()
+    {
+        for (const QWidget* window : QApplication::topLevelWidgets())
+            if (window->isVisible())
+                return true;
+        return false;
+    }
+    QList<bool> windowShown;
+};
+
+} // namespace
+
+class MainWindowFilesTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    // Whatever a handler throws ends up as one error box; the window goes on taking input.
+    void guardShowsErrors_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("error") << 0 << u"''x'' is not a valid integer value"_s;
+        QTest::newRow("standard exception") << 1 << u"bad things"_s;
+    }
+
+    void guardShowsErrors()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, shown);
+        WindowFixture window;
+        bool after = false;
+        window.form->RunGuarded([&] {
+            if (kind == 0)
+                throw Error(shown);
+            throw std::runtime_error("bad things");
+            after = true;
+        });
+        QVERIFY(!after);
+        QCOMPARE(window.prompts.errors, QStringList{shown});
+
+        QTest::keyClicks(window.form->TweakName, u"!"_s);
+        QCOMPARE(window.form->TweakName->text(), u"Твик =)!"_s);
+        QCOMPARE(window.prompts.errors.size(), 1);
+    }
+
+    // The dialog starts in the program folder with the package filter; cancelling it leaves the
+    // open plugin untouched. After a package was chosen, the dialog starts at that package.
+    void openDialogCancelled()
+    {
+        WindowFixture window;
+        TForm1& form = *window.form;
+        form.Repos.Append(Entry(u"kept"_s, u"1"_s));
+        FillHeader(form, {u"Mine"_s, u"my words"_s, u"00abc"_s, u"mine"_s});
+
+        window.dialog.answers = {std::nullopt};
+        QTest::mouseClick(form.Button12, Qt::LeftButton);
+        QCOMPARE(window.dialog.starts, QStringList{window.programFolder});
+        QCOMPARE(window.dialog.filters, QStringList{u"Zentri plugins (*.zrk)"_s});
+        QCOMPARE(HeaderFields(form), (QStringList{u"Mine"_s, u"my words"_s, u"00abc"_s, u"mine"_s}));
+        QCOMPARE(form.Repos.Count(), 1);
+        QCOMPARE(form.RepoList->count(), 1);
+        QCOMPARE(form.TweakName->text(), u"Твик =)"_s);
+        QVERIFY(window.prompts.messages.isEmpty());
+        QVERIFY(window.prompts.errors.isEmpty());
+
+        // A file that is no package: the open flow runs and finds nothing to read.
+        const QString notAPackage = window.dir.filePath(u"notes.txt"_s);
+        window.dialog.answers = {notAPackage, std::nullopt};
+        QTest::mouseClick(form.Button12, Qt::LeftButton);
+        QCOMPARE(window.prompts.messages, QStringList{kNotFound});
+        QTest::mouseClick(form.Button12, Qt::LeftButton);
+        QCOMPARE(window.dialog.starts.last(), notAPackage);
+        QCOMPARE(window.prompts.messages.size(), 1);
+        QCOMPARE(form.Repos.Count(), 1);
+    }
+
+    // Saved from the header fields and the tweak list, opened back into fresh ones: in place of
+    // the open plugin (the editor cleared), or after its entries.
+    void saveThenOpen()
+    {
+        WindowFixture saving;
+        TForm1& source = *saving.form;
+        const QStringList header{u"Тема"_s, u"Про всё"_s, u"0abcd"_s, u"round"_s};
+        FillHeader(source, header);
+        QTest::mouseClick(source.Button11, Qt::LeftButton); // an empty list saves nothing
+        QVERIFY(saving.prompts.messages.isEmpty());
+        source.Repos.Append(Entry(u"first"_s, u"1"_s));
+        source.Repos.Append(Entry(u"second"_s, u"2"_s));
+        QTest::mouseClick(source.Button11, Qt::LeftButton);
+        QCOMPARE(saving.prompts.errors, QStringList());
+        QCOMPARE(saving.prompts.messages, QStringList{u"Готово!"_s});
+        const QString package = saving.programFolder + u"round/round.zrk"_s;
+        QVERIFY(QFile::exists(package));
+
+        WindowFixture opening;
+        TForm1& target = *opening.form;
+        target.Repos.Append(Entry(u"old"_s, u"9"_s));
+        target.isCombo->setChecked(true);
+        target.ComboListNames->addItem(u"a"_s);
+        target.ComboListValues->addItem(u"1"_s);
+        opening.dialog.answers = {package};
+        QTest::mouseClick(target.Button12, Qt::LeftButton);
+        QCOMPARE(opening.prompts.errors, QStringList());
+        QCOMPARE(HeaderFields(target), header);
+        QCOMPARE(target.Repos.Count(), 2);
+        QCOMPARE(target.RepoList->count(), 2);
+        QCOMPARE(target.RepoList->item(0)->text(), EntryLine(target.Repos.At(0)));
+        QCOMPARE(target.Repos.At(1).iName, u"second"_s);
+        QCOMPARE(target.TweakName->text(), QString());
+        QCOMPARE(target.KeyType->currentIndex(), 1);
+        QVERIFY(!target.isCombo->isChecked());
+        QCOMPARE(target.ComboListNames->count(), 0);
+
+        target.CheckBox1->setChecked(true);
+        FillHeader(target, {u"x"_s, u"y"_s, u"1"_s, u"z"_s});
+        target.TweakName->setText(u"kept"_s);
+        opening.dialog.answers = {package};
+        QTest::mouseClick(target.Button12, Qt::LeftButton);
+        QCOMPARE(HeaderFields(target), header);
+        QCOMPARE(target.Repos.Count(), 4);
+        QCOMPARE(target.RepoList->count(), 4);
+        QCOMPARE(target.TweakName->text(), u"kept"_s);
+    }
+
+    // A package whose descriptor names a repository file that fails its check: the header
+    // fields show what the descriptor set before the failure, and the error is shown once.
+    void failedOpenKeepsHeaderSetSoFar()
+    {
+        const QString zip = QStandardPaths::findExecutable(u"zip"_s);
+        if (zip.isEmpty())
+            QSKIP("needs the zip tool to build the package");
+        WindowFixture window;
+        TForm1& form = *window.form;
+        form.Repos.Append(Entry(u"kept"_s, u"1"_s));
+        const QString folder = window.dir.filePath(u"parts"_s);
+        QVERIFY(QDir().mkpath(folder));
+        WriteDescriptor(folder + u"/broken.plg"_s, u"Broken title"_s, u"Broken text"_s, u"facqqqqq"_s);
+        PutFile(folder + u"/facqqqqq.cre"_s, QByteArray(64, '\0'));
+        const QString package = window.dir.filePath(u"broken.zrk"_s);
+        QCOMPARE(QProcess::execute(zip, {u"-0jq"_s, package, folder + u"/broken.plg"_s, folder + u"/facqqqqq.cre"_s}),
+                 0);
+
+        window.dialog.answers = {package};
+        QTest::mouseClick(form.Button12, Qt::LeftButton);
+        QCOMPARE(window.prompts.errors.size(), 1);
+        QCOMPARE(HeaderFields(form), (QStringList{u"Broken title"_s, u"Broken text"_s, u"qqqqq"_s, u"broken"_s}));
+        QCOMPARE(form.Repos.Count(), 1);
+    }
+
+    // The editor clearing empties the entry, not the plugin: header, list and the kind's own
+    // fields stay.
+    void clearEditor()
+    {
+        WindowFixture window;
+        TForm1& form = *window.form;
+        form.Repos.Append(Entry(u"kept"_s, u"1"_s));
+        form.KeyType->setCurrentIndex(0);
+        form.KeyView->setCurrentIndex(3);
+        form.isCombo->setChecked(true);
+        form.ComboListNames->addItems({u"a"_s, u"b"_s});
+        form.ComboListValues->addItems({u"1"_s, u"2"_s});
+        form.NewComboName->setText(u"c"_s);
+        form.LabeledEdit1->setText(u","_s);
+        form.ComboBox1->setCurrentIndex(1);
+        form.ComboNum->setText(u"2"_s);
+        form.IncKey->setChecked(true);
+        const QStringList header = HeaderFields(form);
+
+        form.ClearEditor();
+        for (const QLineEdit* field : {form.TweakName, form.RepUID, form.RepKey, form.MinValue, form.MaxValue,
+                                       form.NewComboName, form.NewComboValue})
+            QVERIFY2(field->text().isEmpty(), qPrintable(field->objectName()));
+        QVERIFY(form.TweakDescr->toPlainText().isEmpty());
+        QCOMPARE(form.KeyType->currentIndex(), 1);
+        QCOMPARE(form.KeyView->currentIndex(), 0);
+        QCOMPARE(form.ComboListNames->count(), 0);
+        QCOMPARE(form.ComboListValues->count(), 0);
+        QVERIFY(!form.isCombo->isChecked());
+
+        QCOMPARE(form.LabeledEdit1->text(), u","_s);
+        QCOMPARE(form.ComboBox1->currentIndex(), 1);
+        QCOMPARE(form.ComboNum->text(), u"2"_s);
+        QVERIFY(form.IncKey->isChecked());
+        QCOMPARE(HeaderFields(form), header);
+        QCOMPARE(form.RepoList->count(), 1);
+        QVERIFY(window.prompts.errors.isEmpty());
+    }
+
+    // Exactly one argument is a package to open, before the window is shown and without the
+    // dialog; none or several open nothing. A failure is shown and the window still opens.
+    void commandLine_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QStringList>("messages");
+        QTest::addColumn<int>("errors");
+        QTest::newRow("none") << QStringList() << QStringList() << 0;
+        QTest::newRow("one, not a package") << QStringList{u"plugin.txt"_s} << QStringList{kNotFound} << 0;
+        QTest::newRow("one, damaged package") << QStringList{u"@damaged"_s} << QStringList() << 1;
+        QTest::newRow("two") << QStringList{u"My"_s, u"Plugin.zrk"_s} << QStringList() << 0;
+    }
+
+    void commandLine()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QStringList, messages);
+        QFETCH(int, errors);
+        QTemporaryDir dir;
+        const QString folder = dir.path() + u"/"_s;
+        if (arguments == QStringList{u"@damaged"_s}) {
+            arguments = {folder + u"damaged.zrk"_s};
+            PutFile(arguments.first(), "PK\x03\x04 this is no archive");
+        } else if (arguments.size() == 1) {
+            arguments = {folder + arguments.first()};
+        }
+        ScreenWatchingPrompts prompts;
+        ScriptedOpenDialog dialog;
+
+        TForm1 form(folder, arguments, prompts, dialog);
+        QCOMPARE(prompts.messages, messages);
+        QCOMPARE(prompts.errors.size(), errors);
+        QVERIFY(!prompts.windowShown.contains(true));
+        QVERIFY(dialog.starts.isEmpty());
+        QCOMPARE(form.OuterWidth(), TForm1::kNarrowWidth);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+
+        // The dialog later starts at the package named on the command line, or in the program folder.
+        dialog.answers = {std::nullopt};
+        QTest::mouseClick(form.Button12, Qt::LeftButton);
+        QCOMPARE(dialog.starts, QStringList{arguments.size() == 1 ? arguments.first() : folder});
+    }
+};
+
+ZENTRI_TEST(MainWindowFilesTest)
+#include "MainWindowFilesTest.moc"

@@ -1,0 +1,126 @@
+// The message boxes the user sees: caption, icon, text and buttons of the plain message, the
+// error box and the file-failure prompt, and the answer each button gives.
+#include "ui/MessageBoxPrompts.h"
+
+#include "support/TestRegistry.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+
+using namespace Qt::StringLiterals;
+using namespace zentri;
+
+Q_DECLARE_METATYPE(zentri::FileFailureAnswer)
+
+namespace {
+
+struct SeenBox
+{
+    QString title;
+    QString text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QMessageBox::StandardButtons buttons;
+    int boxes = 0; // modal boxes open at the moment it was answered
+};
+
+// Runs ask, which opens a modal box; notes the box and answers it by the key, or the button.
+SeenBox AnswerBox(const std::function<void()>& ask, QMessageBox::StandardButton button, int key = 0)
+{
+    SeenBox seen;
+    QTimer timer;
+    timer.setInterval(10);
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible())
+            return;
+        timer.stop();
+        seen = {box->windowTitle(), box->text(), box->icon(), box->standardButtons(), 0};
+        for (const QWidget* window : QApplication::topLevelWidgets())
+            seen.boxes += qobject_cast<const QMessageBox*>(window) && window->isVisible() ? 1 : 0;
+        if (key != 0)
+            QTest::keyClick(box, static_cast<Qt::Key>(key));
+        else
+            box->button(button)->click();
+    });
+    timer.start();
+    ask();
+    return seen;
+}
+
+} // namespace
+
+class MessageBoxPromptsTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void messageAndError_data()
+    {
+        QTest::addColumn<bool>("error");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<int>("icon");
+        QTest::newRow("message") << false << u"Готово!"_s << u"Готово!"_s << int(QMessageBox::Information);
+        QTest::newRow("error, full stop added")
+            << true << u"''x'' is not a valid integer value"_s << u"''x'' is not a valid integer value."_s
+            << int(QMessageBox::Critical);
+        QTest::newRow("error ending in a bracket") << true << u"List index out of bounds (3)"_s
+                                                   << u"List index out of bounds (3)"_s << int(QMessageBox::Critical);
+    }
+
+    void messageAndError()
+    {
+        QFETCH(bool, error);
+        QFETCH(QString, message);
+        QFETCH(QString, shown);
+        QFETCH(int, icon);
+        MessageBoxPrompts prompts;
+        const SeenBox seen = AnswerBox(
+            [&] {
+                if (error)
+                    prompts.ShowError(message);
+                else
+                    prompts.ShowMessage(message);
+            },
+            QMessageBox::Ok);
+        QCOMPARE(seen.title, u"Zentri DevizaV"_s);
+        QCOMPARE(seen.text, shown);
+        QCOMPARE(int(seen.icon), icon);
+        QCOMPARE(seen.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+        QCOMPARE(seen.boxes, 1);
+    }
+
+    void fileFailure_data()
+    {
+        QTest::addColumn<int>("button");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<FileFailureAnswer>("answer");
+        QTest::newRow("abort") << int(QMessageBox::Abort) << 0 << FileFailureAnswer::Abort;
+        QTest::newRow("retry") << int(QMessageBox::Retry) << 0 << FileFailureAnswer::Retry;
+        QTest::newRow("ignore") << int(QMessageBox::Ignore) << 0 << FileFailureAnswer::Ignore;
+        QTest::newRow("escape") << 0 << int(Qt::Key_Escape) << FileFailureAnswer::Abort;
+    }
+
+    void fileFailure()
+    {
+        QFETCH(int, button);
+        QFETCH(int, key);
+        QFETCH(FileFailureAnswer, answer);
+        MessageBoxPrompts prompts;
+        const QString text = u"Cannot open file \"a\". File processing error, possibly disk is full"_s;
+        FileFailureAnswer given = FileFailureAnswer::Retry;
+        const SeenBox seen = AnswerBox([&] { given = prompts.AskFileFailure(text); },
+                                       static_cast<QMessageBox::StandardButton>(button), key);
+        QCOMPARE(seen.title, u"Zentri DevizaV"_s);
+        QCOMPARE(seen.text, text);
+        QCOMPARE(seen.buttons, QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Ignore);
+        QCOMPARE(given, answer);
+    }
+};
+
+ZENTRI_TEST(MessageBoxPromptsTest)
+#include "MessageBoxPromptsTest.moc"

@@ -1,0 +1,117 @@
+// Start-up's SDK list from the Wine prefix, and the association button.
+#include "WindowFixture.h"
+#include "support/TestRegistry.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+using namespace zentri;
+using namespace zentri::test;
+
+namespace {
+
+// Sets an environment variable for one test and puts the old value back.
+class ScopedEnv
+{
+public:
+    ScopedEnv(const char* name, const QByteArray& value) : m_name(name), m_old(qgetenv(name)), m_had(qEnvironmentVariableIsSet(name))
+    {
+        qputenv(name, value);
+    }
+    ~ScopedEnv()
+    {
+        if (m_had)
+            qputenv(m_name, m_old);
+        else
+            qunsetenv(m_name);
+    }
+
+private:
+    const char* m_name;
+    QByteArray m_old;
+    bool m_had;
+};
+
+// A Wine prefix whose registry lists four SDKs, the third of which, when asked, has a location
+// that is no text.
+QString MakePrefix(const QString& folder, bool damaged)
+{
+    QDir().mkpath(folder + u"/dosdevices/c:/Symbian/A"_s);
+    QDir().mkpath(folder + u"/dosdevices/c:/Symbian/B"_s);
+    QByteArray text = "WINE REGISTRY Version 2\n\n#arch=win32\n\n"
+                      "[Software\\\\Nokia\\\\S60] 1716978900\n@=\"\"\n\"{A}\"=\"\"\n\"{B}\"=\"\"\n\"{C}\"=\"\"\n\"{D}\"=\"\"\n\n";
+    const auto product = [](const QByteArray& code, const QByteArray& location) {
+        return "[Software\\\\Microsoft\\\\Windows\\\\CurrentVersion\\\\Uninstall\\\\" + code + "]\n\"InstallLocation\"=" +
+               location + "\n\n";
+    };
+    text += product("{A}", "\"C:\\\\Symbian\\\\A\\\\\"");
+    text += product("{B}", "\"C:\\\\Symbian\\\\B\"");
+    text += product("{C}", damaged ? "dword:00000001" : "\"C:\\\\Symbian\\\\A\"");
+    text += product("{D}", "\"C:\\\\Symbian\\\\B\"");
+    QFile file(folder + u"/system.reg"_s);
+    if (!file.open(QIODevice::WriteOnly))
+        qFatal("cannot write the registry");
+    file.write(text);
+    return folder;
+}
+
+} // namespace
+
+class StartupShellTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void sdkListFilledAtStartup()
+    {
+        QTemporaryDir prefix;
+        const ScopedEnv wine("WINEPREFIX", QFile::encodeName(MakePrefix(prefix.path(), false)));
+        WindowFixture w;
+        QCOMPARE(w.form->SDKList->count(), 4); // the default value is the skipped first one
+        QCOMPARE(w.form->SDKList->itemText(0), prefix.path() + u"/dosdevices/c:/Symbian/A/"_s);
+        QCOMPARE(w.form->SDKList->itemText(1), prefix.path() + u"/dosdevices/c:/Symbian/B/"_s);
+        QCOMPARE(w.form->SDKList->currentIndex(), 0);
+        QVERIFY(w.prompts.errors.isEmpty());
+    }
+
+    // A damaged SDK entry is shown and ends start-up's remaining steps: the SDKs found before it
+    // stay, none is selected, and the package on the command line is not opened.
+    void damagedSdkEntryStopsTheRestOfStartup()
+    {
+        QTemporaryDir prefix;
+        const ScopedEnv wine("WINEPREFIX", QFile::encodeName(MakePrefix(prefix.path(), true)));
+        WindowFixture w({u"/nowhere/Demo.zrk"_s});
+        QCOMPARE(w.prompts.errors, QStringList{u"Invalid data type for 'InstallLocation'"_s});
+        QCOMPARE(w.form->SDKList->count(), 2);
+        QCOMPARE(w.form->SDKList->currentIndex(), -1);
+        QVERIFY(w.prompts.messages.isEmpty()); // no open was tried
+    }
+
+    void associationButton()
+    {
+        QTemporaryDir xdg;
+        const ScopedEnv data("XDG_DATA_HOME", QFile::encodeName(xdg.filePath(u"data"_s)));
+        const ScopedEnv config("XDG_CONFIG_HOME", QFile::encodeName(xdg.filePath(u"config"_s)));
+        WindowFixture w;
+        w.form->Button13->click();
+        if (!w.prompts.errors.isEmpty() && QStandardPaths::findExecutable(u"update-mime-database"_s).isEmpty())
+            QSKIP("update-mime-database is missing (Debian package shared-mime-info)");
+        QVERIFY2(w.prompts.errors.isEmpty(), qPrintable(w.prompts.errors.join(u'\n')));
+        QVERIFY(w.prompts.messages.isEmpty()); // success is silent
+        QVERIFY(QFile::exists(xdg.filePath(u"data/applications/zentri-deviza.desktop"_s)));
+        QVERIFY(QFile::exists(xdg.filePath(u"data/mime/packages/zentri-deviza.xml"_s)));
+
+        // Data folder blocked by a file: the registration cannot be written.
+        const ScopedEnv blocked("XDG_DATA_HOME", QFile::encodeName(xdg.filePath(u"config/mimeapps.list"_s)));
+        w.form->Button13->click();
+        QCOMPARE(w.prompts.errors, QStringList{u"Failed to set data for ''"_s});
+    }
+};
+
+ZENTRI_TEST(StartupShellTest)
+#include "StartupShellTest.moc"
