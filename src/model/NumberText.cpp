@@ -2,6 +2,7 @@
 #include "NumberText.h"
 
 #include "base/Error.h"
+#include "base/HexDigit.h"
 
 #include <charconv>
 #include <cmath>
@@ -11,18 +12,6 @@ using namespace Qt::StringLiterals;
 
 namespace zentri {
 namespace {
-
-int HexDigit(QChar c)
-{
-    const char16_t u = c.unicode();
-    if (u >= u'0' && u <= u'9')
-        return u - u'0';
-    if (u >= u'a' && u <= u'f')
-        return u - u'a' + 10;
-    if (u >= u'A' && u <= u'F')
-        return u - u'A' + 10;
-    return -1;
-}
 
 QString RewriteHexPrefix(const QString& text)
 {
@@ -52,7 +41,7 @@ std::optional<std::int32_t> ParseInteger(QStringView s)
 
     std::uint64_t value = 0;
     for (; i < n; ++i) {
-        const int digit = HexDigit(s[i]);
+        const int digit = HexDigitValue(s[i]);
         if (digit < 0 || (!hex && digit > 9))
             return std::nullopt;
         value = value * (hex ? 16 : 10) + static_cast<std::uint64_t>(digit);

@@ -1,5 +1,6 @@
 // Reading the text form of a Wine registry file: key lines, value lines and their escapes.
 #include "WineRegistry.h"
+#include "base/HexDigit.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -99,18 +100,6 @@ private:
     std::optional<Line> m_pending;
 };
 
-int HexDigit(QChar c)
-{
-    const char16_t u = c.unicode();
-    if (u >= u'0' && u <= u'9')
-        return u - u'0';
-    if (u >= u'a' && u <= u'f')
-        return u - u'a' + 10;
-    if (u >= u'A' && u <= u'F')
-        return u - u'A' + 10;
-    return -1;
-}
-
 // Reads an escaped name or text up to its unescaped closing character, leaving pos after it:
 // \\ \" \[ \] and any other escaped character stand for themselves; \n \t \r \a \b \e \f \v
 // are the control characters; \xHHHH (one to four hex digits) and \OOO (one to three octal
@@ -136,8 +125,8 @@ std::optional<QString> Unescaped(QStringView line, qsizetype& pos, char16_t end)
         } else if (e == u'x') {
             char16_t unit = 0;
             int digits = 0;
-            for (; digits < 4 && pos < line.size() && HexDigit(line[pos]) >= 0; ++digits)
-                unit = static_cast<char16_t>(unit * 16 + HexDigit(line[pos++]));
+            for (; digits < 4 && pos < line.size() && HexDigitValue(line[pos]) >= 0; ++digits)
+                unit = static_cast<char16_t>(unit * 16 + HexDigitValue(line[pos++]));
             text.append(digits > 0 ? QChar(unit) : QChar(u'x'));
         } else if (e >= u'0' && e <= u'7') {
             char16_t unit = static_cast<char16_t>(e - u'0');
@@ -159,7 +148,7 @@ std::optional<std::uint32_t> HexNumber(QStringView text)
         return std::nullopt;
     std::uint32_t number = 0;
     for (const QChar c : text) {
-        const int digit = HexDigit(c);
+        const int digit = HexDigitValue(c);
         if (digit < 0)
             return std::nullopt;
         number = number * 16 + static_cast<std::uint32_t>(digit);
@@ -174,7 +163,7 @@ std::optional<QByteArray> HexBytes(QStringView text)
     int digits = 0;
     int current = 0;
     for (const QChar c : text) {
-        const int digit = HexDigit(c);
+        const int digit = HexDigitValue(c);
         if (digit >= 0) {
             if (++digits > 2)
                 return std::nullopt;

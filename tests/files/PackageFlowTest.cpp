@@ -8,6 +8,7 @@
 #include "files/RepositoryFileWriter.h"
 #include "support/LinesMirror.h"
 #include "support/RecordingPrompts.h"
+#include "support/SampleEntries.h"
 #include "support/TestRegistry.h"
 
 #include <QDir>
@@ -64,11 +65,6 @@ TRepo Entry(QRandomGenerator& random)
         e.iComboElements.append({Text(random), value});
     }
     return e;
-}
-
-TRepo Tone()
-{
-    return {u"Tone"_s, u"Volume"_s, u"0x10000001"_s, u"5"_s, u"255"_s, u"1"_s, u"0"_s, u"10"_s, u"0"_s, {}};
 }
 
 PluginHeader Demo()

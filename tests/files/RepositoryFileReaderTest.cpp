@@ -5,6 +5,7 @@
 #include "files/RepositoryFileWriter.h"
 #include "support/LinesMirror.h"
 #include "support/RecordingPrompts.h"
+#include "support/SampleEntries.h"
 #include "support/TestRegistry.h"
 
 #include <QFile>
@@ -16,20 +17,6 @@ using namespace zentri;
 using namespace zentri::test;
 
 namespace {
-
-TRepo Tone()
-{
-    return {u"Tone"_s, u"Volume"_s, u"0x10000001"_s, u"5"_s, u"255"_s, u"1"_s, u"0"_s, u"10"_s, u"0"_s, {}};
-}
-
-TRepo WithChoices(const QString& type, const QList<TComboElement>& choices)
-{
-    TRepo e = Tone();
-    e.iType = type;
-    e.iNumOfCombo = QString::number(choices.size());
-    e.iComboElements = choices;
-    return e;
-}
 
 QString WriteFile(const QTemporaryDir& dir, const QByteArray& bytes)
 {

@@ -4,6 +4,7 @@
 #include "base/Error.h"
 #include "files/RepositoryFileWriter.h"
 #include "support/RepositorySettings.h"
+#include "support/SampleEntries.h"
 #include "support/TestRegistry.h"
 
 #include <QFile>
@@ -13,23 +14,11 @@
 
 using namespace Qt::StringLiterals;
 using namespace zentri;
+using zentri::test::Tone;
+using zentri::test::WithChoices;
 using zentri::test::Settings;
 
 namespace {
-
-TRepo Tone()
-{
-    return {u"Tone"_s, u"Volume"_s, u"0x10000001"_s, u"5"_s, u"255"_s, u"1"_s, u"0"_s, u"10"_s, u"0"_s, {}};
-}
-
-TRepo WithChoices(const QString& type, const QList<TComboElement>& choices)
-{
-    TRepo e = Tone();
-    e.iType = type;
-    e.iNumOfCombo = QString::number(choices.size());
-    e.iComboElements = choices;
-    return e;
-}
 
 QByteArray Utf16(const QString& text)
 {

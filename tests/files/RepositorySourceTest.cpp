@@ -4,6 +4,7 @@
 #include "files/RepositoryFileWriter.h"
 #include "files/RepositorySource.h"
 #include "support/RepositorySettings.h"
+#include "support/SampleEntries.h"
 #include "support/TestRegistry.h"
 
 #include <QRegularExpression>
@@ -26,11 +27,7 @@ TRepo Starting()
 
 TRepo WithChoices(const QString& type, const QList<TComboElement>& choices)
 {
-    TRepo e = Starting();
-    e.iType = type;
-    e.iNumOfCombo = QString::number(choices.size());
-    e.iComboElements = choices;
-    return e;
+    return test::WithChoices(Starting(), type, choices);
 }
 
 QStringList Render(const QList<TRepo>& repos)

@@ -3,6 +3,7 @@
 #include "platform/FileAssociation.h"
 
 #include "base/Error.h"
+#include "support/ScopedVariable.h"
 #include "support/TestRegistry.h"
 
 #include <QDir>
@@ -15,33 +16,11 @@
 
 using namespace Qt::StringLiterals;
 using namespace zentri;
+using zentri::test::ScopedVariable;
 
 namespace {
 
 const QString Executable = u"/opt/Zentri DevizaV/zentri-deviza"_s;
-
-// Sets an environment variable for one test and puts the old value back.
-class ScopedVariable
-{
-public:
-    ScopedVariable(const char* name, const QByteArray& value)
-        : m_name(name), m_old(qgetenv(name)), m_wasSet(qEnvironmentVariableIsSet(name))
-    {
-        qputenv(name, value);
-    }
-    ~ScopedVariable()
-    {
-        if (m_wasSet)
-            qputenv(m_name, m_old);
-        else
-            qunsetenv(m_name);
-    }
-
-private:
-    const char* m_name;
-    QByteArray m_old;
-    bool m_wasSet;
-};
 
 // Temporary XDG data and config folders for one test.
 class XdgHomes

@@ -1,5 +1,6 @@
 // Start-up's SDK list from the Wine prefix, and the association button.
 #include "WindowFixture.h"
+#include "support/ScopedVariable.h"
 #include "support/TestRegistry.h"
 
 #include <QComboBox>
@@ -14,28 +15,6 @@ using namespace zentri;
 using namespace zentri::test;
 
 namespace {
-
-// Sets an environment variable for one test and puts the old value back.
-class ScopedEnv
-{
-public:
-    ScopedEnv(const char* name, const QByteArray& value) : m_name(name), m_old(qgetenv(name)), m_had(qEnvironmentVariableIsSet(name))
-    {
-        qputenv(name, value);
-    }
-    ~ScopedEnv()
-    {
-        if (m_had)
-            qputenv(m_name, m_old);
-        else
-            qunsetenv(m_name);
-    }
-
-private:
-    const char* m_name;
-    QByteArray m_old;
-    bool m_had;
-};
 
 // A Wine prefix whose registry lists four SDKs, the third of which, when asked, has a location
 // that is no text.
@@ -70,7 +49,7 @@ private slots:
     void sdkListFilledAtStartup()
     {
         QTemporaryDir prefix;
-        const ScopedEnv wine("WINEPREFIX", QFile::encodeName(MakePrefix(prefix.path(), false)));
+        const ScopedVariable wine("WINEPREFIX", QFile::encodeName(MakePrefix(prefix.path(), false)));
         WindowFixture w;
         QCOMPARE(w.form->SDKList->count(), 4); // the default value is the skipped first one
         QCOMPARE(w.form->SDKList->itemText(0), prefix.path() + u"/dosdevices/c:/Symbian/A/"_s);
@@ -84,7 +63,7 @@ private slots:
     void damagedSdkEntryStopsTheRestOfStartup()
     {
         QTemporaryDir prefix;
-        const ScopedEnv wine("WINEPREFIX", QFile::encodeName(MakePrefix(prefix.path(), true)));
+        const ScopedVariable wine("WINEPREFIX", QFile::encodeName(MakePrefix(prefix.path(), true)));
         WindowFixture w({u"/nowhere/Demo.zrk"_s});
         QCOMPARE(w.prompts.errors, QStringList{u"Invalid data type for 'InstallLocation'"_s});
         QCOMPARE(w.form->SDKList->count(), 2);
@@ -95,8 +74,8 @@ private slots:
     void associationButton()
     {
         QTemporaryDir xdg;
-        const ScopedEnv data("XDG_DATA_HOME", QFile::encodeName(xdg.filePath(u"data"_s)));
-        const ScopedEnv config("XDG_CONFIG_HOME", QFile::encodeName(xdg.filePath(u"config"_s)));
+        const ScopedVariable data("XDG_DATA_HOME", QFile::encodeName(xdg.filePath(u"data"_s)));
+        const ScopedVariable config("XDG_CONFIG_HOME", QFile::encodeName(xdg.filePath(u"config"_s)));
         WindowFixture w;
         w.form->Button13->click();
         if (!w.prompts.errors.isEmpty() && QStandardPaths::findExecutable(u"update-mime-database"_s).isEmpty())
@@ -107,7 +86,7 @@ private slots:
         QVERIFY(QFile::exists(xdg.filePath(u"data/mime/packages/zentri-deviza.xml"_s)));
 
         // Data folder blocked by a file: the registration cannot be written.
-        const ScopedEnv blocked("XDG_DATA_HOME", QFile::encodeName(xdg.filePath(u"config/mimeapps.list"_s)));
+        const ScopedVariable blocked("XDG_DATA_HOME", QFile::encodeName(xdg.filePath(u"config/mimeapps.list"_s)));
         w.form->Button13->click();
         QCOMPARE(w.prompts.errors, QStringList{u"Failed to set data for ''"_s});
     }
