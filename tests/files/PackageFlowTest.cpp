@@ -13,6 +13,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
@@ -354,6 +355,28 @@ private slots:
         QVERIFY(!QFile::exists(m_folder + u"temp"_s));
     }
 
+    // A temp file that cannot be deleted is reported each time the temp folder is emptied, and is
+    // never read as part of the package.
+    void lockedTempFileIsReportedNotRead()
+    {
+        Window saved;
+        saved.header = Demo();
+        saved.repos.Append(Tone());
+        SavePackage(m_folder, saved.header, saved.repos, saved.prompts);
+        const QString stale = m_folder + u"temp/Old.plg"_s;
+        QDir().mkpath(m_folder + u"temp"_s);
+        WriteDescriptor(stale, u"Old"_s, u"Old"_s, u"fac99999"_s);
+        if (QProcess::execute(u"chattr"_s, {u"+i"_s, stale}) != 0)
+            QSKIP("chattr +i is not available");
+
+        Window w;
+        w.Open(m_folder + u"Demo/Demo.zrk"_s, m_folder);
+        QProcess::execute(u"chattr"_s, {u"-i"_s, stale});
+        QCOMPARE(w.prompts.messages, QStringList(2, u"Could NOT delete "_s + stale));
+        QCOMPARE(w.header, Demo());
+        QCOMPARE(w.repos.Entries(), QList<TRepo>{Tone()});
+    }
+
     void deleteFolderTreeReportsWhatStaysAndNeverFollowsLinks()
     {
         const QString tree = m_folder + u"tree/"_s;
@@ -373,13 +396,20 @@ private slots:
         QVERIFY(!QFile::exists(tree));
         QCOMPARE(Files(outside), QStringList{u"keep.plg"_s});
 
-        if (geteuid() == 0)
-            QSKIP("root deletes from read-only folders");
+        // A file that cannot be deleted: in a read-only folder, or, since root deletes from those,
+        // marked immutable.
         QDir().mkpath(tree + u"locked"_s);
         WriteDescriptor(tree + u"locked/f.plg"_s, u"a"_s, u"b"_s, u"c"_s);
-        QFile::setPermissions(tree + u"locked"_s, QFile::ReadOwner | QFile::ExeOwner);
+        const bool root = geteuid() == 0;
+        if (root && QProcess::execute(u"chattr"_s, {u"+i"_s, tree + u"locked/f.plg"_s}) != 0)
+            QSKIP("root deletes anything here, and chattr +i is not available");
+        if (!root)
+            QFile::setPermissions(tree + u"locked"_s, QFile::ReadOwner | QFile::ExeOwner);
         DeleteFolderTree(tree, prompts);
-        QFile::setPermissions(tree + u"locked"_s, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        if (root)
+            QProcess::execute(u"chattr"_s, {u"-i"_s, tree + u"locked/f.plg"_s});
+        else
+            QFile::setPermissions(tree + u"locked"_s, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         QCOMPARE(prompts.messages, QStringList{u"Could NOT delete "_s + tree + u"locked/f.plg"_s});
     }
 };
