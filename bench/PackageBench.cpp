@@ -33,8 +33,16 @@ int main(int argc, char* argv[])
     SilentPrompts prompts;
     TweakList repos;
     for (int n = 0; n < 1000; ++n) {
-        TRepo e{u"Громкость сигнала %1"_s.arg(n), u"Описание настройки номер %1"_s.arg(n), u"0x10000001"_s,
-                QString::number(n), u"255"_s, u"1"_s, u"-100"_s, u"2147483647"_s, u"45"_s, {}};
+        TRepo e{u"Громкость сигнала %1"_s.arg(n),
+                u"Описание настройки номер %1"_s.arg(n),
+                u"0x10000001"_s,
+                QString::number(n),
+                u"255"_s,
+                u"1"_s,
+                u"-100"_s,
+                u"2147483647"_s,
+                u"45"_s,
+                {}};
         for (int j = 0; j < 45; ++j)
             e.iComboElements.append({u"Вариант %1"_s.arg(j), QString::number(j * 1000)});
         repos.Append(e);
@@ -56,7 +64,8 @@ int main(int argc, char* argv[])
         PluginHeader opened;
         TweakList openedRepos;
         timer.start();
-        OpenPackage(package, folder, opened, openedRepos, false, [] {}, prompts);
+        OpenPackage(
+            package, folder, opened, openedRepos, false, [] {}, prompts);
         bestOpen = std::min(bestOpen, timer.nsecsElapsed());
         if (openedRepos.Count() != repos.Count()) {
             std::fprintf(stderr, "opened %lld entries of %lld\n", static_cast<long long>(openedRepos.Count()),

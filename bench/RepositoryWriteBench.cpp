@@ -17,8 +17,16 @@ int main(int argc, char* argv[])
     QCoreApplication app(argc, argv);
     QList<TRepo> repos;
     for (int n = 0; n < 1000; ++n) {
-        TRepo e{u"Громкость сигнала %1"_s.arg(n), u"Описание настройки номер %1"_s.arg(n), u"0x10000001"_s,
-                QString::number(n), u"255"_s, u"1"_s, u"-100"_s, u"0x7fffffff"_s, u"45"_s, {}};
+        TRepo e{u"Громкость сигнала %1"_s.arg(n),
+                u"Описание настройки номер %1"_s.arg(n),
+                u"0x10000001"_s,
+                QString::number(n),
+                u"255"_s,
+                u"1"_s,
+                u"-100"_s,
+                u"0x7fffffff"_s,
+                u"45"_s,
+                {}};
         for (int j = 0; j < 45; ++j)
             e.iComboElements.append({u"Вариант %1"_s.arg(j), QString::number(j * 1000)});
         repos.append(e);

@@ -9,7 +9,8 @@
 
 namespace zentri {
 
-enum class NativeCode {
+enum class NativeCode
+{
     BadEntry = 8,           // size, checksum or compression method of an entry
     BlankNameOnOpen = 9,    // FileName has no file name part (opening to read)
     BlankNameOnCreate = 10, // FileName has no file name part (creating)

@@ -146,15 +146,9 @@ void TPackwell::Commit()
 
     for (qsizetype i = first; i < m_directory.size();) {
         switch (WriteEntryAsking(m_directory[i])) {
-        case EntryOutcome::Written:
-            ++i;
-            break;
-        case EntryOutcome::Ignored:
-            m_directory.removeAt(i);
-            break;
-        case EntryOutcome::Aborted:
-            RollBack();
-            return;
+        case EntryOutcome::Written: ++i; break;
+        case EntryOutcome::Ignored: m_directory.removeAt(i); break;
+        case EntryOutcome::Aborted: RollBack(); return;
         }
     }
     WriteCentralDirectory();
@@ -171,12 +165,9 @@ TPackwell::EntryOutcome TPackwell::WriteEntryAsking(TZipDirEntry& entry)
         // What the failed attempt wrote is cut off, so a retry or the next entry starts clean.
         CutFileAt(start);
         switch (m_prompts.AskFileFailure(FileFailurePromptText(failure))) {
-        case FileFailureAnswer::Retry:
-            continue;
-        case FileFailureAnswer::Ignore:
-            return EntryOutcome::Ignored;
-        case FileFailureAnswer::Abort:
-            return EntryOutcome::Aborted;
+        case FileFailureAnswer::Retry: continue;
+        case FileFailureAnswer::Ignore: return EntryOutcome::Ignored;
+        case FileFailureAnswer::Abort: return EntryOutcome::Aborted;
         }
         return EntryOutcome::Aborted;
     }

@@ -29,9 +29,9 @@ struct TZipExtraBlock
 // One entry of the open archive's directory.
 struct TZipDirEntry
 {
-    QString storedName;    // UTF-16, "/" separates folders
-    QString sourcePath;    // the file read when the entry is written (writing only)
-    QByteArray name8;      // the 8-bit name as the headers hold it
+    QString storedName; // UTF-16, "/" separates folders
+    QString sourcePath; // the file read when the entry is written (writing only)
+    QByteArray name8;   // the 8-bit name as the headers hold it
     zip::CentralRecord record;
     QList<TZipExtraBlock> extras;
     QByteArray comment;

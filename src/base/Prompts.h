@@ -5,7 +5,12 @@
 
 namespace zentri {
 
-enum class FileFailureAnswer { Abort, Retry, Ignore };
+enum class FileFailureAnswer
+{
+    Abort,
+    Retry,
+    Ignore
+};
 
 class Prompts
 {

@@ -91,8 +91,7 @@ void RepositorySettingDecoder::AddDecodedSetting(const QString& text, std::int32
         CompleteEntryIfReady();
         return;
     }
-    default:
-        break;
+    default: break;
     }
     if (m_choiceCounter >= m_record.iComboElements.size())
         throw Error(u"вариант выбора у ключа %1 не относится ни к одному твику"_s.arg(key));

@@ -5,7 +5,6 @@
 #include "base/ByteWriter.h"
 #include "base/Error.h"
 
-
 using namespace Qt::StringLiterals;
 
 namespace zentri {

@@ -8,7 +8,11 @@
 
 namespace zentri {
 
-enum class CodePage { Ansi, Oem };
+enum class CodePage
+{
+    Ansi,
+    Oem
+};
 
 // Each character the code page lacks becomes "?".
 QByteArray EncodeCodePage(const QString& text, CodePage codePage);

@@ -13,8 +13,8 @@ QString ProgramFolder(const QString& executablePath)
 {
     const QFileInfo executable(executablePath);
     const QString folder = executable.absolutePath();
-    const bool installed = folder == u"/usr"_s || folder.startsWith(u"/usr/"_s) || folder == u"/opt"_s ||
-                           folder.startsWith(u"/opt/"_s);
+    const bool installed =
+        folder == u"/usr"_s || folder.startsWith(u"/usr/"_s) || folder == u"/opt"_s || folder.startsWith(u"/opt/"_s);
     if (!installed && QFileInfo(folder).isWritable())
         return folder + u'/';
 

@@ -1,6 +1,7 @@
 // The error box text and the bounds-checked byte cursor.
-#include "base/ByteReader.h"
 #include "base/Error.h"
+
+#include "base/ByteReader.h"
 #include "support/TestRegistry.h"
 
 #include <QTest>
@@ -17,7 +18,8 @@ private slots:
     {
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("apostrophes") << u"''x'' is not a valid integer value"_s << u"''x'' is not a valid integer value."_s;
+        QTest::newRow("apostrophes") << u"''x'' is not a valid integer value"_s
+                                     << u"''x'' is not a valid integer value."_s;
         QTest::newRow("apostrophe sorts before") << u"Failed to set data for ''"_s << u"Failed to set data for ''"_s;
         QTest::newRow("cyrillic") << u"Готово"_s << u"Готово."_s;
         QTest::newRow("full stop") << u"Access denied."_s << u"Access denied."_s;

@@ -60,7 +60,7 @@ TRepo Entry(QRandomGenerator& random)
             QString::number(choices),
             {}};
     for (int j = 0; j < choices; ++j) {
-        QString value = type == 253 ? reals[random.bounded(reals.size())]
+        QString value = type == 253   ? reals[random.bounded(reals.size())]
                         : type == 254 ? Text(random)
                                       : QString::number(static_cast<qint32>(random.generate()));
         e.iComboElements.append({Text(random), value});
@@ -100,7 +100,8 @@ struct Window
 
     void Open(const QString& path, const QString& programFolder, bool append = false)
     {
-        OpenPackage(path, programFolder, header, repos, append, [this] { ++editorClears; }, prompts);
+        OpenPackage(
+            path, programFolder, header, repos, append, [this] { ++editorClears; }, prompts);
     }
 };
 
@@ -197,9 +198,8 @@ private slots:
         const QStringList package{u"Demo.zrk"_s};
         QTest::newRow("field that does not convert")
             << u"convert"_s << u"''1.5'' is not a valid integer value"_s << package;
-        QTest::newRow("too many choices") << u"choices"_s
-                                          << u"Твик 1 «Tone»: 46 вариантов выбора, а их может быть не больше 45."_s
-                                          << package;
+        QTest::newRow("too many choices")
+            << u"choices"_s << u"Твик 1 «Tone»: 46 вариантов выбора, а их может быть не больше 45."_s << package;
         QTest::newRow("package cannot be created")
             << u"blocked"_s << QString() << QStringList{u"Demo.plg"_s, u"Demo.zrk"_s, u"fac12345.cre"_s};
     }
@@ -266,14 +266,15 @@ private slots:
         QTest::addColumn<QString>("package");
         QTest::addColumn<QStringList>("entries"); // files packed, from the plugin folder
         QTest::addColumn<QStringList>("tempFiles");
-        QTest::newRow("upper-case extension") << u"Demo.ZRK"_s << QStringList{u"Demo.plg"_s, u"fac12345.cre"_s}
-                                              << QStringList();
+        QTest::newRow("upper-case extension")
+            << u"Demo.ZRK"_s << QStringList{u"Demo.plg"_s, u"fac12345.cre"_s} << QStringList();
         QTest::newRow("no such file") << u"Gone.zrk"_s << QStringList() << QStringList();
         QTest::newRow("no descriptor") << u"Demo.zrk"_s << QStringList{u"fac12345.cre"_s}
                                        << QStringList{u"fac12345.cre"_s};
         QTest::newRow("upper-case descriptor") << u"Demo.zrk"_s << QStringList{u"Demo.PLG"_s, u"fac12345.cre"_s}
                                                << QStringList{u"Demo.PLG"_s, u"fac12345.cre"_s};
-        QTest::newRow("no repository file") << u"Demo.zrk"_s << QStringList{u"Demo.plg"_s} << QStringList{u"Demo.plg"_s};
+        QTest::newRow("no repository file")
+            << u"Demo.zrk"_s << QStringList{u"Demo.plg"_s} << QStringList{u"Demo.plg"_s};
         QTest::newRow("descriptor pointing outside") << u"Demo.zrk"_s << QStringList{u"Out.plg"_s, u"fac12345.cre"_s}
                                                      << QStringList{u"Out.plg"_s, u"fac12345.cre"_s};
     }

@@ -1,7 +1,8 @@
 // Reading repository files back: canonical numbers, every string whatever its first character,
 // the UID check, and damaged files that must change nothing.
-#include "base/Error.h"
 #include "files/RepositoryFileReader.h"
+
+#include "base/Error.h"
 #include "files/RepositoryFileWriter.h"
 #include "support/LinesMirror.h"
 #include "support/RecordingPrompts.h"
@@ -54,13 +55,14 @@ private slots:
         canonical.iMaxValue = u"7"_s;
         QTest::newRow("canonical numbers") << typed << canonical;
 
-        QTest::newRow("string choices")
-            << WithChoices(u"254"_s, {{u"Low"_s, u"1"_s}, {u"High"_s, u"0x2"_s}})
-            << WithChoices(u"254"_s, {{u"Low"_s, u"1"_s}, {u"High"_s, u"0x2"_s}});
+        QTest::newRow("string choices") << WithChoices(u"254"_s, {{u"Low"_s, u"1"_s}, {u"High"_s, u"0x2"_s}})
+                                        << WithChoices(u"254"_s, {{u"Low"_s, u"1"_s}, {u"High"_s, u"0x2"_s}});
         QTest::newRow("integer choices") << WithChoices(u"255"_s, {{u"a"_s, u"0x10"_s}, {QString(), u"-3"_s}})
                                          << WithChoices(u"255"_s, {{u"a"_s, u"16"_s}, {QString(), u"-3"_s}});
-        QTest::newRow("real choices") << WithChoices(u"253"_s, {{u"a"_s, u"1.50"_s}, {u"b"_s, u"-.25"_s}, {u"c"_s, u"2"_s}})
-                                      << WithChoices(u"253"_s, {{u"a"_s, u"1.5"_s}, {u"b"_s, u"-0.25"_s}, {u"c"_s, u"2"_s}});
+        QTest::newRow("real choices") << WithChoices(u"253"_s,
+                                                     {{u"a"_s, u"1.50"_s}, {u"b"_s, u"-.25"_s}, {u"c"_s, u"2"_s}})
+                                      << WithChoices(u"253"_s,
+                                                     {{u"a"_s, u"1.5"_s}, {u"b"_s, u"-0.25"_s}, {u"c"_s, u"2"_s}});
 
         // First characters whose high or low byte a guessing reader would take for a length.
         const QStringList texts{u"—тире"_s,
@@ -76,8 +78,8 @@ private slots:
             TRepo e = WithChoices(u"254"_s, {{text, text}, {text, QString()}});
             e.iName = text;
             e.iDescription = text;
-            QTest::newRow(qPrintable(u"text of %1 starting U+%2"_s.arg(text.size()).arg(
-                text.isEmpty() ? 0 : text[0].unicode(), 4, 16, QLatin1Char('0'))))
+            QTest::newRow(qPrintable(u"text of %1 starting U+%2"_s.arg(text.size())
+                                         .arg(text.isEmpty() ? 0 : text[0].unicode(), 4, 16, QLatin1Char('0'))))
                 << e << e;
         }
     }
@@ -90,7 +92,8 @@ private slots:
         LinesMirror mirror;
         TweakList repos(&mirror);
         RecordingPrompts prompts;
-        ReadRepositoryFile(path, u"fac12345"_s, [] {}, repos, prompts);
+        ReadRepositoryFile(
+            path, u"fac12345"_s, [] {}, repos, prompts);
         QCOMPARE(repos.Entries(), (QList<TRepo>{Tone(), read, Tone()}));
         QCOMPARE(mirror.lines.size(), 3);
         QCOMPARE(mirror.lines[1], EntryLine(read));
@@ -106,12 +109,19 @@ private slots:
         repos.Append(WithChoices(u"255"_s, {{u"old"_s, u"1"_s}}));
         RecordingPrompts prompts;
 
-        ReadRepositoryFile(path, u"fac12345"_s, [] {}, repos, prompts); // append mode
+        ReadRepositoryFile(
+            path, u"fac12345"_s, [] {}, repos, prompts); // append mode
         QCOMPARE(repos.Count(), 2);
         QCOMPARE(repos.At(1), Tone());
 
         int resets = 0;
-        ReadRepositoryFile(path, u"fac12345"_s, [&] { ++resets; repos.Clear(); }, repos, prompts);
+        ReadRepositoryFile(
+            path, u"fac12345"_s,
+            [&] {
+                ++resets;
+                repos.Clear();
+            },
+            repos, prompts);
         QCOMPARE(resets, 1);
         QCOMPARE(repos.Entries(), QList<TRepo>{Tone()});
         QCOMPARE(mirror.lines, QStringList{EntryLine(Tone())});
@@ -123,7 +133,8 @@ private slots:
         const QString path = WriteFile(dir, RepositoryFileBytes(u"12345"_s, {Tone()}));
         TweakList repos;
         RecordingPrompts prompts;
-        ReadRepositoryFile(path, u"fac12346"_s, [] {}, repos, prompts);
+        ReadRepositoryFile(
+            path, u"fac12346"_s, [] {}, repos, prompts);
         QCOMPARE(prompts.messages, (QStringList{u"Уид кре не сходится с названием файла!"_s, u"FAC12345"_s}));
         QCOMPARE(repos.Count(), 1);
     }
@@ -134,7 +145,8 @@ private slots:
         QTest::addColumn<bool>("exists");
         QTest::addColumn<QString>("message");
         QTest::newRow("base name not hex") << u"plugin"_s << true << u"''$plugin'' is not a valid integer value"_s;
-        QTest::newRow("missing file") << u"fac12345"_s << false << u"Cannot open file \"%1\". No such file or directory"_s;
+        QTest::newRow("missing file") << u"fac12345"_s << false
+                                      << u"Cannot open file \"%1\". No such file or directory"_s;
     }
     void failuresBeforeReadingChangeNothing()
     {
@@ -149,7 +161,8 @@ private slots:
         RecordingPrompts prompts;
         bool reset = false;
         try {
-            ReadRepositoryFile(path, baseName, [&] { reset = true; }, repos, prompts);
+            ReadRepositoryFile(
+                path, baseName, [&] { reset = true; }, repos, prompts);
             QFAIL("read");
         } catch (const Error& e) {
             QCOMPARE(e.Message(), message.contains(u"%1"_s) ? message.arg(path) : message);
@@ -166,7 +179,7 @@ private slots:
 
         const QByteArray good = RepositoryFileBytes(u"12345"_s, {WithChoices(u"254"_s, {{u"a"_s, u"b"_s}})});
         const qsizetype settings = 75 + 30 * 12;
-        const qsizetype namePrefix = settings + 13 + 9;                  // key 100, "Tone"
+        const qsizetype namePrefix = settings + 13 + 9;                     // key 100, "Tone"
         const qsizetype choiceCount = settings + 13 + 18 + 22 + 6 * 13 + 9; // key 108
         auto patched = [&](qsizetype at, const QByteArray& hex) {
             QByteArray b = good;
@@ -183,13 +196,13 @@ private slots:
         QTest::newRow("string longer than the file") << patched(namePrefix, "853E") << shortFile;
         QTest::newRow("unknown type") << patched(settings + 8, "07") << u"неизвестный тип 7 у ключа 1"_s;
         QTest::newRow("odd byte length") << patched(namePrefix, "06") << u"неверная длина строки у ключа 100"_s;
-        QTest::newRow("four-byte length form") << patched(namePrefix, "03") << u"неизвестная длина строки у ключа 100"_s;
-        QTest::newRow("choice count 46") << patched(choiceCount, "2E000000")
-                                         << u"46 вариантов выбора у ключа 108"_s;
-        QTest::newRow("negative choice count") << patched(choiceCount, "FFFFFFFF")
-                                               << u"-1 вариантов выбора у ключа 108"_s;
-        QTest::newRow("choice count 0, choices follow") << patched(choiceCount, "00000000")
-                                                        << u"вариант выбора у ключа 109 не относится ни к одному твику"_s;
+        QTest::newRow("four-byte length form")
+            << patched(namePrefix, "03") << u"неизвестная длина строки у ключа 100"_s;
+        QTest::newRow("choice count 46") << patched(choiceCount, "2E000000") << u"46 вариантов выбора у ключа 108"_s;
+        QTest::newRow("negative choice count")
+            << patched(choiceCount, "FFFFFFFF") << u"-1 вариантов выбора у ключа 108"_s;
+        QTest::newRow("choice count 0, choices follow")
+            << patched(choiceCount, "00000000") << u"вариант выбора у ключа 109 не относится ни к одному твику"_s;
     }
     void damagedFileChangesNothing()
     {
@@ -203,7 +216,8 @@ private slots:
         RecordingPrompts prompts;
         bool reset = false;
         try {
-            ReadRepositoryFile(path, u"fac12345"_s, [&] { reset = true; }, repos, prompts);
+            ReadRepositoryFile(
+                path, u"fac12345"_s, [&] { reset = true; }, repos, prompts);
             QFAIL("read");
         } catch (const Error& e) {
             QCOMPARE(e.Message(), u"Файл репозитория «%1» повреждён: %2."_s.arg(path, reason));

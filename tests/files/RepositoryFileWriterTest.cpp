@@ -1,8 +1,9 @@
 // The binary repository file: the worked example byte for byte, the setting forms, the limits,
 // and what is left on disk when a save is refused.
+#include "files/RepositoryFileWriter.h"
+
 #include "base/ByteReader.h"
 #include "base/Error.h"
-#include "files/RepositoryFileWriter.h"
 #include "support/RepositorySettings.h"
 #include "support/SampleEntries.h"
 #include "support/TestRegistry.h"
@@ -14,9 +15,9 @@
 
 using namespace Qt::StringLiterals;
 using namespace zentri;
+using zentri::test::Settings;
 using zentri::test::Tone;
 using zentri::test::WithChoices;
-using zentri::test::Settings;
 
 namespace {
 
@@ -34,25 +35,70 @@ class RepositoryFileWriterTest : public QObject
 private slots:
     void workedExample()
     {
-        const QByteArray policyTail = "0000000022" "01FFFFFFFFFFFFFF" "22" "01FFFFFFFFFFFFFF";
-        QByteArray hex = "37000010" "00000000" "E92B2010" "856977CC" "14000000" "01" "4523C1FA" "166A06E9"
+        const QByteArray policyTail = "0000000022"
+                                      "01FFFFFFFFFFFFFF"
+                                      "22"
+                                      "01FFFFFFFFFFFFFF";
+        QByteArray hex = "37000010"
+                         "00000000"
+                         "E92B2010"
+                         "856977CC"
+                         "14000000"
+                         "01"
+                         "4523C1FA"
+                         "166A06E9"
                          "0A000000";
         for (int key : {1, 100, 101, 102, 103, 104, 105, 106, 107, 108})
-            hex += QByteArray::number(key, 16).rightJustified(2, '0') + "000000" "00000000" "00000000" +
+            hex += QByteArray::number(key, 16).rightJustified(2, '0') +
+                   "000000"
+                   "00000000"
+                   "00000000" +
                    policyTail.mid(8);
         hex += policyTail;
         hex += QByteArray(32, '0');
         hex += "0A000000";
-        hex += "01000000" "00000000" "00" "01000000";
-        hex += "64000000" "00000000" "02" "22" "54006F006E006500";
-        hex += "65000000" "00000000" "02" "32" "56006F006C0075006D006500";
-        hex += "66000000" "00000000" "00" "01000010";
-        hex += "67000000" "00000000" "00" "05000000";
-        hex += "68000000" "00000000" "00" "FF000000";
-        hex += "69000000" "00000000" "00" "01000000";
-        hex += "6A000000" "00000000" "00" "00000000";
-        hex += "6B000000" "00000000" "00" "0A000000";
-        hex += "6C000000" "00000000" "00" "00000000";
+        hex += "01000000"
+               "00000000"
+               "00"
+               "01000000";
+        hex += "64000000"
+               "00000000"
+               "02"
+               "22"
+               "54006F006E006500";
+        hex += "65000000"
+               "00000000"
+               "02"
+               "32"
+               "56006F006C0075006D006500";
+        hex += "66000000"
+               "00000000"
+               "00"
+               "01000010";
+        hex += "67000000"
+               "00000000"
+               "00"
+               "05000000";
+        hex += "68000000"
+               "00000000"
+               "00"
+               "FF000000";
+        hex += "69000000"
+               "00000000"
+               "00"
+               "01000000";
+        hex += "6A000000"
+               "00000000"
+               "00"
+               "00000000";
+        hex += "6B000000"
+               "00000000"
+               "00"
+               "0A000000";
+        hex += "6C000000"
+               "00000000"
+               "00"
+               "00000000";
         hex += "00000000";
         const QByteArray expected = QByteArray::fromHex(hex);
         QCOMPARE(expected.size(), 523);
@@ -85,7 +131,8 @@ private slots:
         QFETCH(QByteArray, low);
         QFETCH(QByteArray, high);
         const QString highText = type == u"254"_s ? u"0x2"_s : u"2"_s;
-        const auto s = Settings(RepositoryFileBytes(u"12345"_s, {WithChoices(type, {{u"Low"_s, u"1"_s}, {u"High"_s, highText}})}));
+        const auto s =
+            Settings(RepositoryFileBytes(u"12345"_s, {WithChoices(type, {{u"Low"_s, u"1"_s}, {u"High"_s, highText}})}));
         QCOMPARE(s.size(), 14);
         QCOMPARE(s[108].value, QByteArray::fromHex("02000000"));
         QCOMPARE(s[109].type, 2);
@@ -174,22 +221,24 @@ private slots:
         TRepo missingChoice = WithChoices(u"255"_s, {{u"a"_s, u"1"_s}});
         missingChoice.iNumOfCombo = u"2"_s;
 
-        QTest::newRow("plugin uid") << u"12345G"_s << QList<TRepo>{Tone()} << u"''$fac12345G'' is not a valid integer value"_s;
-        QTest::newRow("first entry before second") << u"1"_s << QList<TRepo>{badKey, badMax}
-                                                    << u"''5 '' is not a valid integer value"_s;
-        QTest::newRow("choice before next entry") << u"1"_s << QList<TRepo>{badChoice, badMax}
-                                                   << u"''$ZZ'' is not a valid integer value"_s;
+        QTest::newRow("plugin uid") << u"12345G"_s << QList<TRepo>{Tone()}
+                                    << u"''$fac12345G'' is not a valid integer value"_s;
+        QTest::newRow("first entry before second")
+            << u"1"_s << QList<TRepo>{badKey, badMax} << u"''5 '' is not a valid integer value"_s;
+        QTest::newRow("choice before next entry")
+            << u"1"_s << QList<TRepo>{badChoice, badMax} << u"''$ZZ'' is not a valid integer value"_s;
         QTest::newRow("real choice") << u"1"_s << QList<TRepo>{badReal}
-                                      << u"''1,5'' is not a valid floating point value"_s;
+                                     << u"''1,5'' is not a valid floating point value"_s;
         QTest::newRow("46 choices") << u"1"_s << QList<TRepo>{Tone(), WithChoices(u"255"_s, many)}
-                                     << u"Твик 2 «Tone»: 46 вариантов выбора, а их может быть не больше 45."_s;
+                                    << u"Твик 2 «Tone»: 46 вариантов выбора, а их может быть не больше 45."_s;
         QTest::newRow("long name") << u"1"_s << QList<TRepo>{longName}
-                                    << u"Твик 1 «"_s + longName.iName +
-                                           u"»: текст длиной 1025 знаков, а телефон загружает строки не длиннее 1024."_s;
-        QTest::newRow("long label") << u"1"_s << QList<TRepo>{longLabel}
-                                     << u"Твик 1 «Звук»: текст длиной 1025 знаков, а телефон загружает строки не длиннее 1024."_s;
-        QTest::newRow("fewer choices than counted") << u"1"_s << QList<TRepo>{missingChoice}
-                                                     << u"List index out of bounds (1)"_s;
+                                   << u"Твик 1 «"_s + longName.iName +
+                                          u"»: текст длиной 1025 знаков, а телефон загружает строки не длиннее 1024."_s;
+        QTest::newRow("long label")
+            << u"1"_s << QList<TRepo>{longLabel}
+            << u"Твик 1 «Звук»: текст длиной 1025 знаков, а телефон загружает строки не длиннее 1024."_s;
+        QTest::newRow("fewer choices than counted")
+            << u"1"_s << QList<TRepo>{missingChoice} << u"List index out of bounds (1)"_s;
     }
     void refusedSaveLeavesTheOldFile()
     {

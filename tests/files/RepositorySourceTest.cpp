@@ -1,8 +1,9 @@
 // The repository's text source: its lines, the escapes of string texts, and a check that a
 // small reader of the text form finds the same settings as the binary file holds.
+#include "files/RepositorySource.h"
+
 #include "base/Error.h"
 #include "files/RepositoryFileWriter.h"
-#include "files/RepositorySource.h"
 #include "support/RepositorySettings.h"
 #include "support/SampleEntries.h"
 #include "support/TestRegistry.h"
@@ -21,8 +22,11 @@ const QString kAccess = u" 0 cap_rd=alwayspass cap_wr=alwayspass"_s;
 
 TRepo Starting()
 {
-    return {u"Твик =)"_s, u"Твикнутое описание =)"_s, u"0x12345678"_s, u"1"_s, u"255"_s, u"1"_s, u"0"_s,
-            u"0x7fffffff"_s, u"0"_s, {}};
+    return {u"Твик =)"_s,    u"Твикнутое описание =)"_s,
+            u"0x12345678"_s, u"1"_s,
+            u"255"_s,        u"1"_s,
+            u"0"_s,          u"0x7fffffff"_s,
+            u"0"_s,          {}};
 }
 
 TRepo WithChoices(const QString& type, const QList<TComboElement>& choices)
@@ -140,9 +144,9 @@ private slots:
         QTest::newRow("negative count") << zeros << QStringList{u"108 int -1"_s + kAccess};
         TRepo empty = Starting();
         empty.iMinValue.clear();
-        QTest::newRow("empty minimum") << empty << QStringList{u"106 int  0 cap_rd=alwayspass cap_wr=alwayspass"_s,
-                                                                u"107 int 0x7fffffff"_s + kAccess,
-                                                                u"108 int 0"_s + kAccess};
+        QTest::newRow("empty minimum") << empty
+                                       << QStringList{u"106 int  0 cap_rd=alwayspass cap_wr=alwayspass"_s,
+                                                      u"107 int 0x7fffffff"_s + kAccess, u"108 int 0"_s + kAccess};
     }
     void choiceAndFieldLines()
     {

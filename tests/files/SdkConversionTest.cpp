@@ -1,7 +1,8 @@
 // The SDK conversion with a converter of our own: a script at the converter's place that records
 // its arguments and the source it was given, and writes an output file or not.
-#include "base/Error.h"
 #include "files/SdkConversion.h"
+
+#include "base/Error.h"
 #include "files/Utf16TextFile.h"
 #include "support/RecordingPrompts.h"
 #include "support/TestRegistry.h"
@@ -48,7 +49,8 @@ class SdkConversionTest : public QObject
         QDir().mkpath(folder);
         QFile script(folder + u"centrepconv.exe"_s);
         QVERIFY(script.open(QIODevice::WriteOnly));
-        QString text = u"#!/bin/sh\nprintf '%s\\n' \"$@\" > '%1args'\ncp '%2%3.txt' '%1received'\n"_s.arg(m_dir.path() + u'/', m_exchange, m_header.SetUID);
+        QString text = u"#!/bin/sh\nprintf '%s\\n' \"$@\" > '%1args'\ncp '%2%3.txt' '%1received'\n"_s.arg(
+            m_dir.path() + u'/', m_exchange, m_header.SetUID);
         if (writesOutput)
             text += u"printf 'cre' > '%1%2.cre'\n"_s.arg(m_exchange, m_header.SetUID);
         script.write(text.toUtf8());
@@ -73,13 +75,15 @@ private slots:
     void successMovesTheOutputAndWritesTheDescriptor()
     {
         InstallConverter(true);
-        const QStringList source{u"cenrep"_s, u"100 string \""_s + QString(3000, u'x') + u"\" 0 cap_rd=alwayspass cap_wr=alwayspass"_s,
-                                 u"edited by hand"_s};
+        const QStringList source{
+            u"cenrep"_s, u"100 string \""_s + QString(3000, u'x') + u"\" 0 cap_rd=alwayspass cap_wr=alwayspass"_s,
+            u"edited by hand"_s};
         RecordingPrompts prompts;
         ConvertWithSdk(m_program, m_sdk, m_header, source, prompts);
 
         QCOMPARE(prompts.messages, QStringList{u"Готово!"_s});
-        QCOMPARE(Bytes(m_dir.filePath(u"args"_s)), QByteArray("-nowait\n-o\nc:\\Zentri_Plugins\\\nc:\\Zentri_Plugins\\00000.txt\n"));
+        QCOMPARE(Bytes(m_dir.filePath(u"args"_s)),
+                 QByteArray("-nowait\n-o\nc:\\Zentri_Plugins\\\nc:\\Zentri_Plugins\\00000.txt\n"));
         QCOMPARE(Bytes(m_dir.filePath(u"received"_s)), Utf16TextBytes(source));
         const QString plugin = m_program + u"my_tweak/"_s;
         QCOMPARE(Files(plugin), (QStringList{u"00000.cre"_s, u"00000.txt"_s, u"my_tweak.plg"_s}));

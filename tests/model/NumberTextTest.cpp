@@ -1,6 +1,7 @@
 // The integer and real text conversions: every accepted form, every failure and the boundaries.
-#include "base/Error.h"
 #include "model/NumberText.h"
+
+#include "base/Error.h"
 #include "support/TestRegistry.h"
 
 #include <QTest>

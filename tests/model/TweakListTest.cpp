@@ -1,6 +1,7 @@
 // The tweak list operations keep the entries and their mirror lines in step, and entries are values.
-#include "base/Error.h"
 #include "model/TweakList.h"
+
+#include "base/Error.h"
 #include "support/LinesMirror.h"
 #include "support/TestRegistry.h"
 
@@ -15,8 +16,8 @@ namespace {
 
 TRepo Entry(const QString& key, int choices = 0)
 {
-    TRepo e{u"name "_s + key, u"descr "_s + key, u"0x12345678"_s, key, u"255"_s, u"1"_s, u"0"_s, u"10"_s,
-            QString::number(choices), {}};
+    TRepo e{u"name "_s + key, u"descr "_s + key, u"0x12345678"_s,          key, u"255"_s, u"1"_s,
+            u"0"_s,           u"10"_s,           QString::number(choices), {}};
     for (int j = 0; j < choices; ++j)
         e.iComboElements.append({key + u'.' + QString::number(j), QString::number(j)});
     return e;

@@ -16,10 +16,12 @@ struct RegisteredTest
 
 std::vector<RegisteredTest>& Registry();
 
-template <typename T>
-struct Registrar
+template <typename T> struct Registrar
 {
-    explicit Registrar(const char* name) { Registry().push_back({name, [] { return std::make_unique<T>(); }}); }
+    explicit Registrar(const char* name)
+    {
+        Registry().push_back({name, [] { return std::make_unique<T>(); }});
+    }
 };
 
 } // namespace zentri::test
