@@ -12,6 +12,7 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
@@ -187,6 +188,10 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event)
         break;
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonRelease:
+        // The choice lists keep their line as one-line list boxes do: a Ctrl+click would take the
+        // selection away only after the release, past the rule that keeps the two lists in step.
+        if (watched == m_namesViewport || watched == m_valuesViewport)
+            static_cast<QMouseEvent*>(event)->setModifiers(Qt::NoModifier);
         if (watched == m_namesViewport)
             RunGuarded([this] { ComboListNamesMouseDown(); });
         else if (watched == m_valuesViewport)

@@ -24,8 +24,10 @@ void PaintCaption(QPushButton* button, bool bold, const QColor& colour)
     QFont font = button->font();
     font.setBold(bold);
     button->setFont(font);
+    // A disabled button keeps the style's grey caption; the colour shows while it takes input.
     QPalette palette = button->palette();
-    palette.setColor(QPalette::ButtonText, colour);
+    palette.setColor(QPalette::Active, QPalette::ButtonText, colour);
+    palette.setColor(QPalette::Inactive, QPalette::ButtonText, colour);
     button->setPalette(palette);
 }
 
@@ -45,12 +47,12 @@ bool IsHexDigit(QChar c)
 
 void TForm1::SetEntrySignal(bool on)
 {
-    PaintSignal(Button6, Button4, on, palette().color(QPalette::WindowText));
+    PaintSignal(Button6, Button4, on, palette().color(QPalette::Active, QPalette::WindowText));
 }
 
 void TForm1::SetChoiceSignal(bool on)
 {
-    PaintSignal(Button7, Button1, on, palette().color(QPalette::WindowText));
+    PaintSignal(Button7, Button1, on, palette().color(QPalette::Active, QPalette::WindowText));
 }
 
 void TForm1::RepUIDChange()

@@ -22,11 +22,12 @@ QString MakePrefix(const QString& folder, bool damaged)
 {
     QDir().mkpath(folder + u"/dosdevices/c:/Symbian/A"_s);
     QDir().mkpath(folder + u"/dosdevices/c:/Symbian/B"_s);
-    QByteArray text = "WINE REGISTRY Version 2\n\n#arch=win32\n\n"
-                      "[Software\\\\Nokia\\\\S60] 1716978900\n@=\"\"\n\"{A}\"=\"\"\n\"{B}\"=\"\"\n\"{C}\"=\"\"\n\"{D}\"=\"\"\n\n";
+    QByteArray text =
+        "WINE REGISTRY Version 2\n\n#arch=win32\n\n"
+        "[Software\\\\Nokia\\\\S60] 1716978900\n@=\"\"\n\"{A}\"=\"\"\n\"{B}\"=\"\"\n\"{C}\"=\"\"\n\"{D}\"=\"\"\n\n";
     const auto product = [](const QByteArray& code, const QByteArray& location) {
-        return "[Software\\\\Microsoft\\\\Windows\\\\CurrentVersion\\\\Uninstall\\\\" + code + "]\n\"InstallLocation\"=" +
-               location + "\n\n";
+        return "[Software\\\\Microsoft\\\\Windows\\\\CurrentVersion\\\\Uninstall\\\\" + code +
+               "]\n\"InstallLocation\"=" + location + "\n\n";
     };
     text += product("{A}", "\"C:\\\\Symbian\\\\A\\\\\"");
     text += product("{B}", "\"C:\\\\Symbian\\\\B\"");

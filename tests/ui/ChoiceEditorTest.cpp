@@ -1,0 +1,276 @@
+// The choice group: the range rule that follows the choices for the plain and the bitmask kind,
+// the value that counts up, deleting and replacing the selected choice, and the two lists kept on
+// one line.
+#include "EditorDriver.h"
+#include "WindowFixture.h"
+#include "support/TestRegistry.h"
+
+#include <QLabel>
+
+using namespace Qt::StringLiterals;
+using namespace zentri;
+using namespace zentri::test;
+
+namespace {
+
+// A window with the choice group in use, for the plain kind (0) or the bitmask kind (3).
+void UseChoices(TForm1& form, int kind)
+{
+    if (kind == 0)
+        Click(form.isCombo);
+    else
+        Pick(form.KeyView, kind);
+}
+
+// Ctrl+Space on the selected line takes the selection away, as the user can.
+void Deselect(TListBox* list)
+{
+    QTest::keyClick(list, Qt::Key_Space, Qt::ControlModifier);
+}
+
+QStringList Numbered(int count)
+{
+    QStringList values;
+    for (int i = 0; i < count; ++i)
+        values.append(QString::number(1 << (i % 31)));
+    return values;
+}
+
+} // namespace
+
+class ChoiceEditorTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    // Plain: the minimum and maximum span the values and 100 and -100, written as typed. Bitmask:
+    // 0 to 2 to the power n, at most 0x7fffffff. A value that is no number ends the rule there.
+    void rangeRule_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QStringList>("values");
+        QTest::addColumn<int>("deleted"); // choices deleted afterwards, the last first
+        QTest::addColumn<QString>("min");
+        QTest::addColumn<QString>("max");
+        QTest::addColumn<QString>("error");
+        const QString noError;
+        QTest::newRow("plain") << 0 << QStringList{u"5"_s, u"-3"_s, u"200"_s} << 0 << u"-3"_s << u"200"_s << noError;
+        QTest::newRow("plain, all large")
+            << 0 << QStringList{u"200"_s, u"300"_s} << 0 << u"100"_s << u"300"_s << noError;
+        QTest::newRow("plain, all small")
+            << 0 << QStringList{u"-250"_s, u"-300"_s} << 0 << u"-300"_s << u"-100"_s << noError;
+        QTest::newRow("plain, as typed") << 0 << QStringList{u"0x10"_s, u"3"_s} << 0 << u"3"_s << u"0x10"_s << noError;
+        QTest::newRow("plain, none left") << 0 << QStringList{u"7"_s} << 1 << u"100"_s << u"-100"_s << noError;
+        QTest::newRow("plain, words") << 0 << QStringList{u"abc"_s} << 0 << u"100"_s << u"-100"_s
+                                      << u"''abc'' is not a valid integer value"_s;
+        QTest::newRow("plain, word after a number") << 0 << QStringList{u"5"_s, u"0xZZ"_s} << 0 << u"5"_s << u"-100"_s
+                                                    << u"''0xZZ'' is not a valid integer value"_s;
+        QTest::newRow("bitmask, three") << 3 << QStringList{u"1"_s, u"2"_s, u"4"_s} << 0 << u"0"_s << u"8"_s << noError;
+        QTest::newRow("bitmask, none left") << 3 << QStringList{u"1"_s} << 1 << u"0"_s << u"1"_s << noError;
+        QTest::newRow("bitmask, 30") << 3 << Numbered(30) << 0 << u"0"_s << u"1073741824"_s << noError;
+        QTest::newRow("bitmask, 31") << 3 << Numbered(31) << 0 << u"0"_s << u"0x7fffffff"_s << noError;
+        QTest::newRow("bitmask, 40") << 3 << Numbered(40) << 0 << u"0"_s << u"0x7fffffff"_s << noError;
+        QTest::newRow("bitmask, 64") << 3 << Numbered(64) << 0 << u"0"_s << u"0x7fffffff"_s << noError;
+        QTest::newRow("bitmask, words") << 3 << QStringList{u"x"_s} << 0 << u"0"_s << u"2"_s << noError;
+    }
+
+    void rangeRule()
+    {
+        QFETCH(int, kind);
+        QFETCH(QStringList, values);
+        QFETCH(int, deleted);
+        QFETCH(QString, min);
+        QFETCH(QString, max);
+        QFETCH(QString, error);
+        WindowFixture window;
+        TForm1& form = *window.form;
+        QVERIFY(Shown(form));
+        UseChoices(form, kind);
+        for (const QString& value : values)
+            AddChoice(form, u"c"_s, value);
+        for (int i = 0; i < deleted; ++i)
+            Click(form.Button2);
+
+        QCOMPARE(form.MinValue->text(), min);
+        QCOMPARE(form.MaxValue->text(), max);
+        QCOMPARE(Lines(form.ComboListValues), values.mid(0, values.size() - deleted));
+        QCOMPARE(form.ComboNum->text(), QString::number(values.size() - deleted));
+        QCOMPARE(window.prompts.errors.isEmpty() ? QString() : window.prompts.errors.last(), error);
+        // A failed rule leaves the choice signal on; the entry is changed either way.
+        QCOMPARE(ChoiceSignal(form), error.isEmpty() ? u"off"_s : u"on"_s);
+        QCOMPARE(EntrySignal(form), u"on"_s);
+    }
+
+    // "Увеличивать значение" counts the value up after each add; a value that is no number is
+    // added, then ends the add before the range rule.
+    void countUp_data()
+    {
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QStringList>("values");
+        QTest::addColumn<QString>("next");
+        QTest::addColumn<QString>("max");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("decimal") << u"0"_s << QStringList{u"0"_s, u"1"_s, u"2"_s} << u"3"_s << u"2"_s << QString();
+        QTest::newRow("hexadecimal") << u"0x10"_s << QStringList{u"0x10"_s, u"17"_s, u"18"_s} << u"19"_s << u"18"_s
+                                     << QString();
+        QTest::newRow("not a number") << u"q"_s << QStringList{u"q"_s} << u"q"_s << u"0x7fffffff"_s
+                                      << u"''q'' is not a valid integer value"_s;
+    }
+
+    void countUp()
+    {
+        QFETCH(QString, first);
+        QFETCH(QStringList, values);
+        QFETCH(QString, next);
+        QFETCH(QString, max);
+        QFETCH(QString, error);
+        WindowFixture window;
+        TForm1& form = *window.form;
+        QVERIFY(Shown(form));
+        UseChoices(form, 0);
+        Click(form.CheckBox2);
+        Type(form.NewComboValue, first);
+        for (qsizetype i = 0; i < values.size(); ++i)
+            Click(form.Button1);
+
+        QCOMPARE(Lines(form.ComboListValues), values);
+        QCOMPARE(form.ComboNum->text(), QString::number(values.size()));
+        QCOMPARE(form.NewComboValue->text(), next);
+        QCOMPARE(form.MaxValue->text(), max);
+        QCOMPARE(window.prompts.errors, error.isEmpty() ? QStringList() : QStringList{error});
+        QCOMPARE(ChoiceSignal(form), error.isEmpty() ? u"off"_s : u"on"_s);
+    }
+
+    // Deleting selects the choice that took the deleted one's place, or the new last one, in both
+    // lists; with none selected nothing is deleted, yet the range rule runs.
+    void deleteChoice_data()
+    {
+        QTest::addColumn<int>("selected"); // -1: none
+        QTest::addColumn<QStringList>("left");
+        QTest::addColumn<int>("after");
+        QTest::newRow("middle") << 2 << QStringList{u"10"_s, u"20"_s, u"40"_s, u"50"_s} << 2;
+        QTest::newRow("last") << 4 << QStringList{u"10"_s, u"20"_s, u"30"_s, u"40"_s} << 3;
+        QTest::newRow("none") << -1 << QStringList{u"10"_s, u"20"_s, u"30"_s, u"40"_s, u"50"_s} << -1;
+    }
+
+    void deleteChoice()
+    {
+        QFETCH(int, selected);
+        QFETCH(QStringList, left);
+        QFETCH(int, after);
+        WindowFixture window;
+        TForm1& form = *window.form;
+        QVERIFY(Shown(form));
+        UseChoices(form, 0);
+        for (const QString& value : {u"10"_s, u"20"_s, u"30"_s, u"40"_s, u"50"_s})
+            AddChoice(form, u"n"_s + value, value);
+        if (selected >= 0)
+            ClickLine(form.ComboListValues, selected);
+        else
+            Deselect(form.ComboListNames);
+        QCOMPARE(form.ComboListNames->SelectedLine(), selected);
+        Type(form.NewComboName, u"typed"_s);
+        Type(form.MaxValue, u"999"_s);
+
+        Click(form.Button2);
+        QCOMPARE(Lines(form.ComboListValues), left);
+        QStringList labels;
+        for (const QString& value : left)
+            labels.append(u"n"_s + value);
+        QCOMPARE(Lines(form.ComboListNames), labels);
+        QCOMPARE(form.ComboListNames->SelectedLine(), after);
+        QCOMPARE(form.ComboListValues->SelectedLine(), after);
+        QCOMPARE(form.ComboNum->text(), QString::number(left.size()));
+        QCOMPARE(form.MaxValue->text(), left.last());
+        QCOMPARE(form.NewComboName->text(), u"typed"_s);
+        QCOMPARE(ChoiceSignal(form), u"on"_s);
+    }
+
+    // Replacing overwrites the selected pair and keeps it selected; with none selected only the
+    // range rule runs. Either way the choice signal goes off.
+    void replaceChoice_data()
+    {
+        QTest::addColumn<int>("selected");
+        QTest::addColumn<QStringList>("labels");
+        QTest::addColumn<QStringList>("values");
+        QTest::newRow("selected") << 1 << QStringList{u"a"_s, u"new"_s} << QStringList{u"1"_s, u"-7"_s};
+        QTest::newRow("none") << -1 << QStringList{u"a"_s, u"b"_s} << QStringList{u"1"_s, u"2"_s};
+    }
+
+    void replaceChoice()
+    {
+        QFETCH(int, selected);
+        QFETCH(QStringList, labels);
+        QFETCH(QStringList, values);
+        WindowFixture window;
+        TForm1& form = *window.form;
+        QVERIFY(Shown(form));
+        UseChoices(form, 0);
+        AddChoice(form, u"a"_s, u"1"_s);
+        AddChoice(form, u"b"_s, u"2"_s);
+        if (selected >= 0)
+            ClickLine(form.ComboListNames, selected);
+        else
+            Deselect(form.ComboListNames);
+        Type(form.NewComboName, u"new"_s);
+        Type(form.NewComboValue, u"-7"_s);
+        QCOMPARE(ChoiceSignal(form), u"on"_s);
+        QCOMPARE(form.ComboListValues->SelectedLine(), selected);
+
+        Click(form.Button7);
+        QCOMPARE(Lines(form.ComboListNames), labels);
+        QCOMPARE(Lines(form.ComboListValues), values);
+        QCOMPARE(form.ComboListNames->SelectedLine(), selected);
+        QCOMPARE(form.ComboListValues->SelectedLine(), selected);
+        QCOMPARE(form.MinValue->text(), selected >= 0 ? u"-7"_s : u"1"_s);
+        QCOMPARE(ChoiceSignal(form), u"off"_s);
+    }
+
+    // A click or a key in either list puts the other on the same line and the pair into the edit
+    // fields; a click into an empty list changes nothing.
+    void listsMoveTogether()
+    {
+        WindowFixture window;
+        TForm1& form = *window.form;
+        QVERIFY(Shown(form));
+        UseChoices(form, 0);
+        Type(form.NewComboName, u"kept"_s);
+        QTest::mouseClick(form.ComboListNames->viewport(), Qt::LeftButton, {}, {5, 5});
+        QCOMPARE(form.NewComboName->text(), u"kept"_s);
+        QCOMPARE(form.ComboListValues->SelectedLine(), -1);
+
+        for (const QString& label : {u"Один"_s, u"Два"_s, u"Три"_s})
+            AddChoice(form, label, QString::number(label.size()));
+        ClickLine(form.ComboListNames, 0);
+        QCOMPARE(form.ComboListValues->SelectedLine(), 0);
+        QCOMPARE(form.NewComboName->text(), u"Один"_s);
+        QCOMPARE(form.NewComboValue->text(), u"4"_s);
+
+        ClickLine(form.ComboListValues, 1);
+        QCOMPARE(form.ComboListNames->SelectedLine(), 1);
+        QCOMPARE(form.NewComboName->text(), u"Два"_s);
+        QCOMPARE(form.NewComboValue->text(), u"3"_s);
+        QCOMPARE(ChoiceSignal(form), u"on"_s);
+
+        QTest::keyClick(form.ComboListNames, Qt::Key_Down);
+        QCOMPARE(form.ComboListValues->SelectedLine(), 2);
+        QCOMPARE(form.NewComboName->text(), u"Три"_s);
+        QTest::keyClick(form.ComboListValues, Qt::Key_Home);
+        QCOMPARE(form.ComboListNames->SelectedLine(), 0);
+        QCOMPARE(form.NewComboValue->text(), u"4"_s);
+
+        // Ctrl+click keeps the line, so the lists never part; Ctrl+Space empties both selections.
+        const QRect first = form.ComboListNames->visualItemRect(form.ComboListNames->item(0));
+        QTest::mouseClick(form.ComboListNames->viewport(), Qt::LeftButton, Qt::ControlModifier, first.center());
+        QCOMPARE(form.ComboListNames->SelectedLine(), 0);
+        QCOMPARE(form.ComboListValues->SelectedLine(), 0);
+        Deselect(form.ComboListValues);
+        QCOMPARE(form.ComboListValues->SelectedLine(), -1);
+        QCOMPARE(form.ComboListNames->SelectedLine(), -1);
+        QCOMPARE(form.NewComboName->text(), u"Один"_s);
+        QVERIFY(window.prompts.errors.isEmpty());
+    }
+};
+
+ZENTRI_TEST(ChoiceEditorTest)
+#include "ChoiceEditorTest.moc"

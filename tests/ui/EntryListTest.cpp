@@ -1,0 +1,298 @@
+// The entry editor over the tweak list: deleting and the editor clearing it runs, loading an entry
+// by its line (and what a stored field that does not convert leaves), moving entries, and the
+// filters on the separator, the descriptions and the plugin UID.
+#include "EditorDriver.h"
+#include "WindowFixture.h"
+#include "support/TestRegistry.h"
+#include "ui/SpinButton.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QToolButton>
+
+using namespace Qt::StringLiterals;
+using namespace zentri;
+using namespace zentri::test;
+
+Q_DECLARE_METATYPE(zentri::TRepo)
+
+namespace {
+
+TRepo Entry(const QString& name, const QString& kind = u"1"_s)
+{
+    return {name, name + u" text"_s, u"0x10203040"_s, u"5"_s, u"253"_s, kind, u"-1"_s, u"9"_s, u"0"_s, {}};
+}
+
+TRepo WithChoices(TRepo entry, const QStringList& labels, const QStringList& values)
+{
+    for (qsizetype i = 0; i < labels.size(); ++i)
+        entry.iComboElements.append({labels[i], values[i]});
+    entry.iNumOfCombo = QString::number(labels.size());
+    return entry;
+}
+
+QStringList Names(const TweakList& repos)
+{
+    QStringList names;
+    for (const TRepo& entry : repos)
+        names.append(entry.iName);
+    return names;
+}
+
+QStringList EntryLines(const TweakList& repos)
+{
+    QStringList lines;
+    for (const TRepo& entry : repos)
+        lines.append(EntryLine(entry));
+    return lines;
+}
+
+} // namespace
+
+class EntryListTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    // Deleting removes the selected entry and clears the editor; what the last picked kind showed
+    // stays shown, and the hidden, now empty minimum keeps the next add from going through.
+    void deleteClearsEditor()
+    {
+        WindowFixture window;
+        TForm1& form = *window.form;
+        QVERIFY(Shown(form));
+        Click(form.Button3); // nothing to delete
+        for (const QString& name : {u"a"_s, u"b"_s, u"c"_s})
+            form.Repos.Append(Entry(name));
+
+        ClickLine(form.RepoList, 1);
+        Click(form.isCombo);
+        AddChoice(form, u"x"_s, u"1"_s);
+        Click(form.Button6);
+        QCOMPARE(EntrySignal(form), u"off"_s);
+        QCOMPARE(ChoiceSignal(form), u"off"_s);
+        ClickLine(form.RepoList, 1);
+        QCOMPARE(form.OuterWidth(), TForm1::kWideWidth);
+        Click(form.Button3);
+        QCOMPARE(Names(form.Repos), (QStringList{u"a"_s, u"c"_s}));
+        QCOMPARE(Lines(form.RepoList), EntryLines(form.Repos));
+        QCOMPARE(form.RepoList->SelectedLine(), -1);
+        for (const QLineEdit* field : {form.TweakName, form.RepUID, form.RepKey, form.MinValue, form.MaxValue,
+                                       form.NewComboName, form.NewComboValue})
+            QVERIFY2(field->text().isEmpty(), qPrintable(field->objectName()));
+        QVERIFY(form.TweakDescr->toPlainText().isEmpty());
+        QCOMPARE(form.KeyType->currentIndex(), 1);
+        QCOMPARE(form.KeyView->currentIndex(), 0);
+        QCOMPARE(form.ComboListNames->count(), 0);
+        QCOMPARE(form.ComboNum->text(), u"1"_s); // still the former number of choices
+        QVERIFY(!form.isCombo->isChecked());
+        QVERIFY(!form.GroupBox1->isEnabled());
+        QCOMPARE(form.OuterWidth(), TForm1::kNarrowWidth);
+        QCOMPARE(EntrySignal(form), u"on"_s);
+        QCOMPARE(ChoiceSignal(form), u"on"_s);
+
+        ClickLine(form.RepoList, 0);
+        Pick(form.KeyView, 1);
+        Click(form.Button3);
+        QCOMPARE(Names(form.Repos), QStringList{u"c"_s});
+        QVERIFY(form.LabeledEdit1->isVisibleTo(&form));
+        QVERIFY(!form.MinValue->isVisibleTo(&form));
+        Type(form.TweakName, u"n"_s);
+        Type(form.TweakDescr, u"d"_s);
+        Type(form.RepUID, u"1"_s);
+        Type(form.RepKey, u"1"_s);
+        Click(form.Button4);
+        QCOMPARE(window.prompts.messages, QStringList{u"Заполните все поля!"_s});
+        Click(form.Button6); // no line selected: neither saves nor asks
+        Click(form.Button3);
+        QCOMPARE(window.prompts.messages.size(), 1);
+        QCOMPARE(form.Repos.Count(), 1);
+        QVERIFY(window.prompts.errors.isEmpty());
+    }
+
+    // Selecting a line, with the mouse or the keys, loads its entry with its choices and runs the
+    // kind rule, which also sets the width.
+    void loadEntry()
+    {
+        WindowFixture window;
+        TForm1& form = *window.form;
+        QVERIFY(Shown(form));
+        form.Repos.Append(WithChoices(Entry(u"plain"_s), {u"Нет"_s, u"Да"_s, u"Иногда"_s}, {u"0"_s, u"1"_s, u"2"_s}));
+        form.Repos.Append(Entry(u"slider"_s, u"6"_s));
+        Click(form.isCombo);
+        AddChoice(form, u"typed"_s, u"9"_s);
+        QCOMPARE(ChoiceSignal(form), u"off"_s);
+
+        ClickLine(form.RepoList, 0);
+        QCOMPARE(form.TweakName->text(), u"plain"_s);
+        QCOMPARE(form.TweakDescr->toPlainText(), u"plain text"_s);
+        QCOMPARE(form.RepUID->text(), u"0x10203040"_s);
+        QCOMPARE(form.RepKey->text(), u"5"_s);
+        QCOMPARE(form.KeyType->currentIndex(), 0);
+        QCOMPARE(form.KeyView->currentIndex(), 0);
+        QCOMPARE(form.MinValue->text(), u"-1"_s);
+        QCOMPARE(form.MaxValue->text(), u"9"_s);
+        QVERIFY(form.isCombo->isChecked());
+        QVERIFY(form.isCombo->isEnabled());
+        QVERIFY(form.GroupBox1->isEnabled());
+        QCOMPARE(form.OuterWidth(), TForm1::kWideWidth);
+        QCOMPARE(Lines(form.ComboListNames), (QStringList{u"Нет"_s, u"Да"_s, u"Иногда"_s}));
+        QCOMPARE(Lines(form.ComboListValues), (QStringList{u"0"_s, u"1"_s, u"2"_s}));
+        QCOMPARE(form.ComboListNames->SelectedLine(), 0);
+        QCOMPARE(form.ComboListValues->SelectedLine(), 0);
+        QCOMPARE(form.ComboNum->text(), u"3"_s);
+        QCOMPARE(form.NewComboName->text(), QString());
+        QCOMPARE(form.NewComboValue->text(), u"9"_s);
+        QCOMPARE(EntrySignal(form), u"on"_s);
+        QCOMPARE(ChoiceSignal(form), u"on"_s); // the label field was emptied
+
+        QTest::keyClick(form.RepoList, Qt::Key_Down);
+        QCOMPARE(form.TweakName->text(), u"slider"_s);
+        QCOMPARE(form.KeyType->currentIndex(), 2); // the slider's kind forces "Число"
+        QCOMPARE(form.KeyView->currentIndex(), 5);
+        QVERIFY(!form.isCombo->isChecked());
+        QVERIFY(!form.isCombo->isEnabled());
+        QVERIFY(!form.GroupBox1->isEnabled());
+        QCOMPARE(form.OuterWidth(), TForm1::kNarrowWidth);
+        QCOMPARE(form.ComboListNames->count(), 0);
+        QCOMPARE(form.ComboNum->text(), u"0"_s);
+        QVERIFY(window.prompts.errors.isEmpty());
+    }
+
+    // A stored field that does not convert ends the load where it is read; what was loaded
+    // before it stays in the fields.
+    void loadFailure_data()
+    {
+        QTest::addColumn<TRepo>("entry");
+        QTest::addColumn<QString>("error");
+        QTest::addColumn<int>("type");     // KeyType afterwards
+        QTest::addColumn<int>("kind");     // KeyView afterwards
+        QTest::addColumn<bool>("checked"); // isCombo afterwards
+        TRepo type = Entry(u"N"_s);
+        type.iType = u"t"_s;
+        TRepo kind = Entry(u"N"_s);
+        kind.iViewType = u"0xZZ"_s;
+        TRepo separator = Entry(u"N"_s, u"2"_s);
+        separator.iMinValue = u"m"_s;
+        TRepo count = WithChoices(Entry(u"N"_s), {u"a"_s}, {u"1"_s});
+        count.iNumOfCombo = u"c"_s;
+        TRepo overpromised = WithChoices(Entry(u"N"_s), {u"a"_s}, {u"1"_s});
+        overpromised.iNumOfCombo = u"3"_s;
+        QTest::newRow("type") << type << u"''t'' is not a valid integer value"_s << 2 << 5 << false;
+        QTest::newRow("kind") << kind << u"''$ZZ'' is not a valid integer value"_s << 0 << 5 << false;
+        QTest::newRow("separator code") << separator << u"''m'' is not a valid integer value"_s << 0 << 1 << false;
+        QTest::newRow("number of choices") << count << u"''c'' is not a valid integer value"_s << 0 << 0 << true;
+        QTest::newRow("fewer choices than counted")
+            << overpromised << u"List index out of bounds (1)"_s << 0 << 0 << true;
+    }
+
+    void loadFailure()
+    {
+        QFETCH(TRepo, entry);
+        QFETCH(QString, error);
+        QFETCH(int, type);
+        QFETCH(int, kind);
+        QFETCH(bool, checked);
+        WindowFixture window;
+        TForm1& form = *window.form;
+        QVERIFY(Shown(form));
+        Pick(form.KeyView, 5); // "Число", and no choices
+        form.Repos.Append(entry);
+
+        ClickLine(form.RepoList, 0);
+        QCOMPARE(window.prompts.errors, QStringList{error});
+        QCOMPARE(form.TweakName->text(), u"N"_s);
+        QCOMPARE(form.RepKey->text(), u"5"_s);
+        QCOMPARE(form.KeyType->currentIndex(), type);
+        QCOMPARE(form.KeyView->currentIndex(), kind);
+        QCOMPARE(form.isCombo->isChecked(), checked);
+        QCOMPARE(form.OuterWidth(), checked ? TForm1::kWideWidth : TForm1::kNarrowWidth);
+    }
+
+    // The arrows move the selected entry with its line and keep it selected; nothing is loaded.
+    void moves_data()
+    {
+        QTest::addColumn<int>("selected"); // -1: none
+        QTest::addColumn<bool>("up");
+        QTest::addColumn<QStringList>("order");
+        QTest::addColumn<int>("after");
+        QTest::newRow("middle up") << 1 << true << QStringList{u"b"_s, u"a"_s, u"c"_s} << 0;
+        QTest::newRow("middle down") << 1 << false << QStringList{u"a"_s, u"c"_s, u"b"_s} << 2;
+        QTest::newRow("last up") << 2 << true << QStringList{u"a"_s, u"c"_s, u"b"_s} << 1;
+        QTest::newRow("first up") << 0 << true << QStringList{u"a"_s, u"b"_s, u"c"_s} << 0;
+        QTest::newRow("last down") << 2 << false << QStringList{u"a"_s, u"b"_s, u"c"_s} << 2;
+        QTest::newRow("none selected") << -1 << false << QStringList{u"a"_s, u"b"_s, u"c"_s} << -1;
+    }
+
+    void moves()
+    {
+        QFETCH(int, selected);
+        QFETCH(bool, up);
+        QFETCH(QStringList, order);
+        QFETCH(int, after);
+        WindowFixture window;
+        TForm1& form = *window.form;
+        QVERIFY(Shown(form));
+        for (const QString& name : {u"a"_s, u"b"_s, u"c"_s})
+            form.Repos.Append(WithChoices(Entry(name), {name}, {u"1"_s}));
+        if (selected >= 0)
+            ClickLine(form.RepoList, selected);
+        Type(form.TweakName, u"typed"_s);
+
+        QTest::mouseClick(up ? form.SpinButton1->UpHalf() : form.SpinButton1->DownHalf(), Qt::LeftButton);
+        QCOMPARE(Names(form.Repos), order);
+        for (const TRepo& entry : form.Repos)
+            QCOMPARE(entry.iComboElements.first().iDescription, entry.iName);
+        QCOMPARE(Lines(form.RepoList), EntryLines(form.Repos));
+        QCOMPARE(form.RepoList->SelectedLine(), after);
+        QCOMPARE(form.TweakName->text(), u"typed"_s);
+    }
+
+    // The separator keeps one character, the descriptions take no Enter, and the plugin UID takes
+    // up to five hexadecimal digits; Backspace always works.
+    void filters_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("result");
+        QTest::newRow("separator, two typed") << u"LabeledEdit1"_s << QString() << u"ab"_s << u"a"_s;
+        QTest::newRow("separator, one more") << u"LabeledEdit1"_s << u","_s << u";"_s << u","_s;
+        QTest::newRow("description, Enter") << u"TweakDescr"_s << QString() << u"a\rb"_s << u"ab"_s;
+        QTest::newRow("plugin description, Enter") << u"SetDescr"_s << QString() << u"a\rb"_s << u"ab"_s;
+        QTest::newRow("uid, hexadecimal only") << u"SetUID"_s << QString() << u"0aFg! 9B"_s << u"0aF9B"_s;
+        QTest::newRow("uid, sixth digit") << u"SetUID"_s << u"00000"_s << u"1"_s << u"00000"_s;
+        QTest::newRow("uid, Backspace when full") << u"SetUID"_s << u"00000"_s << u"\b"_s << u"0000"_s;
+    }
+
+    void filters()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, start);
+        QFETCH(QString, typed);
+        QFETCH(QString, result);
+        WindowFixture window;
+        TForm1& form = *window.form;
+        QVERIFY(Shown(form));
+        Pick(form.KeyView, 1);
+        QWidget* control = form.findChild<QWidget*>(field);
+        QVERIFY(control);
+        const auto text = [&] {
+            if (const auto* memo = qobject_cast<const QPlainTextEdit*>(control))
+                return memo->toPlainText();
+            return static_cast<const QLineEdit*>(control)->text();
+        };
+        if (auto* memo = qobject_cast<QPlainTextEdit*>(control))
+            memo->setPlainText(start);
+        else
+            static_cast<QLineEdit*>(control)->setText(start);
+
+        QTest::keyClick(control, Qt::Key_End);
+        QTest::keyClicks(control, typed);
+        QCOMPARE(text(), result);
+        QVERIFY(window.prompts.errors.isEmpty());
+    }
+};
+
+ZENTRI_TEST(EntryListTest)
+#include "EntryListTest.moc"

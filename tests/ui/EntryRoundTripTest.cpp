@@ -1,0 +1,145 @@
+// One entry of each kind composed in the editor, saved as a package, opened into a fresh window
+// and loaded by its line: every field reads as typed, its numbers in the form the package keeps.
+#include "EditorDriver.h"
+#include "WindowFixture.h"
+#include "support/TestRegistry.h"
+
+#include <QLabel>
+
+using namespace Qt::StringLiterals;
+using namespace zentri;
+using namespace zentri::test;
+
+namespace {
+
+const QString kName = u"Громкость \"звонка\""_s;
+const QString kDescription = u"Меняет громкость, от тихой до громкой"_s;
+
+// What the editor shows of an entry, one "field=text" per line; kind-dependent fields only while shown.
+QStringList Snapshot(const TForm1& form)
+{
+    QStringList fields{
+        u"TweakName="_s + form.TweakName->text(),
+        u"TweakDescr="_s + form.TweakDescr->toPlainText(),
+        u"RepUID="_s + form.RepUID->text(),
+        u"RepKey="_s + form.RepKey->text(),
+        u"KeyType="_s + form.KeyType->currentText(),
+        u"KeyView="_s + form.KeyView->currentText(),
+        u"isCombo="_s + (form.isCombo->isChecked() ? u"checked"_s : u"unchecked"_s),
+        u"ComboNum="_s + form.ComboNum->text(),
+        u"ComboListNames="_s + Lines(form.ComboListNames).join(u", "_s),
+        u"ComboListValues="_s + Lines(form.ComboListValues).join(u", "_s),
+    };
+    if (form.MinValue->isVisibleTo(&form))
+        fields << u"MinValue="_s + form.MinValue->text() << u"MaxValue="_s + form.MaxValue->text();
+    if (form.LabeledEdit1->isVisibleTo(&form))
+        fields << u"LabeledEdit1="_s + form.LabeledEdit1->text();
+    if (form.ComboBox1->isVisibleTo(&form))
+        fields << u"ComboBox1="_s + form.ComboBox1->currentText();
+    return fields;
+}
+
+// The snapshot with some fields given other texts.
+QStringList Overridden(QStringList fields, const QStringList& changes)
+{
+    for (const QString& change : changes) {
+        const QString field = change.section(u'=', 0, 0) + u'=';
+        for (QString& line : fields) {
+            if (line.startsWith(field))
+                line = change;
+        }
+    }
+    return fields;
+}
+
+} // namespace
+
+class EntryRoundTripTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void roundTrip_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("type"); // picked after the kind, or -1
+        QTest::addColumn<QString>("uid");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QStringList>("typed");     // field=text typed after the kind and the choices
+        QTest::addColumn<QStringList>("choices");   // label=value
+        QTest::addColumn<QStringList>("canonical"); // field=text as the reopened entry shows it
+        QTest::newRow("plain") << 0 << -1 << u"0x1a2b3c4d"_s << u"0x10"_s << QStringList()
+                               << QStringList{u"Выкл=0"_s, u"Вкл=0x1"_s}
+                               << QStringList{u"RepUID=0x1A2B3C4D"_s, u"RepKey=16"_s, u"ComboListValues=0, 1"_s,
+                                              u"MaxValue=1"_s};
+        QTest::newRow("plain real") << 0 << 0 << u"0x0"_s << u"7"_s << QStringList{u"MinValue=-1"_s, u"MaxValue=+1"_s}
+                                    << QStringList() << QStringList{u"RepUID=0x00000000"_s, u"MaxValue=1"_s};
+        QTest::newRow("uid list") << 1 << -1 << u"305419896"_s << u"2"_s << QStringList{u"LabeledEdit1=;"_s}
+                                  << QStringList() << QStringList{u"RepUID=0x12345678"_s};
+        QTest::newRow("uid list, no separator") << 1 << -1 << u"0x12345678"_s << u"2"_s
+                                                << QStringList{u"LabeledEdit1="_s} << QStringList() << QStringList();
+        QTest::newRow("path") << 2 << -1 << u"0x0000abcd"_s << u"$3"_s << QStringList{u"ComboBox1=Папка"_s}
+                              << QStringList() << QStringList{u"RepUID=0x0000ABCD"_s, u"RepKey=3"_s};
+        QTest::newRow("bitmask") << 3 << -1 << u"0x101F8005"_s << u"4"_s << QStringList()
+                                 << QStringList{u"Бит 0=1"_s, u"Бит 1=2"_s, u"Бит 2=0x4"_s}
+                                 << QStringList{u"ComboListValues=1, 2, 4"_s};
+        QTest::newRow("program uid") << 4 << -1 << u"0x10000001"_s << u"5"_s
+                                     << QStringList{u"MinValue=0x10000000"_s, u"MaxValue=0x7fffffff"_s} << QStringList()
+                                     << QStringList{u"MinValue=268435456"_s, u"MaxValue=2147483647"_s};
+        QTest::newRow("slider") << 5 << -1 << u"0x10000001"_s << u"6"_s
+                                << QStringList{u"MinValue=-5"_s, u"MaxValue=+50"_s} << QStringList()
+                                << QStringList{u"MaxValue=50"_s};
+    }
+
+    void roundTrip()
+    {
+        QFETCH(int, kind);
+        QFETCH(int, type);
+        QFETCH(QString, uid);
+        QFETCH(QString, key);
+        QFETCH(QStringList, typed);
+        QFETCH(QStringList, choices);
+        QFETCH(QStringList, canonical);
+
+        WindowFixture saving;
+        TForm1& source = *saving.form;
+        QVERIFY(Shown(source));
+        Type(source.TweakName, kName);
+        Type(source.TweakDescr, kDescription);
+        Type(source.RepUID, uid);
+        Type(source.RepKey, key);
+        Pick(source.KeyView, kind);
+        if (type >= 0)
+            Pick(source.KeyType, type);
+        if (!choices.isEmpty() && !source.isCombo->isChecked())
+            Click(source.isCombo);
+        for (const QString& choice : choices)
+            AddChoice(source, choice.section(u'=', 0, 0), choice.section(u'=', 1));
+        for (const QString& field : typed) {
+            const QString name = field.section(u'=', 0, 0);
+            if (auto* edit = source.findChild<QLineEdit*>(name))
+                Type(edit, field.section(u'=', 1));
+            else
+                Pick(source.ComboBox1, source.ComboBox1->findText(field.section(u'=', 1)));
+        }
+        const QStringList composed = Snapshot(source);
+        Click(source.Button4);
+        Click(source.Button11);
+        QCOMPARE(saving.prompts.messages, QStringList{u"Готово!"_s});
+        QCOMPARE(saving.prompts.errors, QStringList());
+
+        WindowFixture opening;
+        TForm1& target = *opening.form;
+        QVERIFY(Shown(target));
+        opening.dialog.answers = {saving.programFolder + u"my_tweak/my_tweak.zrk"_s};
+        Click(target.Button12);
+        QCOMPARE(target.RepoList->count(), 1);
+        ClickLine(target.RepoList, 0);
+        QCOMPARE(Snapshot(target), Overridden(composed, canonical));
+        QCOMPARE(target.OuterWidth(), source.OuterWidth());
+        QCOMPARE(opening.prompts.errors, QStringList());
+    }
+};
+
+ZENTRI_TEST(EntryRoundTripTest)
+#include "EntryRoundTripTest.moc"
