@@ -18,7 +18,9 @@ QString RewriteHexPrefix(const QString& text)
     return text.startsWith(u"0x"_s) ? u'$' + text.mid(2) : text;
 }
 
-std::optional<std::int32_t> ParseInteger(QStringView s)
+// The integer text syntax read as a signed number of the given width (32 or 64 bits): a decimal
+// in the signed range, or a hexadecimal bit pattern of at most width / 4 significant digits.
+std::optional<std::int64_t> ParseInteger(QStringView s, int width)
 {
     qsizetype i = 0;
     const qsizetype n = s.size();
@@ -39,25 +41,27 @@ std::optional<std::int32_t> ParseInteger(QStringView s)
     if (i == n)
         return std::nullopt; // no digits
 
+    const std::uint64_t allBits = width == 64 ? ~0ull : (1ull << width) - 1;
+    const std::uint64_t smallestMagnitude = 1ull << (width - 1);
+    // Leading zeros are free; one more significant hex digit, or a decimal past the range, fails.
+    const std::uint64_t limit = hex ? allBits : smallestMagnitude;
+    const std::uint64_t base = hex ? 16 : 10;
     std::uint64_t value = 0;
     for (; i < n; ++i) {
         const int digit = HexDigitValue(s[i]);
         if (digit < 0 || (!hex && digit > 9))
             return std::nullopt;
-        value = value * (hex ? 16 : 10) + static_cast<std::uint64_t>(digit);
-        // Leading zeros are free; a ninth significant hex digit or a decimal beyond 2^31 fails.
-        if (value > (hex ? 0xFFFFFFFFull : 0x80000000ull))
+        if (value > (limit - static_cast<std::uint64_t>(digit)) / base)
             return std::nullopt;
+        value = value * base + static_cast<std::uint64_t>(digit);
     }
-    if (hex) {
-        const auto bits = static_cast<std::uint32_t>(value);
-        return static_cast<std::int32_t>(negative ? 0u - bits : bits);
-    }
-    if (negative)
-        return static_cast<std::int32_t>(-static_cast<std::int64_t>(value));
-    if (value > 0x7FFFFFFFull)
+    if (!hex && !negative && value == smallestMagnitude)
         return std::nullopt;
-    return static_cast<std::int32_t>(value);
+    // Two's complement of the width: "-" negates, and a hex pattern with its top bit set is negative.
+    value = (negative ? 0ull - value : value) & allBits;
+    if (width < 64 && (value & smallestMagnitude))
+        value |= ~allBits;
+    return static_cast<std::int64_t>(value);
 }
 
 bool IsDigit(QChar c)
@@ -116,14 +120,21 @@ std::optional<double> ParseReal(QStringView s)
 
 std::optional<std::int32_t> TryValueToInt(const QString& text)
 {
-    return ParseInteger(RewriteHexPrefix(text));
+    if (const auto value = ParseInteger(RewriteHexPrefix(text), 32))
+        return static_cast<std::int32_t>(*value);
+    return std::nullopt;
+}
+
+std::optional<std::int64_t> TryValueToInt64(const QString& text)
+{
+    return ParseInteger(RewriteHexPrefix(text), 64);
 }
 
 std::int32_t ValueToInt(const QString& text)
 {
     const QString rewritten = RewriteHexPrefix(text);
-    if (const auto value = ParseInteger(rewritten))
-        return *value;
+    if (const auto value = ParseInteger(rewritten, 32))
+        return static_cast<std::int32_t>(*value);
     throw Error(u"''%1'' is not a valid integer value"_s.arg(rewritten));
 }
 

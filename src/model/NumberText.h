@@ -14,6 +14,9 @@ namespace zentri {
 // what the failure "''%s'' is not a valid integer value" shows.
 std::int32_t ValueToInt(const QString& text);
 std::optional<std::int32_t> TryValueToInt(const QString& text);
+// The same syntax read as a signed 64-bit number (a hexadecimal text of up to sixteen significant
+// digits), for sums that may pass the 32-bit range.
+std::optional<std::int64_t> TryValueToInt64(const QString& text);
 
 // A real number with "." as the decimal separator: leading blanks, a sign, digits with an
 // optional fraction and exponent, nothing after. A finite double or the failure

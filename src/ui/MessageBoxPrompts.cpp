@@ -33,10 +33,8 @@ FileFailureAnswer MessageBoxPrompts::AskFileFailure(const QString& text)
 {
     // A confirmation box: the question icon.
     switch (Ask(QMessageBox::Question, text, QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Ignore)) {
-    case QMessageBox::Retry:
-        return FileFailureAnswer::Retry;
-    case QMessageBox::Ignore:
-        return FileFailureAnswer::Ignore;
+    case QMessageBox::Retry: return FileFailureAnswer::Retry;
+    case QMessageBox::Ignore: return FileFailureAnswer::Ignore;
     default: // Abort, and closing the box with Escape or its close button
         return FileFailureAnswer::Abort;
     }

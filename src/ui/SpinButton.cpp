@@ -45,17 +45,10 @@ void TSpinButton::resizeEvent(QResizeEvent* event)
 void TSpinButton::keyPressEvent(QKeyEvent* event)
 {
     switch (event->key()) {
-    case Qt::Key_Up:
-        m_up->click();
-        break;
-    case Qt::Key_Down:
-        m_down->click();
-        break;
-    case Qt::Key_Space:
-        (m_upFocused ? m_up : m_down)->click();
-        break;
-    default:
-        QWidget::keyPressEvent(event);
+    case Qt::Key_Up: m_up->click(); break;
+    case Qt::Key_Down: m_down->click(); break;
+    case Qt::Key_Space: (m_upFocused ? m_up : m_down)->click(); break;
+    default: QWidget::keyPressEvent(event);
     }
 }
 

@@ -197,8 +197,7 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event)
         else if (watched == m_valuesViewport)
             RunGuarded([this] { ComboListValuesMouseDown(); });
         break;
-    default:
-        break;
+    default: break;
     }
     return QWidget::eventFilter(watched, event);
 }

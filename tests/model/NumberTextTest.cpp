@@ -5,6 +5,7 @@
 #include "support/TestRegistry.h"
 
 #include <QTest>
+#include <limits>
 
 using namespace Qt::StringLiterals;
 using namespace zentri;
@@ -82,6 +83,31 @@ private slots:
         } catch (const Error& e) {
             QCOMPARE(e.Message(), u"''"_s + shown + u"'' is not a valid integer value"_s);
         }
+    }
+
+    // The 64-bit reading the choice group sums with: the same syntax, a wider range.
+    void valueToInt64_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("valid");
+        QTest::addColumn<qint64>("value");
+        QTest::newRow("past 32 bits") << u"4294967296"_s << true << 4294967296LL;
+        QTest::newRow("maximum") << u"9223372036854775807"_s << true << std::numeric_limits<qint64>::max();
+        QTest::newRow("minimum") << u"-9223372036854775808"_s << true << std::numeric_limits<qint64>::min();
+        QTest::newRow("above maximum") << u"9223372036854775808"_s << false << 0LL;
+        QTest::newRow("32-bit pattern stays positive") << u"0xFFFFFFFF"_s << true << 4294967295LL;
+        QTest::newRow("all ones is -1") << u"0xFFFFFFFFFFFFFFFF"_s << true << -1LL;
+        QTest::newRow("seventeenth hex digit") << u"$1FFFFFFFFFFFFFFFF"_s << false << 0LL;
+    }
+    void valueToInt64()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, valid);
+        QFETCH(qint64, value);
+        const auto parsed = TryValueToInt64(text);
+        QCOMPARE(parsed.has_value(), valid);
+        if (valid)
+            QCOMPARE(*parsed, value);
     }
 
     void valueToReal_data()

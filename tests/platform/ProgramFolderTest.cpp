@@ -1,6 +1,7 @@
 // Where the working folders go: beside a copy of the program that can be written, else in the
 // user's data folder.
 #include "platform/ProgramFolder.h"
+
 #include "support/ScopedVariable.h"
 #include "support/TestRegistry.h"
 
