@@ -30,7 +30,7 @@ FONT_PACKAGES=(fonts-wine fonts-dejavu-core)
 
 # The machine's ZIP tools, which check the packages we write and make archives for us to read,
 # and the desktop tools that check the file association.
-TEST_PACKAGES=(zip unzip python3 xdg-utils shared-mime-info libfile-mimeinfo-perl desktop-file-utils)
+TEST_PACKAGES=(clang-format zip unzip python3 xdg-utils shared-mime-info libfile-mimeinfo-perl desktop-file-utils)
 
 build() {
     cmake -S "$ROOT" -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
