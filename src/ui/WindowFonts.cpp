@@ -38,7 +38,11 @@ void LoadWindowFonts()
 
 QFont WindowFont()
 {
-    return FontOf({u"Tahoma"_s, u"Liberation Sans"_s, u"DejaVu Sans"_s});
+    QFont font = FontOf({u"Tahoma"_s, u"Liberation Sans"_s, u"DejaVu Sans"_s});
+    // At 8 points Tahoma is drawn without smoothing, as the layout was drawn: smoothed, its bold
+    // face looks almost regular, and the bold captions that signal unsaved changes would not show.
+    font.setStyleStrategy(QFont::NoAntialias);
+    return font;
 }
 
 QFont NoticeFont()
