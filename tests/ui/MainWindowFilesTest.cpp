@@ -144,6 +144,25 @@ private slots:
         QCOMPARE(form.Repos.Count(), 1);
     }
 
+    // A plugin folder that cannot be made (a file stands in its place): one error box naming the
+    // file, no "Готово!", and the window goes on working with its entries intact.
+    void saveIntoBlockedFolder()
+    {
+        WindowFixture w;
+        FillHeader(*w.form, {u"Тема"_s, u"Про всё"_s, u"0abcd"_s, u"blocked"_s});
+        PutFile(w.programFolder + u"blocked"_s, "not a folder");
+        w.form->Repos.Append(Entry(u"first"_s, u"1"_s));
+        QTest::mouseClick(w.form->Button11, Qt::LeftButton);
+        QCOMPARE(w.prompts.messages, QStringList());
+        QCOMPARE(w.prompts.errors.size(), 1);
+        QVERIFY2(
+            w.prompts.errors[0].startsWith(u"Cannot create file \""_s + w.programFolder + u"blocked/blocked.plg\". "_s),
+            qPrintable(w.prompts.errors[0]));
+        QCOMPARE(w.form->Repos.Count(), 1);
+        QTest::keyClicks(w.form->TweakName, u"!"_s);
+        QCOMPARE(w.form->TweakName->text(), u"Твик =)!"_s);
+    }
+
     // Saved from the header fields and the tweak list, opened back into fresh ones: in place of
     // the open plugin (the editor cleared), or after its entries.
     void saveThenOpen()
