@@ -1,5 +1,6 @@
 // Saves and opens a package of 1000 entries with 45 choices each, the largest plugin the editor
 // makes, and prints the time of each (best of several runs).
+#include "LargePlugin.h"
 #include "base/Prompts.h"
 #include "files/PackageOpen.h"
 #include "files/PackageSave.h"
@@ -32,21 +33,8 @@ int main(int argc, char* argv[])
     QCoreApplication app(argc, argv);
     SilentPrompts prompts;
     TweakList repos;
-    for (int n = 0; n < 1000; ++n) {
-        TRepo e{u"Громкость сигнала %1"_s.arg(n),
-                u"Описание настройки номер %1"_s.arg(n),
-                u"0x10000001"_s,
-                QString::number(n),
-                u"255"_s,
-                u"1"_s,
-                u"-100"_s,
-                u"2147483647"_s,
-                u"45"_s,
-                {}};
-        for (int j = 0; j < 45; ++j)
-            e.iComboElements.append({u"Вариант %1"_s.arg(j), QString::number(j * 1000)});
-        repos.Append(e);
-    }
+    for (const TRepo& entry : bench::LargePlugin())
+        repos.Append(entry);
     PluginHeader header;
     QTemporaryDir dir;
     const QString folder = dir.path() + u'/';

@@ -1,5 +1,6 @@
 // Writes the repository file of a plugin of 1000 entries with 45 choices each, the most the
 // format allows per entry, and prints the time and the throughput of the best of several runs.
+#include "LargePlugin.h"
 #include "files/RepositoryFileWriter.h"
 
 #include <QCoreApplication>
@@ -15,22 +16,7 @@ using namespace zentri;
 int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
-    QList<TRepo> repos;
-    for (int n = 0; n < 1000; ++n) {
-        TRepo e{u"Громкость сигнала %1"_s.arg(n),
-                u"Описание настройки номер %1"_s.arg(n),
-                u"0x10000001"_s,
-                QString::number(n),
-                u"255"_s,
-                u"1"_s,
-                u"-100"_s,
-                u"0x7fffffff"_s,
-                u"45"_s,
-                {}};
-        for (int j = 0; j < 45; ++j)
-            e.iComboElements.append({u"Вариант %1"_s.arg(j), QString::number(j * 1000)});
-        repos.append(e);
-    }
+    const QList<TRepo> repos = bench::LargePlugin();
 
     QTemporaryDir dir;
     const QString path = dir.filePath(u"fac12345.cre"_s);
