@@ -82,6 +82,8 @@ void RepositorySettingDecoder::AddDecodedSetting(const QString& text, std::int32
     case 6: m_record.iMinValue = text; return;
     case 7: m_record.iMaxValue = text; return;
     case 8: {
+        if (HasUnfinishedEntry())
+            throw Error(u"у твика перед ключом %1 не хватает вариантов выбора"_s.arg(key));
         const int count = text.toInt();
         if (count < 0 || count > kMaxChoices)
             throw Error(u"%1 вариантов выбора у ключа %2"_s.arg(text).arg(key));
@@ -152,6 +154,8 @@ DecodedRepositoryFile DecodeRepositoryFile(QByteArrayView bytes, const QString& 
                 throw shortFile;
             decoder.AddDecodedSetting(text, key);
         }
+        if (decoder.HasUnfinishedEntry())
+            throw Damage{u"у последнего твика не хватает вариантов выбора"_s};
         decoded.entries = std::move(decoder.Completed());
     } catch (const Damage& damage) {
         throw Error(u"Файл репозитория «%1» повреждён: %2."_s.arg(path, damage.reason));

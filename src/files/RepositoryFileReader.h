@@ -21,10 +21,12 @@ class RepositorySettingDecoder
 {
 public:
     // Applies a setting by the last two decimal digits of its key; keys below 2 are ignored.
-    // A choice with no place in the record, or a choice count below 0 or above 45, throws the
-    // reason (in the user's words) as an Error.
+    // A choice with no place in the record, a choice count below 0 or above 45, or a new entry
+    // while the last one still waits for choices throws the reason (in the user's words) as an Error.
     void AddDecodedSetting(const QString& text, std::int32_t key);
     QList<TRepo>& Completed() { return m_completed; }
+    // Whether the record under construction still waits for choices its count promised.
+    bool HasUnfinishedEntry() const { return m_choiceCounter < m_record.iComboElements.size(); }
 
 private:
     void CompleteEntryIfReady();

@@ -203,6 +203,13 @@ private slots:
             << patched(choiceCount, "FFFFFFFF") << u"-1 вариантов выбора у ключа 108"_s;
         QTest::newRow("choice count 0, choices follow")
             << patched(choiceCount, "00000000") << u"вариант выбора у ключа 109 не относится ни к одному твику"_s;
+        // An entry that promises more choices than the file holds is never dropped silently.
+        QTest::newRow("fewer choices than counted, file ends")
+            << patched(choiceCount, "02000000") << u"у последнего твика не хватает вариантов выбора"_s;
+        QByteArray twoEntries = RepositoryFileBytes(u"12345"_s, {WithChoices(u"254"_s, {{u"a"_s, u"b"_s}}), Tone()});
+        twoEntries.replace(75 + 30 * 21 + 13 + 18 + 22 + 6 * 13 + 9, 4, QByteArray::fromHex("02000000"));
+        QTest::newRow("fewer choices than counted, next entry follows")
+            << twoEntries << u"у твика перед ключом 208 не хватает вариантов выбора"_s;
     }
     void damagedFileChangesNothing()
     {
