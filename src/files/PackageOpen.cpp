@@ -16,6 +16,10 @@ using namespace Qt::StringLiterals;
 namespace zentri {
 namespace {
 
+// Far above any descriptor or repository file the editor writes (1000 entries with 45 choices
+// each take about 5 MiB).
+constexpr std::uint32_t kMaxPluginFileSize = 256u * 1024 * 1024;
+
 // The extension of a file name from its last "." on, compared exactly (".ZRK" is not ".zrk").
 bool HasExtension(const QString& path, const QString& extension)
 {
@@ -50,8 +54,18 @@ void OpenPackage(const QString& packagePath, const QString& programFolder, Plugi
         TPackwell packwell(prompts);
         packwell.FileName = packagePath;
         packwell.OpenArchive();
-        // Files left by an earlier open that stopped early must not pass for this package's.
+        // A plugin's files are small; an entry that would unpack to more is no plugin, and could
+        // fill the disk from a small package.
+        for (const TZipDirEntry& entry : packwell.Directory()) {
+            if (entry.record.uncompressedSize > kMaxPluginFileSize)
+                throw Error(u"Пакет «%1» не похож на плагин: файл «%2» в нём занимает %3 байт."_s.arg(
+                    packagePath, entry.storedName, QString::number(entry.record.uncompressedSize)));
+        }
+        // Files left by an earlier open that stopped early must not pass for this package's; a
+        // link in the temp folder's place is removed, so nothing is extracted where it points.
         DeleteFolderTree(tempFolder, prompts);
+        if (QFileInfo(QDir::cleanPath(tempFolder)).isSymLink())
+            QFile::remove(QDir::cleanPath(tempFolder));
         QDir().mkdir(tempFolder);
         packwell.BaseDir = tempFolder;
         packwell.ExtractFiles(u"*"_s, kAnyFileAttr, QString());
@@ -80,21 +94,23 @@ void OpenPackage(const QString& packagePath, const QString& programFolder, Plugi
 
 void DeleteFolderTree(const QString& folder, Prompts& prompts)
 {
-    const QDir dir(folder);
-    const QFileInfo folderInfo(folder);
+    // Without the trailing "/" a link to a folder is seen as the link it is.
+    const QString path = QDir::cleanPath(folder);
+    const QDir dir(path);
+    const QFileInfo folderInfo(path);
     if (!folderInfo.isDir() || folderInfo.isSymLink())
         return;
     const QFileInfoList entries =
         dir.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     for (const QFileInfo& entry : entries) {
-        const QString path = entry.absoluteFilePath();
+        const QString entryPath = entry.absoluteFilePath();
         if (entry.isDir() && !entry.isSymLink()) {
-            DeleteFolderTree(path, prompts);
+            DeleteFolderTree(entryPath, prompts);
             continue;
         }
         // A link is removed as a link; what it points to is never touched.
-        if (!QFile::remove(path))
-            prompts.ShowMessage(u"Could NOT delete "_s + path);
+        if (!QFile::remove(entryPath))
+            prompts.ShowMessage(u"Could NOT delete "_s + entryPath);
     }
     dir.rmdir(dir.absolutePath());
 }

@@ -34,6 +34,7 @@ void SavePackage(const QString& programFolder, const PluginHeader& header, const
         return;
 
     // Every text is converted before anything touches the disk, so a bad field leaves no trace.
+    CheckFileNamePart(header.PluginName);
     const QByteArray repositoryBytes = RepositoryFileBytes(header.SetUID, repos.Entries());
 
     const QString folder = programFolder + header.PluginName + u'/';

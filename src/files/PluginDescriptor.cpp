@@ -4,6 +4,8 @@
 #include "Utf16TextFile.h"
 #include "base/Error.h"
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace zentri {
@@ -27,6 +29,15 @@ QString OneLine(QString text)
 QString DescriptorFileName(const QString& pluginName)
 {
     return pluginName + u".plg"_s;
+}
+
+void CheckFileNamePart(const QString& name)
+{
+    const bool unsafe = name == u"."_s || name == u".."_s || std::any_of(name.cbegin(), name.cend(), [](QChar c) {
+                            return c == u'/' || c == u'\\' || c == u'*' || c == u'?' || c.isNull();
+                        });
+    if (unsafe)
+        throw Error(u"Недопустимое имя файла: «%1»."_s.arg(name));
 }
 
 void WriteDescriptor(const QString& path, const QString& title, const QString& description, const QString& baseName)

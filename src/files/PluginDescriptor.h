@@ -19,6 +19,11 @@ struct DescriptorTarget
 // The plugin name + ".plg".
 QString DescriptorFileName(const QString& pluginName);
 
+// Refuses a plugin name that would put the plugin's files outside its own folder or be taken for
+// a file mask: ".", "..", or a name holding "/", "\", "*", "?" or NUL. The empty name is allowed
+// (the files then go into the program folder itself).
+void CheckFileNamePart(const QString& name);
+
 // Writes the lines title, description and base name in place of any file of that name. Line
 // breaks (CR LF, a lone CR or LF) and NULs are removed from the title and the description, so
 // the file always reads back as the three lines it was written from. The caller creates the

@@ -339,6 +339,83 @@ private slots:
         QCOMPARE(w.header, Demo()); // the descriptor was read before the repository file
     }
 
+    // A link in the temp folder's place is removed, not followed: what it points to stays.
+    void tempFolderThatIsALink()
+    {
+        Window saved;
+        saved.header = Demo();
+        saved.repos.Append(Tone());
+        SavePackage(m_folder, saved.header, saved.repos, saved.prompts);
+        const QString elsewhere = m_folder + u"elsewhere/"_s;
+        QDir().mkpath(elsewhere);
+        WriteDescriptor(elsewhere + u"keep.plg"_s, u"a"_s, u"b"_s, u"c"_s);
+        QVERIFY(QFile::link(elsewhere, m_folder + u"temp"_s));
+
+        RecordingPrompts prompts;
+        DeleteFolderTree(m_folder + u"temp/"_s, prompts);
+        QCOMPARE(Files(elsewhere), QStringList{u"keep.plg"_s});
+
+        Window w;
+        w.Open(m_folder + u"Demo/Demo.zrk"_s, m_folder);
+        QCOMPARE(w.repos.Entries(), QList<TRepo>{Tone()});
+        QCOMPARE(Files(elsewhere), QStringList{u"keep.plg"_s});
+        QVERIFY(!QFileInfo::exists(m_folder + u"temp"_s));
+    }
+
+    // An entry that would unpack to far more than any plugin file is refused before anything is
+    // extracted.
+    void oversizedEntryIsRefused()
+    {
+        Window saved;
+        saved.header = Demo();
+        saved.repos.Append(Tone());
+        SavePackage(m_folder, saved.header, saved.repos, saved.prompts);
+        const QString package = m_folder + u"Demo/Demo.zrk"_s;
+        QByteArray bytes = Bytes(package);
+        const qsizetype central = bytes.indexOf(QByteArray::fromHex("504B0102"));
+        bytes.replace(central + 24, 4, QByteArray::fromHex("00000040")); // 1 GiB
+        QFile file(package);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        file.close();
+
+        Window w;
+        try {
+            w.Open(package, m_folder);
+            QFAIL("opened");
+        } catch (const Error& e) {
+            QCOMPARE(e.Message(),
+                     u"Пакет «%1» не похож на плагин: файл «Demo.plg» в нём занимает 1073741824 байт."_s.arg(package));
+        }
+        QCOMPARE(Files(m_folder + u"temp"_s), QStringList());
+    }
+
+    void unsafePluginNamesAreRefused_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("parent folder") << u".."_s;
+        QTest::newRow("this folder") << u"."_s;
+        QTest::newRow("path") << u"a/b"_s;
+        QTest::newRow("backslash") << u"a\\b"_s;
+        QTest::newRow("mask") << u"my*"_s;
+    }
+    void unsafePluginNamesAreRefused()
+    {
+        QFETCH(QString, name);
+        Window w;
+        w.header = Demo();
+        w.header.PluginName = name;
+        w.repos.Append(Tone());
+        try {
+            SavePackage(m_folder, w.header, w.repos, w.prompts);
+            QFAIL("saved");
+        } catch (const Error& e) {
+            QCOMPARE(e.Message(), u"Недопустимое имя файла: «%1»."_s.arg(name));
+        }
+        QCOMPARE(Files(m_folder), QStringList());
+        QCOMPARE(Files(m_folder + u".."_s).contains(u"Demo.zrk"_s), false);
+    }
+
     void staleTempFilesAreNotRead()
     {
         Window saved;
