@@ -3,12 +3,15 @@
 
 #include "PluginDescriptor.h"
 #include "Utf16TextFile.h"
+#include "base/Error.h"
 #include "base/Prompts.h"
 #include "platform/ProgramRun.h"
 
 #include <QDir>
 #include <QFile>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 using namespace Qt::StringLiterals;
 
@@ -18,9 +21,18 @@ namespace {
 // The exchange folder as the emulator sees it; the converter is told its paths in these terms.
 const QString kEmulatorFolder = u"c:\\Zentri_Plugins\\"_s;
 
+// Moves a file over another, also from one file system to another (the Wine prefix and the
+// program folder may lie on different ones). "Cannot create file" when the file does not arrive,
+// rather than "Готово!" over a missing repository file.
 void MoveReplacing(const QString& from, const QString& to)
 {
-    std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData());
+    if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0)
+        return;
+    const QString reason = QString::fromLocal8Bit(std::strerror(errno));
+    QFile::remove(to);
+    if (!QFile::copy(from, to))
+        throw Error(u"Cannot create file \"%1\". %2"_s.arg(to, reason));
+    QFile::remove(from);
 }
 
 } // namespace
@@ -32,6 +44,8 @@ void ConvertWithSdk(const QString& programFolder, const QString& sdkRoot, const 
         prompts.ShowMessage(u"Создайте репы!"_s);
         return;
     }
+    CheckFileNamePart(header.PluginName);
+    CheckFileNamePart(header.SetUID);
     const QString uid = header.SetUID;
     const QString exchangeFolder = sdkRoot + u"epoc32/winscw/c/Zentri_Plugins/"_s;
     const QString sourceName = uid + u".txt"_s;
@@ -48,6 +62,8 @@ void ConvertWithSdk(const QString& programFolder, const QString& sdkRoot, const 
     QFile::remove(sdkCopy);
     QFile::copy(workingCopy, sdkCopy);
 
+    // An output left by an earlier run must not pass for this run's.
+    QFile::remove(converterOutput);
     const QStringList arguments{u"-nowait"_s, u"-o"_s, kEmulatorFolder, kEmulatorFolder + sourceName};
     if (!RunProgramAndWait(converter, arguments))
         return;

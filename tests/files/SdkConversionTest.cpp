@@ -101,7 +101,7 @@ private slots:
 
     void failures_data()
     {
-        QTest::addColumn<QString>("converter"); // "silent", "missing"
+        QTest::addColumn<QString>("converter"); // "silent", "missing", "stale" (silent, an old output there)
         QTest::addColumn<QStringList>("source");
         QTest::addColumn<QStringList>("messages");
         QTest::addColumn<QStringList>("pluginFiles");
@@ -112,6 +112,9 @@ private slots:
                                            << QStringList{u"00000.txt"_s} << QStringList{u"00000.txt"_s};
         QTest::newRow("empty source") << u"silent"_s << QStringList() << QStringList{u"Создайте репы!"_s}
                                       << QStringList() << QStringList();
+        QTest::newRow("output of an earlier run")
+            << u"stale"_s << QStringList{u"x"_s} << QStringList{u"Какие-то ошибки были!"_s}
+            << QStringList{u"00000.txt"_s} << QStringList();
     }
     void failures()
     {
@@ -122,6 +125,11 @@ private slots:
         QFETCH(QStringList, exchangeFiles);
         if (converter != u"missing"_s)
             InstallConverter(false);
+        if (converter == u"stale"_s) {
+            QDir().mkpath(m_exchange);
+            QFile stale(m_exchange + u"00000.cre"_s);
+            QVERIFY(stale.open(QIODevice::WriteOnly));
+        }
         RecordingPrompts prompts;
         ConvertWithSdk(m_program, m_sdk, m_header, source, prompts);
         QCOMPARE(prompts.messages, messages);
