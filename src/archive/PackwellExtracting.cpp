@@ -157,10 +157,11 @@ QString TPackwell::ExtractEntry(qsizetype index, const QString& target)
     if (!headerIn.Ok())
         throw Error(u"Stream read error"_s);
 
-    TargetFile file(target);
-    // Encrypted entries are skipped as when the password is refused: there is no way to ask for one.
+    // Encrypted entries are skipped as when the password is refused: there is no way to ask for
+    // one. Nothing at the target is touched.
     if (central.flags & zip::kFlagEncrypted)
         return {};
+    TargetFile file(target);
     if (!file.Create())
         return NativeMessage(m_name, NativeCode::CannotCreateTarget, {target});
     const QString badEntry = NativeMessage(m_name, NativeCode::BadEntry);

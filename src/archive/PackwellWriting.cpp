@@ -304,10 +304,12 @@ void TPackwell::CutFileAt(qint64 position)
 }
 
 // The commit is on the device before AddFiles returns, not only in the system's cache.
+// A package that did not reach the device is no package: the caller must not put it in place
+// of a good one.
 void TPackwell::FlushToDevice()
 {
-    m_file.flush();
-    ::fsync(m_file.handle());
+    if (!m_file.flush() || ::fsync(m_file.handle()) != 0)
+        throw Error(u"Stream write error"_s);
 }
 
 } // namespace zentri

@@ -19,17 +19,19 @@ const TRepo& TweakList::At(qsizetype index) const
 
 void TweakList::Append(const TRepo& entry)
 {
+    const QString line = EntryLine(entry);
     m_entries.append(entry);
     if (m_mirror)
-        m_mirror->AppendLine(EntryLine(entry));
+        m_mirror->AppendLine(line);
 }
 
 void TweakList::Replace(qsizetype index, const TRepo& entry)
 {
     CheckIndex(index);
+    const QString line = EntryLine(entry);
     m_entries[index] = entry;
     if (m_mirror)
-        m_mirror->ReplaceLine(index, EntryLine(entry));
+        m_mirror->ReplaceLine(index, line);
 }
 
 void TweakList::Delete(qsizetype index)
