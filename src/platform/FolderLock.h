@@ -1,0 +1,38 @@
+// An advisory lock on a folder, held by one process at a time, and released when its holder ends.
+#pragma once
+
+#include <QString>
+
+namespace zentri {
+
+// The lock is taken on the folder itself (flock on the folder's own descriptor), so it leaves no
+// file behind, and the system drops it when the holding process ends, however it ends.
+class FolderLock
+{
+public:
+    enum class Outcome
+    {
+        Locked,      // held until Release or the end of the object
+        Busy,        // another holder kept it for the whole wait
+        Unsupported, // the folder is open, but its file system keeps no locks
+        Failed       // the folder cannot be opened: missing, not a folder, or a link in its place
+    };
+
+    FolderLock() = default;
+    ~FolderLock();
+    FolderLock(const FolderLock&) = delete;
+    FolderLock& operator=(const FolderLock&) = delete;
+
+    // Opens the folder without following a symbolic link in its place and takes the lock, trying
+    // again for up to waitMs while another holder has it.
+    Outcome Lock(const QString& folder, int waitMs);
+    // The system's reason when Lock failed.
+    const QString& FailureReason() const { return m_reason; }
+    void Release();
+
+private:
+    int m_fd = -1;
+    QString m_reason;
+};
+
+} // namespace zentri
