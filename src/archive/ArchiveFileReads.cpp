@@ -36,6 +36,8 @@ qint64 SignatureSearch::Find(std::uint32_t signature, qint64 from, qint64 needed
         if (position < m_pieceStart || position + 4 > m_pieceStart + m_piece.size()) {
             m_pieceStart = position;
             m_piece = ReadArchiveBytes(m_file, position, kScanPiece);
+            m_scanned = std::max(m_scanned, m_pieceStart + m_piece.size());
+            AdvanceOrCancel(m_progress, m_scanned, m_size);
             if (m_piece.size() < 4)
                 break;
         }

@@ -117,24 +117,30 @@ void TPackwell::ExtractFiles(const QString& fileMask, std::uint32_t searchAttr, 
 {
     if (!IsOpen())
         Fail(NativeCode::NotOpen);
-    const std::lock_guard<std::mutex> lock(ProcessLock());
+    const std::lock_guard lock(ProcessLock());
+    // Folders are not created: a folder entry produces nothing and takes no part.
     QList<qsizetype> marked;
+    qint64 total = 0;
     for (qsizetype i = 0; i < m_directory.size() && i < m_layouts.size(); ++i) {
-        if (TakesPart(i, fileMask, searchAttr, exclusionMask))
+        const TZipDirEntry& entry = m_directory[i];
+        if (TakesPart(i, fileMask, searchAttr, exclusionMask) &&
+            !(entry.record.externalAttributes & zip::kAttrFolder) && !entry.storedName.endsWith(u'/') &&
+            !entry.storedName.endsWith(u'\\')) {
             marked.append(i);
+            total += entry.record.uncompressedSize;
+        }
     }
     QString folder = BaseDir.isEmpty() ? QDir::currentPath() : BaseDir;
     if (!folder.endsWith(u'/'))
         folder += u'/';
+    // Each entry counts with its declared size once it is done, whether it was written, skipped or
+    // ignored, so the progress ends at its total.
+    qint64 done = 0;
     for (const qsizetype i : std::as_const(marked)) {
         const TZipDirEntry& entry = m_directory[i];
-        // Folders are not created: a folder entry produces nothing.
-        if ((entry.record.externalAttributes & zip::kAttrFolder) || entry.storedName.endsWith(u'/') ||
-            entry.storedName.endsWith(u'\\'))
-            continue;
         const QString target = folder + EntryFilePart(entry.storedName);
         for (;;) {
-            const QString failure = ExtractEntry(i, target);
+            const QString failure = ExtractEntry(i, target, done, total);
             if (failure.isEmpty())
                 break;
             const FileFailureAnswer answer = m_prompts.AskFileFailure(FileFailurePromptText(failure));
@@ -143,10 +149,12 @@ void TPackwell::ExtractFiles(const QString& fileMask, std::uint32_t searchAttr, 
             if (answer == FileFailureAnswer::Ignore)
                 break;
         }
+        done += entry.record.uncompressedSize;
+        AdvanceOrCancel(*m_progress, done, total);
     }
 }
 
-QString TPackwell::ExtractEntry(qsizetype index, const QString& target)
+QString TPackwell::ExtractEntry(qsizetype index, const QString& target, qint64 doneBefore, qint64 total)
 {
     const zip::CentralRecord& central = m_directory[index].record;
     const TEntryLayout& layout = m_layouts[index];
@@ -198,6 +206,9 @@ QString TPackwell::ExtractEntry(qsizetype index, const QString& target)
         crc = static_cast<std::uint32_t>(
             crc32(crc, reinterpret_cast<const Bytef*>(piece.data()), static_cast<uInt>(piece.size())));
         written += piece.size();
+        // Cancelled leaves through the inflater, which owns nothing that needs more than its
+        // destructor, and through the target file, which removes what it holds.
+        AdvanceOrCancel(*m_progress, doneBefore + written, total);
         return true;
     };
     Inflater inflater;

@@ -127,8 +127,10 @@ void TPackwell::OpenArchive()
         m_dataLimit = 0;
         return;
     }
+    // An archive that is there is opened, never created: a dangling link, or a file removed
+    // since it was looked for, must not leave an empty file behind.
     m_file.setFileName(FileName);
-    if (!m_file.open(QIODevice::ReadWrite) && !m_file.open(QIODevice::ReadOnly))
+    if (!m_file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly) && !m_file.open(QIODevice::ReadOnly))
         throw Error(u"Cannot open file \"%1\". %2"_s.arg(FileName, m_file.errorString()));
     LockFile();
     m_directory.clear();
@@ -195,7 +197,7 @@ bool TPackwell::ReadCentralDirectory(qint64 endPosition, const zip::EndRecord& e
     // local header: find where the first entry really begins.
     const zip::CentralRecord& first = m_directory.front().record;
     qint64 leadIn = 0;
-    SignatureSearch search(m_file);
+    SignatureSearch search(m_file, *m_progress);
     for (qint64 at = first.localHeaderOffset;;) {
         at = search.Find(zip::kLocalHeaderSignature, at, zip::kLocalHeaderSize);
         if (at < 0 || at + zip::kLocalHeaderSize > m_dataLimit)
@@ -225,11 +227,14 @@ void TPackwell::ScanLocalHeaders(bool endRecordFound)
     m_layouts.clear();
     const qint64 size = m_file.size();
     m_dataLimit = size;
-    SignatureSearch search(m_file);
+    SignatureSearch search(m_file, *m_progress);
     qint64 at = search.Find(zip::kLocalHeaderSignature, 0, zip::kLocalHeaderSize);
     if (at < 0)
         Fail(NativeCode::InvalidArchive);
-    while (at >= 0) {
+    // No directory without Zip64 lists more than 65,535 entries (kMaxEntries): the scan keeps the
+    // first 65,535 it finds and reads no further, so a file of countless tiny local headers costs no
+    // more time and memory than the largest archive this component reads.
+    while (at >= 0 && m_directory.size() < zip::kMaxEntries) {
         qint64 next = at + 4;
         zip::LocalHeader local;
         if (ReadLocalHeader(m_file, at, local) && local.compressedSize < size &&

@@ -22,8 +22,6 @@ constexpr qint64 kCopyBlockSize = 1'048'576;
 // Without Zip64 every size and offset is 32 bits, and 0xFFFFFFFF itself tells readers to look
 // for Zip64 fields: an entry must end below it.
 constexpr qint64 kArchiveLimit = 0xFFFFFFFF;
-// The entry counts of the end record are 16 bits.
-constexpr qsizetype kMaxEntries = 0xFFFF;
 // The placeholder CRC of a local header whose data is still being copied.
 constexpr std::uint32_t kCrcPlaceholder = 0xFFFFFFFF;
 
@@ -89,7 +87,7 @@ void TPackwell::AddFiles(const QString& fileMask, std::uint32_t searchAttr, cons
     if (!m_createdForWriting)
         throw Error(u"%1: Files can only be added to an archive created for writing"_s.arg(m_name));
 
-    const std::lock_guard<std::mutex> lock(ProcessLock());
+    const std::lock_guard lock(ProcessLock());
     // The archive itself is left out by identity (IsArchiveFile), not by its path as a mask: that
     // holds for any path that names it, and an archive name with "*" or "?" excludes no other file.
     QStringList exclusions;
@@ -113,8 +111,8 @@ void TPackwell::AddFiles(const QString& fileMask, std::uint32_t searchAttr, cons
                 *same = std::move(entry);
                 continue;
             }
-            if (m_directory.size() >= kMaxEntries)
-                throw Error(u"%1: An archive holds at most %2 entries"_s.arg(m_name).arg(kMaxEntries));
+            if (m_directory.size() >= zip::kMaxEntries)
+                throw Error(u"%1: An archive holds at most %2 entries"_s.arg(m_name).arg(zip::kMaxEntries));
             m_directory.append(std::move(entry));
         }
         Commit();

@@ -5,7 +5,10 @@
 
 #include <QFileInfo>
 #include <cerrno>
+#include <cstring>
+#include <fcntl.h>
 #include <sys/file.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -23,9 +26,9 @@ void TPackwell::Fail(NativeCode code, const QStringList& args) const
     throw NativeError(m_name, code, args);
 }
 
-std::mutex& TPackwell::ProcessLock()
+std::recursive_mutex& TPackwell::ProcessLock()
 {
-    static std::mutex lock;
+    static std::recursive_mutex lock;
     return lock;
 }
 
@@ -35,14 +38,23 @@ void TPackwell::LockFile()
     flock(m_file.handle(), LOCK_EX | LOCK_NB);
 }
 
-// The file is locked before it is cut to length 0, so a package that another component holds
-// open is refused instead of emptied under it. Entries are copied in large blocks, so the file
-// is unbuffered: every write reaches the system at once and a short write is seen where it happens.
+// A symbolic link in the archive's place is refused, never followed: the package would otherwise
+// be written over whatever file the link names. The file is locked before it is cut to length 0,
+// so a package that another component holds open is refused instead of emptied under it. Entries
+// are copied in large blocks, so the file is unbuffered: every write reaches the system at once
+// and a short write is seen where it happens.
 void TPackwell::CreateArchiveFile()
 {
     m_file.setFileName(FileName);
-    if (!m_file.open(QIODevice::ReadWrite | QIODevice::Unbuffered))
+    const int fd = ::open(QFile::encodeName(FileName).constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        const int error = errno;
+        throw Error(u"Cannot create file \"%1\". %2"_s.arg(FileName, QString::fromLocal8Bit(std::strerror(error))));
+    }
+    if (!m_file.open(fd, QIODevice::ReadWrite | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
         throw Error(u"Cannot create file \"%1\". %2"_s.arg(FileName, m_file.errorString()));
+    }
     if (flock(m_file.handle(), LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
         m_file.close();
         throw Error(u"Cannot create file \"%1\". %2"_s.arg(FileName, u"The file is in use by another program"_s));

@@ -4,6 +4,7 @@
 
 #include "ArchiveMessages.h"
 #include "ZipRecords.h"
+#include "base/Progress.h"
 #include "base/Prompts.h"
 
 #include <QByteArray>
@@ -85,6 +86,11 @@ public:
     bool FindNext(TZipSearchRec& f);
     void CloseArchive();
 
+    // Told how far OpenArchive's searches through the file (the scan of local headers, the search
+    // for the first entry) and ExtractFiles have got; when it says the user cancelled, they throw
+    // Cancelled. It must outlive the component or be replaced first.
+    void SetProgress(Progress& progress) { m_progress = &progress; }
+
     const QString& Name() const { return m_name; }
     bool IsOpen() const { return m_file.isOpen(); }
     const QList<TZipDirEntry>& Directory() const { return m_directory; }
@@ -95,8 +101,10 @@ private:
     void CreateArchiveFile();
     void LockFile();
     [[noreturn]] void Fail(NativeCode code, const QStringList& args = {}) const;
-    // Held for the whole of adding and of extracting, so two components never run them at once.
-    static std::mutex& ProcessLock();
+    // Held for the whole of adding and of extracting, so two threads never run them at once. It is
+    // recursive: the file-failure prompt and the progress run while it is held and may process
+    // window events, which may start another archive operation on the same thread.
+    static std::recursive_mutex& ProcessLock();
 
     // Writing side (PackwellWriting.cpp).
     enum class EntryOutcome
@@ -130,12 +138,15 @@ private:
     void ScanLocalHeaders(bool endRecordFound);
     void LayOutEntries();
     bool TakesPart(qsizetype index, const QString& mask, std::uint32_t searchAttr, const QString& exclusionMask) const;
-    QString ExtractEntry(qsizetype index, const QString& target); // the failure's message, empty on success
+    // The failure's message, empty on success. The progress is told doneBefore plus what this entry
+    // has written so far, of total.
+    QString ExtractEntry(qsizetype index, const QString& target, qint64 doneBefore, qint64 total);
 
     QList<TEntryLayout> m_layouts; // one per directory entry
     qint64 m_dataLimit = 0;        // entry data must end here: the central directory, or the file's end
 
     Prompts& m_prompts;
+    Progress* m_progress = &NoProgress();
     QString m_name;
     QFile m_file;
     QList<TZipDirEntry> m_directory;

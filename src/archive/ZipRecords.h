@@ -5,6 +5,7 @@
 #include "base/ByteReader.h"
 #include "base/ByteWriter.h"
 
+#include <QtGlobal>
 #include <cstdint>
 
 namespace zentri::zip {
@@ -22,6 +23,9 @@ inline constexpr int kEndRecordSize = 22;
 inline constexpr int kDataDescriptorSize = 16; // with its signature
 inline constexpr int kZip64LocatorSize = 20;
 inline constexpr int kZip64EndRecordSize = 56;
+
+// The entry counts of the end record are 16 bits: without Zip64 a directory lists at most this many.
+inline constexpr qsizetype kMaxEntries = 0xFFFF;
 
 inline constexpr std::uint16_t kVersion20 = 20;
 inline constexpr std::uint16_t kFlagEncrypted = 0x0001;

@@ -11,7 +11,10 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <atomic>
+#include <functional>
 #include <optional>
+#include <thread>
 #include <zlib.h>
 
 using namespace Qt::StringLiterals;
@@ -215,6 +218,50 @@ QByteArray Zip64Archive(const TestEntry& e)
     for (int at : {12, 16})
         end.replace(at, 4, "\xFF\xFF\xFF\xFF");
     return archive.left(directoryEnd) + zip64 + end;
+}
+
+// Records every report and answers "cancelled" on the call numbered cancelOn (0: never), after
+// running onCall.
+class RecordingProgress : public Progress
+{
+public:
+    explicit RecordingProgress(int cancelOnCall = 0) : cancelOn(cancelOnCall) {}
+    bool Advance(qint64 done, qint64 total) override
+    {
+        calls.append({done, total});
+        if (onCall)
+            onCall();
+        return calls.size() != cancelOn;
+    }
+
+    QList<std::pair<qint64, qint64>> calls;
+    int cancelOn = 0;
+    std::function<void()> onCall;
+};
+
+// What is wrong with a run of reports: a total other than the one expected, or done falling or
+// leaving 0..total. Empty when nothing is.
+QString WrongReports(const QList<std::pair<qint64, qint64>>& calls, qint64 total)
+{
+    qint64 last = 0;
+    for (const auto& [done, reportedTotal] : calls) {
+        if (reportedTotal != total || done < last || done > total)
+            return u"%1 of %2 after %3"_s.arg(done).arg(reportedTotal).arg(last);
+        last = done;
+    }
+    return {};
+}
+
+// No central directory, so opening scans: 300,000 bytes in front (five pieces of the scan before the
+// first header), a stored entry of three data blocks, a deflated one of five output pieces, a small one.
+constexpr qsizetype kLeadIn = 300000;
+const QByteArray kStoredBig(2621440, 's');
+const QByteArray kDeflatedBig = QByteArray("abcdefgh").repeated(40000);
+
+QByteArray ScannedArchive()
+{
+    return QByteArray(kLeadIn, 'z') + LocalPart(Entry("a.bin", kStoredBig)) +
+           LocalPart(Entry("b.bin", kDeflatedBig, zip::kMethodDeflated)) + LocalPart(Entry("c.txt", kText));
 }
 
 } // namespace
@@ -519,6 +566,184 @@ open(sys.argv[1], 'wb').write(bytes(s.data))
         } catch (const Error& e) {
             QCOMPARE(e.Message(), u"Packwell1: Archive is not open - Native error: 00013"_s);
         }
+
+        // A dangling link is no archive: opening fails and creates nothing where the link points.
+        const QString link = dir.filePath(u"link.zrk"_s);
+        QVERIFY(QFile::link(dir.filePath(u"nowhere.zrk"_s), link));
+        packwell.FileName = link;
+        try {
+            packwell.OpenArchive();
+            QFAIL("opened through a dangling link");
+        } catch (const Error& e) {
+            QCOMPARE(e.Message(), u"Cannot open file \"%1\". No such file or directory"_s.arg(link));
+        }
+        QVERIFY(!packwell.IsOpen());
+        QVERIFY(!QFileInfo::exists(dir.filePath(u"nowhere.zrk"_s)));
+    }
+
+    // The scan reads the file in pieces of 65,535 bytes that overlap by three: a local header
+    // signature on either side of, or across, the first border is found.
+    void scanAcrossPieceBorder_data()
+    {
+        QTest::addColumn<int>("offset");
+        QTest::newRow("last in the first piece") << 65531;
+        QTest::newRow("3 bytes in the first piece") << 65532;
+        QTest::newRow("2 bytes in the first piece") << 65533;
+        QTest::newRow("1 byte in the first piece") << 65534;
+        QTest::newRow("first in the second piece") << 65535;
+    }
+    void scanAcrossPieceBorder()
+    {
+        QFETCH(int, offset);
+        QTemporaryDir dir;
+        WriteFile(dir.filePath(u"p.zrk"_s), QByteArray(offset, '\0') + LocalPart(Entry("a.txt", kText)));
+        test::RecordingPrompts prompts;
+        TPackwell packwell(prompts);
+        QCOMPARE(OpenExtractList(packwell, dir.filePath(u"p.zrk"_s), dir.path()), QStringList{u"a.txt"_s});
+        QCOMPARE(ReadFile(dir.filePath(u"a.txt"_s)), kText);
+    }
+
+    // Without a central directory the scan keeps the first 65,535 entries and reads no further.
+    void scanStopsAtMostEntries()
+    {
+        QTemporaryDir dir;
+        QByteArray archive;
+        for (qsizetype i = 0; i < zip::kMaxEntries + 3; ++i)
+            archive += LocalPart(Entry(QByteArray::number(i).rightJustified(5, '0'), "x"));
+        WriteFile(dir.filePath(u"p.zrk"_s), archive);
+        test::RecordingPrompts prompts;
+        TPackwell packwell(prompts);
+        packwell.FileName = dir.filePath(u"p.zrk"_s);
+        packwell.OpenArchive();
+        QCOMPARE(packwell.Directory().size(), zip::kMaxEntries);
+        QCOMPARE(packwell.Directory().front().storedName, u"00000"_s);
+        QCOMPARE(packwell.Directory().back().storedName, u"65534"_s);
+    }
+
+    // The scan reports how far into the file it has read, a few times per piece at most; the
+    // extraction reports the bytes written of all entries taking part and ends at their sum.
+    void progress()
+    {
+        QTemporaryDir dir;
+        const QByteArray archive = ScannedArchive();
+        WriteFile(dir.filePath(u"p.zrk"_s), archive);
+        test::RecordingPrompts prompts;
+        TPackwell packwell(prompts);
+        RecordingProgress scanning;
+        packwell.SetProgress(scanning);
+        packwell.FileName = dir.filePath(u"p.zrk"_s);
+        packwell.OpenArchive();
+        QCOMPARE(packwell.Directory().size(), 3);
+        QCOMPARE(WrongReports(scanning.calls, archive.size()), QString());
+        QVERIFY2(scanning.calls.size() >= kLeadIn / 65535, qPrintable(QString::number(scanning.calls.size())));
+        QVERIFY2(scanning.calls.size() <= archive.size() / 16384, qPrintable(QString::number(scanning.calls.size())));
+
+        RecordingProgress extracting;
+        packwell.SetProgress(extracting);
+        packwell.BaseDir = dir.filePath(u"out"_s);
+        QVERIFY(QDir().mkpath(packwell.BaseDir));
+        packwell.ExtractFiles(u"*"_s, kAnyFileAttr, {});
+        const qint64 total = kStoredBig.size() + kDeflatedBig.size() + kText.size();
+        QCOMPARE(WrongReports(extracting.calls, total), QString());
+        QVERIFY(!extracting.calls.isEmpty());
+        QCOMPARE(extracting.calls.last().first, total);
+        QVERIFY2(extracting.calls.size() >= 3 && extracting.calls.size() <= total / 16384,
+                 qPrintable(QString::number(extracting.calls.size())));
+        QCOMPARE(prompts.questions, QStringList());
+    }
+
+    // A progress that cancels on its Nth report: a cancelled open leaves the component closed and
+    // without a directory; a cancelled extraction leaves no part of the entry in progress, only
+    // the entries finished before. Either way the component works on afterwards.
+    void cancelling_data()
+    {
+        QTest::addColumn<int>("openCancelOn"); // the scan's report that cancels; 0: none
+        QTest::addColumn<int>("extractCancelOn");
+        QTest::addColumn<FileMap>("files"); // what the cancelled extraction leaves
+        const FileMap a{{u"a.bin"_s, kStoredBig}};
+        QTest::newRow("open, first piece") << 1 << 0 << FileMap();
+        QTest::newRow("open, in front of the first entry") << 3 << 0 << FileMap();
+        QTest::newRow("extract, second block of the stored entry") << 0 << 2 << FileMap();
+        QTest::newRow("extract, once the stored entry is done") << 0 << 4 << a;
+        QTest::newRow("extract, inside the deflated entry") << 0 << 6 << a;
+    }
+    void cancelling()
+    {
+        QFETCH(int, openCancelOn);
+        QFETCH(int, extractCancelOn);
+        QFETCH(FileMap, files);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"p.zrk"_s);
+        WriteFile(path, ScannedArchive());
+        const QString out = dir.filePath(u"out"_s);
+        QVERIFY(QDir().mkpath(out));
+        test::RecordingPrompts prompts;
+        TPackwell packwell(prompts);
+        packwell.FileName = path;
+        packwell.BaseDir = out;
+        RecordingProgress opening(openCancelOn);
+        packwell.SetProgress(opening);
+        if (openCancelOn > 0) {
+            QVERIFY_THROWS_EXCEPTION(Cancelled, packwell.OpenArchive());
+            QCOMPARE(opening.calls.size(), openCancelOn);
+            QVERIFY(!packwell.IsOpen());
+            QVERIFY(packwell.Directory().isEmpty());
+            packwell.SetProgress(NoProgress());
+            packwell.OpenArchive();
+        } else {
+            packwell.OpenArchive();
+            RecordingProgress extracting(extractCancelOn);
+            packwell.SetProgress(extracting);
+            QVERIFY_THROWS_EXCEPTION(Cancelled, packwell.ExtractFiles(u"*"_s, kAnyFileAttr, {}));
+            QCOMPARE(extracting.calls.size(), extractCancelOn);
+            QCOMPARE(FilesIn(out), files);
+            packwell.SetProgress(NoProgress());
+        }
+        QCOMPARE(packwell.Directory().size(), 3);
+        packwell.ExtractFiles(u"*"_s, kAnyFileAttr, {});
+        QCOMPARE(FilesIn(out).keys(), (QStringList{u"a.bin"_s, u"b.bin"_s, u"c.txt"_s}));
+        QCOMPARE(ReadFile(path), ScannedArchive());
+    }
+
+    // The progress runs while the process lock is held: an extraction it starts on the same thread
+    // goes through (a lock that is not recursive hangs here until the test watchdog ends it), while
+    // one on another thread waits until the first has ended.
+    void processLock()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"p.zrk"_s);
+        WriteFile(path, Archive({Entry("a.bin", kStoredBig)}));
+        const QStringList outs{dir.filePath(u"outer"_s), dir.filePath(u"nested"_s), dir.filePath(u"other"_s)};
+        test::RecordingPrompts prompts[3];
+        std::unique_ptr<TPackwell> packwells[3];
+        for (int i = 0; i < 3; ++i) {
+            QVERIFY(QDir().mkpath(outs[i]));
+            packwells[i] = std::make_unique<TPackwell>(prompts[i]);
+            packwells[i]->FileName = path;
+            packwells[i]->BaseDir = outs[i];
+            packwells[i]->OpenArchive();
+        }
+        std::atomic<bool> otherDone = false;
+        bool otherDoneWhileHeld = true;
+        std::thread other;
+        RecordingProgress progress;
+        progress.onCall = [&] {
+            if (progress.calls.size() != 1)
+                return;
+            packwells[1]->ExtractFiles(u"*"_s, kAnyFileAttr, {});
+            other = std::thread([&] {
+                packwells[2]->ExtractFiles(u"*"_s, kAnyFileAttr, {});
+                otherDone = true;
+            });
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            otherDoneWhileHeld = otherDone;
+        };
+        packwells[0]->SetProgress(progress);
+        packwells[0]->ExtractFiles(u"*"_s, kAnyFileAttr, {});
+        other.join();
+        QVERIFY(!otherDoneWhileHeld);
+        for (const QString& out : outs)
+            QCOMPARE(ReadFile(out + u"/a.bin"_s), kStoredBig);
     }
 
     // A package our writer made reads back: names in any script, bytes, times and order.

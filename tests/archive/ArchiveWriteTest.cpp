@@ -10,7 +10,9 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <fcntl.h>
 #include <functional>
 #include <sys/resource.h>
@@ -536,6 +538,38 @@ private slots:
         second.OpenArchive(kCreateMode);
         second.CloseArchive();
         QCOMPARE(ReadAll(m_package).size(), 22);
+    }
+
+    // A symbolic link in the archive's place is refused, never written through: what it points at
+    // stays as it was, or stays missing.
+    void linkInArchivePlace_data()
+    {
+        QTest::addColumn<bool>("targetExists");
+        QTest::newRow("link to a package") << true;
+        QTest::newRow("dangling link") << false;
+    }
+    void linkInArchivePlace()
+    {
+        QFETCH(bool, targetExists);
+        const QString target = m_dir.filePath(u"target.zrk"_s);
+        QFile::remove(target);
+        if (targetExists)
+            WriteFile(target, "an old package");
+        QVERIFY(QFile::link(target, m_package));
+        TPackwell archive(m_prompts);
+        archive.FileName = m_package;
+        try {
+            archive.OpenArchive(kCreateMode);
+            QFAIL("created through a link");
+        } catch (const Error& e) {
+            QCOMPARE(e.Message(),
+                     u"Cannot create file \"%1\". %2"_s.arg(m_package, QString::fromLocal8Bit(std::strerror(ELOOP))));
+        }
+        QVERIFY(!archive.IsOpen());
+        QVERIFY(QFileInfo(m_package).isSymLink());
+        QCOMPARE(QFileInfo::exists(target), targetExists);
+        if (targetExists)
+            QCOMPARE(ReadAll(target), QByteArray("an old package"));
     }
 
     // A source that cannot be opened is put to the user; the answer decides what the archive holds.
