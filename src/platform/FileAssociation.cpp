@@ -1,10 +1,13 @@
 // The per-user XDG registration of plugin packages: MIME type, desktop entry and default application.
 #include "FileAssociation.h"
 
+#include "RegularFile.h"
+#include "XdgFolders.h"
 #include "base/Error.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QSaveFile>
 #include <algorithm>
@@ -23,13 +26,6 @@ constexpr int UpdateTimeoutMs = 60'000;
 Error AssociationError()
 {
     return Error(u"Failed to set data for ''"_s);
-}
-
-// An XDG base folder: the variable when it holds an absolute path, otherwise its default.
-QString XdgHome(const char* variable, const QString& fallback)
-{
-    const QString value = qEnvironmentVariable(variable);
-    return QDir::isAbsolutePath(value) ? value : QDir::homePath() + fallback;
 }
 
 void ReplaceFile(const QString& folder, const QString& name, const QByteArray& bytes)
@@ -172,21 +168,29 @@ QString DesktopExecValue(const QString& executablePath)
 
 void AssociatePackages(const QString& executablePath)
 {
-    const QString dataHome = XdgHome("XDG_DATA_HOME", u"/.local/share"_s);
-    const QString configHome = XdgHome("XDG_CONFIG_HOME", u"/.config"_s);
+    // Both folders and the current defaults are settled before anything is written, so a missing
+    // folder or a list that cannot be read leaves nothing behind.
+    const QString dataHome = XdgDataHome();
+    const QString configHome = XdgConfigHome();
+    if (dataHome.isEmpty() || configHome.isEmpty())
+        throw AssociationError();
+
+    // Only a regular file (or a link to one) is read as the list: a FIFO in its place would hold
+    // the open, and a device would never end.
+    QByteArray list;
+    const QString listPath = configHome + u"/mimeapps.list"_s;
+    if (QFileInfo::exists(listPath)) {
+        QFile existing;
+        if (!OpenRegularFile(existing, listPath))
+            throw AssociationError();
+        list = existing.readAll();
+        if (existing.error() != QFileDevice::NoError)
+            throw AssociationError();
+    }
 
     ReplaceFile(dataHome + u"/mime/packages"_s, u"zentri-deviza.xml"_s, MimeDefinition());
     UpdateMimeDatabase(dataHome + u"/mime"_s);
     ReplaceFile(dataHome + u"/applications"_s, DesktopFileName, DesktopEntry(executablePath));
-
-    QByteArray list;
-    QFile existing(configHome + u"/mimeapps.list"_s);
-    if (existing.exists()) {
-        if (!existing.open(QIODevice::ReadOnly))
-            throw AssociationError();
-        list = existing.readAll();
-        existing.close();
-    }
     ReplaceFile(configHome, u"mimeapps.list"_s, WithPackageDefault(list));
 }
 

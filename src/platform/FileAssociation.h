@@ -13,8 +13,10 @@ QString DesktopExecValue(const QString& executablePath);
 // the MIME type for *.zrk in $XDG_DATA_HOME/mime/packages/zentri-deviza.xml (then
 // update-mime-database), the desktop entry $XDG_DATA_HOME/applications/zentri-deviza.desktop and
 // the default in $XDG_CONFIG_HOME/mimeapps.list, every other line of which is kept. Each file is
-// replaced whole, atomically. A file that cannot be written or a failed database update throws
-// "Failed to set data for ''"; running it again leaves the same single registration.
+// replaced whole, atomically. The folders are those of XdgDataHome() and XdgConfigHome(). A file
+// that cannot be written or a failed database update throws "Failed to set data for ''"; so do a
+// missing data or config folder and a mimeapps.list that is not a regular file, and then nothing
+// is written. Running it again leaves the same single registration.
 void AssociatePackages(const QString& executablePath);
 
 } // namespace zentri

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace zentri {
@@ -45,6 +46,14 @@ FolderLock::Outcome FolderLock::Lock(const QString& folder, int waitMs)
         }
         QThread::msleep(kRetryMs);
     }
+}
+
+bool FolderLock::Holds(const QString& folder) const
+{
+    struct stat held = {};
+    struct stat now = {};
+    return m_fd >= 0 && ::fstat(m_fd, &held) == 0 && ::lstat(QFile::encodeName(folder).constData(), &now) == 0 &&
+           held.st_dev == now.st_dev && held.st_ino == now.st_ino;
 }
 
 void FolderLock::Release()

@@ -28,6 +28,9 @@ public:
     Outcome Lock(const QString& folder, int waitMs);
     // The system's reason when Lock failed.
     const QString& FailureReason() const { return m_reason; }
+    // Whether the folder now at that path is the one locked: false when it has been removed or
+    // replaced since Lock opened it.
+    bool Holds(const QString& folder) const;
     void Release();
 
 private:

@@ -43,7 +43,8 @@ public:
     // Stops at the first line when it is not "WINE REGISTRY Version 2". A line that does not
     // parse is skipped; a damaged key line drops the values below it up to the next key.
     static WineRegistry Read(QIODevice& device);
-    // A missing file, a folder, a device or an unreadable file reads as an empty registry.
+    // A missing file, a folder, a FIFO, a device, an unreadable file or one larger than 32 MiB
+    // reads as an empty registry.
     static WineRegistry ReadFile(const QString& path);
 
     // Whether the file was written for a 64-bit prefix ("#arch=win64" before the first key).

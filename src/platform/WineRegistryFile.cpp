@@ -1,9 +1,9 @@
 // Reading the text form of a Wine registry file: key lines, value lines and their escapes.
+#include "RegularFile.h"
 #include "WineRegistry.h"
 #include "base/HexDigit.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <QStringView>
 #include <cctype>
 #include <string_view>
@@ -19,6 +19,9 @@ namespace {
 constexpr qsizetype MaxLineBytes = 16 * 1024 * 1024;
 // Windows nests keys at most this deep; a deeper key line is damaged.
 constexpr qsizetype MaxKeyDepth = 512;
+// A Wine prefix's system.reg is a few MiB; a file far beyond that is no registry the SDKs were
+// installed into, and reading it would hold start-up and take gigabytes of memory.
+constexpr qint64 MaxRegistryFileBytes = 32 * 1024 * 1024;
 
 struct Line
 {
@@ -323,11 +326,10 @@ WineRegistry WineRegistry::Read(QIODevice& device)
 
 WineRegistry WineRegistry::ReadFile(const QString& path)
 {
-    // Only a regular file: a FIFO or a device in its place would block or never end.
-    if (!QFileInfo(path).isFile())
-        return {};
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    // Only a regular file: a FIFO or a device in its place would block or never end. One beyond
+    // the bound is not read at all.
+    QFile file;
+    if (!OpenRegularFile(file, path) || file.size() > MaxRegistryFileBytes)
         return {};
     return Read(file);
 }

@@ -1,9 +1,11 @@
-// Start-up: the application with its title, the main window (which opens a package named on the
-// command line before it is shown), the hidden source window, the event loop.
+// Start-up: the application with its title, the program folder (or why there is none), the main
+// window (which opens a package named on the command line before it is shown), the hidden source
+// window, the event loop.
 #include "FileOpenDialog.h"
 #include "MessageBoxPrompts.h"
 #include "Unit1.h"
 #include "Unit2.h"
+#include "base/Error.h"
 #include "platform/ProgramFolder.h"
 
 #include <QApplication>
@@ -18,7 +20,14 @@ int main(int argc, char* argv[])
 
     zentri::MessageBoxPrompts prompts;
     zentri::FileOpenDialog openDialog;
-    const QString programFolder = zentri::ProgramFolder(QCoreApplication::applicationFilePath());
+    // Without a folder for the plugins the window could do nothing; the user is told why.
+    QString programFolder;
+    try {
+        programFolder = zentri::ProgramFolder(QCoreApplication::applicationFilePath());
+    } catch (const zentri::Error& error) {
+        prompts.ShowError(error.Message());
+        return 1;
+    }
 
     zentri::TForm1 form1(programFolder, QCoreApplication::arguments().mid(1), prompts, openDialog);
     zentri::TForm2 form2;

@@ -1,5 +1,6 @@
 // The association of plugin packages in temporary XDG folders: the three files, the lines of
-// mimeapps.list kept, what the desktop tools make of it, and the writes that fail.
+// mimeapps.list kept, what the desktop tools make of it, the writes that fail, and an
+// environment or a mimeapps.list that leaves it nowhere to go.
 #include "platform/FileAssociation.h"
 
 #include "base/Error.h"
@@ -12,6 +13,11 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <chrono>
+#include <fcntl.h>
+#include <future>
+#include <optional>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace Qt::StringLiterals;
@@ -65,6 +71,47 @@ QString Run(const QString& program, const QStringList& arguments)
     process.start(program, arguments);
     process.waitForFinished(60'000);
     return QString::fromUtf8(process.readAllStandardOutput() + process.readAllStandardError()).trimmed();
+}
+
+// The association's error, empty when it succeeds.
+QString AssociationError()
+{
+    try {
+        AssociatePackages(Executable);
+    } catch (const Error& e) {
+        return e.Message();
+    }
+    return QString();
+}
+
+// The association's error, from a thread of its own: a read that blocks on a FIFO at the list's
+// place fails the test instead of hanging it, as after the time limit the FIFO gets a writer,
+// which lets the read end.
+QString AssociationErrorWithin(const QString& listPath)
+{
+    using namespace std::chrono_literals;
+    std::future<QString> call = std::async(std::launch::async, AssociationError);
+    if (call.wait_for(20s) == std::future_status::ready)
+        return call.get();
+    while (call.wait_for(100ms) != std::future_status::ready) {
+        const int fd = ::open(QFile::encodeName(listPath).constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+        if (fd >= 0)
+            ::close(fd);
+    }
+    call.get();
+    return u"(blocked reading mimeapps.list)"_s;
+}
+
+// What the old fallbacks left at the file system's root when HOME was unset.
+QStringList RootTraces()
+{
+    QStringList found;
+    for (const QString& path : {u"/.local/share/mime/packages/zentri-deviza.xml"_s,
+                                u"/.local/share/applications/zentri-deviza.desktop"_s, u"/.config/mimeapps.list"_s}) {
+        if (QFileInfo::exists(path))
+            found.append(path);
+    }
+    return found;
 }
 
 } // namespace
@@ -193,23 +240,34 @@ private slots:
     void failures_data()
     {
         QTest::addColumn<QString>("fault");
+        QTest::addColumn<bool>("definitionWritten");
         QTest::addColumn<bool>("entryWritten");
-        QTest::newRow("data folder is a file") << u"data file"_s << false;
-        QTest::newRow("MIME database tool fails") << u"tool fails"_s << false;
-        QTest::newRow("MIME database tool missing") << u"tool missing"_s << false;
-        QTest::newRow("desktop entry is a folder") << u"entry folder"_s << false;
-        QTest::newRow("read-only config folder") << u"read-only"_s << true;
-        QTest::newRow("mimeapps.list is a folder") << u"list folder"_s << true;
+        QTest::newRow("data folder is a file") << u"data file"_s << false << false;
+        QTest::newRow("MIME database tool fails") << u"tool fails"_s << true << false;
+        QTest::newRow("MIME database tool missing") << u"tool missing"_s << true << false;
+        QTest::newRow("desktop entry is a folder") << u"entry folder"_s << true << false;
+        QTest::newRow("read-only config folder") << u"read-only"_s << true << true;
+        // The list is read before anything is written, so one that cannot be read costs nothing.
+        QTest::newRow("mimeapps.list is a folder") << u"list folder"_s << false << false;
+        QTest::newRow("mimeapps.list is a FIFO") << u"list fifo"_s << false << false;
     }
     void failures()
     {
         SKIP_WITHOUT_MIME_TOOL();
         QFETCH(QString, fault);
+        QFETCH(bool, definitionWritten);
         QFETCH(bool, entryWritten);
         const XdgHomes homes;
         const QByteArray list = "[Default Applications]\ntext/plain=editor.desktop\n";
         const QString listPath = homes.Config(u"mimeapps.list"_s);
-        QVERIFY(fault == u"list folder"_s ? QDir().mkpath(listPath) : WriteFile(listPath, list));
+        if (fault == u"list folder"_s) {
+            QVERIFY(QDir().mkpath(listPath));
+        } else if (fault == u"list fifo"_s) {
+            QVERIFY(QDir().mkpath(homes.Config(QString())));
+            QCOMPARE(::mkfifo(QFile::encodeName(listPath).constData(), 0600), 0);
+        } else {
+            QVERIFY(WriteFile(listPath, list));
+        }
 
         std::optional<ScopedVariable> path;
         const QString bin = homes.Root() + u"/bin"_s;
@@ -231,17 +289,100 @@ private slots:
             QVERIFY(QFile::setPermissions(homes.Config(QString()), QFile::ReadOwner | QFile::ExeOwner));
         }
 
-        QString error;
-        try {
-            AssociatePackages(Executable);
-        } catch (const Error& e) {
-            error = e.Message();
-        }
+        const QString error = AssociationErrorWithin(listPath);
         QFile::setPermissions(homes.Config(QString()), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         QCOMPARE(error, u"Failed to set data for ''"_s);
+        QCOMPARE(QFileInfo(homes.Data(u"mime/packages/zentri-deviza.xml"_s)).isFile(), definitionWritten);
         QCOMPARE(QFileInfo(homes.Data(u"applications/zentri-deviza.desktop"_s)).isFile(), entryWritten);
-        if (fault != u"list folder"_s)
+        if (fault == u"list fifo"_s) {
+            struct stat status = {};
+            QCOMPARE(::lstat(QFile::encodeName(listPath).constData(), &status), 0);
+            QVERIFY(S_ISFIFO(status.st_mode));
+        } else if (fault != u"list folder"_s) {
             QCOMPARE(Contents(listPath), list);
+        }
+    }
+
+    // The XDG folders come from the environment only when they name absolute paths, else from an
+    // absolute HOME; with neither the association fails and nothing is written at "/" or in the
+    // current folder. Files land only when both folders are known.
+    void environment_data()
+    {
+        QTest::addColumn<QString>("home"); // "<tmp>" is the test's folder, "(unset)" unsets
+        QTest::addColumn<QString>("dataHome");
+        QTest::addColumn<QString>("configHome");
+        QTest::addColumn<QString>("dataFolder"); // empty: the association's error is expected
+        QTest::addColumn<QString>("configFolder");
+
+        const QString unset = u"(unset)"_s;
+        QTest::newRow("HOME unset") << unset << unset << unset << QString() << QString();
+        QTest::newRow("HOME relative") << u"home"_s << unset << unset << QString() << QString();
+        QTest::newRow("XDG relative, HOME unset") << unset << u"data"_s << u"config"_s << QString() << QString();
+        QTest::newRow("XDG relative, HOME absolute")
+            << u"<tmp>/home"_s << u"data"_s << u"config"_s << u"<tmp>/home/.local/share"_s << u"<tmp>/home/.config"_s;
+        QTest::newRow("XDG absolute, HOME unset")
+            << unset << u"<tmp>/data"_s << u"<tmp>/config"_s << u"<tmp>/data"_s << u"<tmp>/config"_s;
+        QTest::newRow("config folder unknown") << unset << u"<tmp>/data"_s << unset << QString() << QString();
+        QTest::newRow("data folder unknown") << u"home"_s << QString() << u"<tmp>/config"_s << QString() << QString();
+    }
+    void environment()
+    {
+        SKIP_WITHOUT_MIME_TOOL();
+        QFETCH(QString, home);
+        QFETCH(QString, dataHome);
+        QFETCH(QString, configHome);
+        QFETCH(QString, dataFolder);
+        QFETCH(QString, configFolder);
+        QTemporaryDir tmp;
+        const auto expand = [&](QString text) { return text.replace(u"<tmp>"_s, tmp.path()); };
+        const auto value = [&](const QString& text) -> std::optional<QByteArray> {
+            if (text == u"(unset)"_s)
+                return std::nullopt;
+            return QFile::encodeName(expand(text));
+        };
+        const QString cwd = tmp.filePath(u"cwd"_s);
+        QVERIFY(QDir().mkpath(cwd));
+        const QString oldCwd = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(cwd));
+        const QStringList rootBefore = RootTraces();
+
+        QString error;
+        {
+            const ScopedVariable homeVariable("HOME", value(home));
+            const ScopedVariable dataVariable("XDG_DATA_HOME", value(dataHome));
+            const ScopedVariable configVariable("XDG_CONFIG_HOME", value(configHome));
+            error = AssociationError();
+        }
+        QDir::setCurrent(oldCwd);
+
+        QCOMPARE(QDir(cwd).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
+        QCOMPARE(RootTraces(), rootBefore);
+        if (dataFolder.isEmpty()) {
+            QCOMPARE(error, u"Failed to set data for ''"_s);
+            QCOMPARE(QDir(tmp.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{u"cwd"_s});
+        } else {
+            QCOMPARE(error, QString());
+            QVERIFY(QFileInfo(expand(dataFolder) + u"/mime/packages/zentri-deviza.xml"_s).isFile());
+            QVERIFY(QFileInfo(expand(dataFolder) + u"/applications/zentri-deviza.desktop"_s).isFile());
+            QVERIFY(Contents(expand(configFolder) + u"/mimeapps.list"_s).contains("zentri-deviza.desktop"));
+        }
+    }
+
+    // People keep dotfiles as links: a mimeapps.list that links to a regular file is read
+    // through the link, its lines are kept and the link stays.
+    void listBehindALink()
+    {
+        SKIP_WITHOUT_MIME_TOOL();
+        const XdgHomes homes;
+        const QString target = homes.Root() + u"/dotfiles/mimeapps.list"_s;
+        QVERIFY(WriteFile(target, "[Default Applications]\ntext/plain=editor.desktop\n"));
+        QVERIFY(QDir().mkpath(homes.Config(QString())));
+        QVERIFY(QFile::link(target, homes.Config(u"mimeapps.list"_s)));
+        AssociatePackages(Executable);
+        QCOMPARE(Contents(homes.Config(u"mimeapps.list"_s)),
+                 QByteArray("[Default Applications]\ntext/plain=editor.desktop\n"
+                            "application/x-zentri-plugin=zentri-deviza.desktop\n"));
+        QVERIFY(QFileInfo(homes.Config(u"mimeapps.list"_s)).isSymLink());
     }
 };
 

@@ -197,6 +197,31 @@ private slots:
         QCOMPARE(registry.SubkeyNames(QString()), QStringList());
         QVERIFY(!registry.Is64Bit());
     }
+
+    // A file beyond the bound is skipped without being read (a sparse file costs no disk); one
+    // at the bound is still read.
+    void sizeBound_data()
+    {
+        QTest::addColumn<qint64>("size");
+        QTest::addColumn<bool>("read");
+        QTest::newRow("at the bound") << qint64(32 * 1024 * 1024) << true;
+        QTest::newRow("one byte over") << qint64(32 * 1024 * 1024 + 1) << false;
+    }
+    void sizeBound()
+    {
+        QFETCH(qint64, size);
+        QFETCH(bool, read);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"system.reg"_s);
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QVERIFY(file.write(Header + "[Software\\\\Nokia]\n\"a\"=\"1\"\n") > 0);
+        QVERIFY(file.resize(size));
+        file.close();
+
+        const WineRegistry registry = WineRegistry::ReadFile(path);
+        QCOMPARE(registry.Value(u"Software\\Nokia"_s, u"a"_s).has_value(), read);
+    }
 };
 
 ZENTRI_TEST(WineRegistryTest)

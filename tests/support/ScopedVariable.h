@@ -1,18 +1,24 @@
-// Sets an environment variable for one test and puts the old value back.
+// Sets or unsets an environment variable for one test and puts the old value back.
 #pragma once
 
 #include <QByteArray>
 #include <QtGlobal>
+#include <optional>
 
 namespace zentri::test {
 
 class ScopedVariable
 {
 public:
-    ScopedVariable(const char* name, const QByteArray& value)
+    ScopedVariable(const char* name, const QByteArray& value) : ScopedVariable(name, std::optional(value)) {}
+    // std::nullopt unsets the variable for the scope.
+    ScopedVariable(const char* name, const std::optional<QByteArray>& value)
         : m_name(name), m_old(qgetenv(name)), m_wasSet(qEnvironmentVariableIsSet(name))
     {
-        qputenv(name, value);
+        if (value)
+            qputenv(name, *value);
+        else
+            qunsetenv(name);
     }
     ~ScopedVariable()
     {
