@@ -20,8 +20,7 @@ Progress& NoProgress();
 // Thrown by long work when its Progress says the user cancelled it. It is no failure: whoever
 // started the work catches it, undoes what the work began and shows nothing.
 struct Cancelled
-{
-};
+{};
 
 // Asks the progress and throws Cancelled when the user has cancelled.
 void AdvanceOrCancel(Progress& progress, qint64 done, qint64 total);

@@ -1,10 +1,12 @@
-// The open flow: the package extracted into the temp folder, its descriptor and repository file
-// read back, the temp folder deleted.
+// The open flow: the package extracted into a working folder of its own, its descriptor and
+// repository file read back, the working folder removed.
 #include "PackageOpen.h"
 
 #include "PluginDescriptor.h"
 #include "RepositoryFileReader.h"
+#include "WorkingFolder.h"
 #include "archive/TPackwell.h"
+#include "base/Error.h"
 #include "base/Prompts.h"
 
 #include <QDir>
@@ -17,8 +19,10 @@ namespace zentri {
 namespace {
 
 // Far above any descriptor or repository file the editor writes (1000 entries with 45 choices
-// each take about 5 MiB).
-constexpr std::uint32_t kMaxPluginFileSize = 256u * 1024 * 1024;
+// each take about 5 MiB), for one file and for all the files of a package together: a small
+// package must not fill the disk, or the memory the repository file is read into.
+constexpr std::uint64_t kMaxPluginFileSize = 256u * 1024 * 1024;
+constexpr std::uint64_t kMaxPackageSize = 256u * 1024 * 1024;
 
 // The extension of a file name from its last "." on, compared exactly (".ZRK" is not ".zrk").
 bool HasExtension(const QString& path, const QString& extension)
@@ -28,68 +32,76 @@ bool HasExtension(const QString& path, const QString& extension)
     return dot >= 0 && name.mid(dot) == extension;
 }
 
-// The repository file must be one the package put into the temp folder: a descriptor line such
-// as "../x" must not send the reader anywhere else.
-bool IsExtractedFile(const QString& path, const QString& tempFolder)
+// The repository file must be one the package put into the working folder: a descriptor line
+// such as "../x" must not send the reader anywhere else.
+bool IsExtractedFile(const QString& path, const QString& workingFolder)
 {
     const QFileInfo info(path);
-    return info.isFile() && !info.isSymLink() && QDir(info.absolutePath()) == QDir(tempFolder);
+    return info.isFile() && !info.isSymLink() && QDir(info.absolutePath()) == QDir(workingFolder);
+}
+
+// Refuses, before anything is extracted, a package that would unpack to more than a plugin can be.
+void CheckUnpackedSizes(const TPackwell& packwell, const QString& packagePath)
+{
+    std::uint64_t total = 0;
+    for (const TZipDirEntry& entry : packwell.Directory()) {
+        const std::uint32_t size = entry.record.uncompressedSize;
+        if (size > kMaxPluginFileSize)
+            throw Error(u"Пакет «%1» не похож на плагин: файл «%2» в нём занимает %3 байт."_s.arg(
+                packagePath, entry.storedName, QString::number(size)));
+        total += size;
+    }
+    if (total > kMaxPackageSize)
+        throw Error(u"Пакет «%1» не похож на плагин: его файлы вместе занимают %2 байт."_s.arg(packagePath,
+                                                                                               QString::number(total)));
 }
 
 } // namespace
 
 void OpenPackage(const QString& packagePath, const QString& programFolder, PluginHeader& header, TweakList& repos,
-                 bool appendMode, const std::function<void()>& clearEditor, Prompts& prompts)
+                 bool appendMode, const std::function<void()>& clearEditor, Prompts& prompts, Progress& progress)
 {
     const QString notFound = u"Файл настроек не найден!"_s;
-    const QString tempFolder = programFolder + u"temp/"_s;
-    DescriptorTarget target;
-
-    if (HasExtension(packagePath, u".zrk"_s)) {
-        // A path that names no package opens nothing and creates nothing.
-        if (!QFileInfo(packagePath).isFile()) {
-            prompts.ShowMessage(notFound);
-            return;
-        }
+    // A path that names no package opens nothing and creates nothing.
+    if (!HasExtension(packagePath, u".zrk"_s) || !QFileInfo(packagePath).isFile()) {
+        prompts.ShowMessage(notFound);
+        return;
+    }
+    try {
         TPackwell packwell(prompts);
+        packwell.SetProgress(progress);
         packwell.FileName = packagePath;
         packwell.OpenArchive();
-        // A plugin's files are small; an entry that would unpack to more is no plugin, and could
-        // fill the disk from a small package.
-        for (const TZipDirEntry& entry : packwell.Directory()) {
-            if (entry.record.uncompressedSize > kMaxPluginFileSize)
-                throw Error(u"Пакет «%1» не похож на плагин: файл «%2» в нём занимает %3 байт."_s.arg(
-                    packagePath, entry.storedName, QString::number(entry.record.uncompressedSize)));
-        }
-        // Files left by an earlier open that stopped early must not pass for this package's; a
-        // link in the temp folder's place is removed, so nothing is extracted where it points.
-        DeleteFolderTree(tempFolder, prompts);
-        if (QFileInfo(QDir::cleanPath(tempFolder)).isSymLink())
-            QFile::remove(QDir::cleanPath(tempFolder));
-        QDir().mkdir(tempFolder);
-        packwell.BaseDir = tempFolder;
+        CheckUnpackedSizes(packwell, packagePath);
+        // The package is extracted into a folder of this open's own and only what it put there is
+        // read; the folder goes when the open ends, however it ends.
+        WorkingFolder folder(programFolder + u"temp/"_s);
+        packwell.BaseDir = folder.Path();
         packwell.ExtractFiles(u"*"_s, kAnyFileAttr, QString());
+        DescriptorTarget target;
         TZipSearchRec entry;
         for (bool found = packwell.FindFirst(u"*.*"_s, entry, kAnyEntryButFoldersAttr, QString()); found;
              found = packwell.FindNext(entry)) {
             if (HasExtension(entry.FileName, u".plg"_s))
-                target = ReadDescriptor(tempFolder + entry.FileName, header); // the last descriptor wins
+                target = ReadDescriptor(folder.Path() + entry.FileName, header); // the last descriptor wins
         }
         packwell.CloseArchive();
-    }
 
-    if (target.repositoryFilePath.isEmpty() || !IsExtractedFile(target.repositoryFilePath, tempFolder)) {
-        prompts.ShowMessage(notFound);
-        return;
-    }
-    const auto reset = [&] {
-        if (appendMode)
+        if (target.repositoryFilePath.isEmpty() || !IsExtractedFile(target.repositoryFilePath, folder.Path())) {
+            prompts.ShowMessage(notFound);
             return;
-        repos.Clear();
-        clearEditor();
-    };
-    ReadRepositoryFile(target.repositoryFilePath, target.baseName, reset, repos, prompts);
-    DeleteFolderTree(tempFolder, prompts);
+        }
+        const auto reset = [&] {
+            if (appendMode)
+                return;
+            repos.Clear();
+            clearEditor();
+        };
+        ReadRepositoryFile(target.repositoryFilePath, target.baseName, reset, repos, prompts);
+        folder.Remove(prompts);
+    } catch (const Cancelled&) {
+        // The user stopped the open before anything was read: the plugin stays as it was.
+    }
 }
 
 void DeleteFolderTree(const QString& folder, Prompts& prompts)

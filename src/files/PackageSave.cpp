@@ -1,8 +1,10 @@
 // The save flow: descriptor and repository file written into the plugin folder, packed under a
-// temporary name, and only a complete package renamed over the old one.
+// temporary name, and only a complete package renamed over the old one, all while the plugin
+// folder is held against other editors.
 #include "PackageSave.h"
 
 #include "PluginDescriptor.h"
+#include "PluginFolder.h"
 #include "RepositoryFileWriter.h"
 #include "WholeFile.h"
 #include "archive/TPackwell.h"
@@ -38,14 +40,20 @@ void SavePackage(const QString& programFolder, const PluginHeader& header, const
     const QByteArray repositoryBytes = RepositoryFileBytes(header.SetUID, repos.Entries());
 
     const QString folder = programFolder + header.PluginName + u'/';
-    QDir().mkdir(folder);
     const QString descriptorPath = folder + DescriptorFileName(header.PluginName);
     const QString repositoryPath = folder + RepositoryFileName(header.SetUID);
+    const QString packagePath = folder + header.PluginName + u".zrk"_s;
+    const QString partPath = packagePath + u".part"_s;
+    RefuseLink(folder);
+    QDir().mkdir(folder);
+    FolderLock lock;
+    HoldPluginFolder(lock, folder, descriptorPath);
+    RefuseLink(descriptorPath);
+    RefuseLink(repositoryPath);
+
     WriteDescriptor(descriptorPath, header.SetName, header.SetDescr, u"fac"_s + header.SetUID);
     WriteWholeFile(repositoryPath, repositoryBytes);
 
-    const QString packagePath = folder + header.PluginName + u".zrk"_s;
-    const QString partPath = packagePath + u".part"_s;
     QFile::remove(partPath);
     bool complete = false;
     try {
@@ -67,12 +75,14 @@ void SavePackage(const QString& programFolder, const PluginHeader& header, const
         throw Error(u"Плагин не сохранён: не все его файлы попали в пакет «%1»."_s.arg(packagePath));
     }
     if (!ReplaceFile(partPath, packagePath)) {
+        const QString reason = QString::fromLocal8Bit(std::strerror(errno));
         QFile::remove(partPath);
-        throw Error(u"Cannot create file \"%1\". %2"_s.arg(packagePath, QString::fromLocal8Bit(std::strerror(errno))));
+        throw Error(u"Cannot create file \"%1\". %2"_s.arg(packagePath, reason));
     }
 
     QFile::remove(descriptorPath);
     QFile::remove(repositoryPath);
+    lock.Release();
     prompts.ShowMessage(u"Готово!"_s);
 }
 

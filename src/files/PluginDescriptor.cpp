@@ -33,9 +33,10 @@ QString DescriptorFileName(const QString& pluginName)
 
 void CheckFileNamePart(const QString& name)
 {
-    const bool unsafe = name == u"."_s || name == u".."_s || std::any_of(name.cbegin(), name.cend(), [](QChar c) {
-                            return c == u'/' || c == u'\\' || c == u'*' || c == u'?' || c.isNull();
-                        });
+    const bool unsafe =
+        name.isEmpty() || name == u"."_s || name == u".."_s || std::any_of(name.cbegin(), name.cend(), [](QChar c) {
+            return c == u'/' || c == u'\\' || c == u'*' || c == u'?' || c.isNull();
+        });
     if (unsafe)
         throw Error(u"Недопустимое имя файла: «%1»."_s.arg(name));
 }

@@ -20,8 +20,8 @@ struct DescriptorTarget
 QString DescriptorFileName(const QString& pluginName);
 
 // Refuses a plugin name that would put the plugin's files outside its own folder or be taken for
-// a file mask: ".", "..", or a name holding "/", "\", "*", "?" or NUL. The empty name is allowed
-// (the files then go into the program folder itself).
+// a file mask: ".", "..", or a name holding "/", "\", "*", "?" or NUL; and the empty name, which
+// would save a hidden ".zrk" straight into the program folder.
 void CheckFileNamePart(const QString& name);
 
 // Writes the lines title, description and base name in place of any file of that name. Line

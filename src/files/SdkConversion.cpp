@@ -2,6 +2,7 @@
 #include "SdkConversion.h"
 
 #include "PluginDescriptor.h"
+#include "PluginFolder.h"
 #include "Utf16TextFile.h"
 #include "base/Error.h"
 #include "base/Prompts.h"
@@ -9,6 +10,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -29,6 +31,10 @@ void MoveReplacing(const QString& from, const QString& to)
     if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0)
         return;
     const QString reason = QString::fromLocal8Bit(std::strerror(errno));
+    // Only a regular file is copied: a FIFO in the output's place would block the window forever.
+    const QFileInfo output(from);
+    if (!output.isFile() || output.isSymLink())
+        throw Error(u"Cannot create file \"%1\". %2"_s.arg(to, reason));
     QFile::remove(to);
     if (!QFile::copy(from, to))
         throw Error(u"Cannot create file \"%1\". %2"_s.arg(to, reason));
@@ -57,7 +63,12 @@ void ConvertWithSdk(const QString& programFolder, const QString& sdkRoot, const 
 
     QFile::remove(sdkCopy);
     QDir().mkdir(exchangeFolder);
+    RefuseLink(pluginFolder);
     QDir().mkdir(pluginFolder);
+    // The repository file and the descriptor land in the plugin folder, where a save packs them.
+    FolderLock lock;
+    HoldPluginFolder(lock, pluginFolder, workingCopy);
+    RefuseLink(workingCopy);
     WriteUtf16TextFile(workingCopy, sourceLines);
     QFile::remove(sdkCopy);
     QFile::copy(workingCopy, sdkCopy);
@@ -69,6 +80,7 @@ void ConvertWithSdk(const QString& programFolder, const QString& sdkRoot, const 
         return;
 
     if (QFile::exists(converterOutput)) {
+        RefuseLink(pluginFolder + uid + u".cre"_s);
         MoveReplacing(converterOutput, pluginFolder + uid + u".cre"_s);
         QFile::remove(sdkCopy);
         WriteDescriptor(pluginFolder + DescriptorFileName(header.PluginName), header.SetName, header.SetDescr, uid);

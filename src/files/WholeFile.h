@@ -8,7 +8,8 @@
 namespace zentri {
 
 // Writes the bytes in place of any file of that name, atomically: a write that fails leaves the
-// old file as it was. "Cannot create file "%s". %s" when the file cannot be written.
+// old file as it was, and a symbolic link of that name is replaced, never written through.
+// "Cannot create file "%s". %s" with the system's reason when the file cannot be written.
 void WriteWholeFile(const QString& path, QByteArrayView bytes);
 
 // "Cannot open file "%s". %s" when the file cannot be opened or read.

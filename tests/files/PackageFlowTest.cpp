@@ -1,14 +1,12 @@
 // Saving and opening plugin packages: round trips over generated plugins, and what each failure
 // leaves on disk and in the tweak list.
+#include "FlowFixture.h"
 #include "archive/TPackwell.h"
 #include "base/Error.h"
 #include "files/PackageOpen.h"
 #include "files/PackageSave.h"
 #include "files/PluginDescriptor.h"
 #include "files/RepositoryFileWriter.h"
-#include "support/LinesMirror.h"
-#include "support/RecordingPrompts.h"
-#include "support/SampleEntries.h"
 #include "support/TestRegistry.h"
 
 #include <QDir>
@@ -68,43 +66,6 @@ TRepo Entry(QRandomGenerator& random)
     return e;
 }
 
-PluginHeader Demo()
-{
-    PluginHeader header;
-    header.SetName = u"Demo"_s;
-    header.SetDescr = u"Test"_s;
-    header.SetUID = u"12345"_s;
-    header.PluginName = u"Demo"_s;
-    return header;
-}
-
-QByteArray Bytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-QStringList Files(const QString& folder)
-{
-    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
-}
-
-// One window's worth of state: header fields, the tweak list with its list box lines, prompts.
-struct Window
-{
-    PluginHeader header;
-    LinesMirror mirror;
-    TweakList repos{&mirror};
-    RecordingPrompts prompts;
-    int editorClears = 0;
-
-    void Open(const QString& path, const QString& programFolder, bool append = false)
-    {
-        OpenPackage(
-            path, programFolder, header, repos, append, [this] { ++editorClears; }, prompts);
-    }
-};
-
 } // namespace
 
 class PackageFlowTest : public QObject
@@ -125,7 +86,7 @@ private slots:
     void roundTripOverGeneratedPlugins()
     {
         QRandomGenerator random(20261212);
-        const QStringList names{u"plugin"_s, u"плагин"_s, u"名前"_s, QString()};
+        const QStringList names{u"plugin"_s, u"плагин"_s, u"名前"_s, u"temp"_s};
         for (int round = 0; round < 300; ++round) {
             Window saved;
             saved.header.SetName = Text(random);
@@ -146,7 +107,10 @@ private slots:
             QCOMPARE(opened.repos.Entries(), saved.repos.Entries());
             QCOMPARE(opened.mirror.lines, saved.mirror.lines);
             QCOMPARE(opened.editorClears, 1);
-            QVERIFY2(!QFile::exists(m_folder + u"temp"_s), "the temp folder stays after an open");
+            // The plugin called "temp" (from round 3 on) keeps its package where the opens make
+            // their folders; nothing else stays there.
+            const QStringList left = round >= 3 ? QStringList{u"temp.zrk"_s} : QStringList();
+            QCOMPARE(Files(m_folder + u"temp"_s), left);
         }
     }
 
@@ -176,16 +140,6 @@ private slots:
         SavePackage(m_folder, Demo(), w.repos, w.prompts);
         QCOMPARE(Files(m_folder), QStringList());
         QCOMPARE(w.prompts.messages, QStringList());
-    }
-
-    void emptyPluginNameSavesIntoTheProgramFolder()
-    {
-        Window w;
-        w.header = Demo();
-        w.header.PluginName.clear();
-        w.repos.Append(Tone());
-        SavePackage(m_folder, w.header, w.repos, w.prompts);
-        QCOMPARE(Files(m_folder), QStringList{u".zrk"_s});
     }
 
     // A save that fails at any step leaves the previous package as it was. A refused entry is
@@ -265,24 +219,17 @@ private slots:
     {
         QTest::addColumn<QString>("package");
         QTest::addColumn<QStringList>("entries"); // files packed, from the plugin folder
-        QTest::addColumn<QStringList>("tempFiles");
-        QTest::newRow("upper-case extension")
-            << u"Demo.ZRK"_s << QStringList{u"Demo.plg"_s, u"fac12345.cre"_s} << QStringList();
-        QTest::newRow("no such file") << u"Gone.zrk"_s << QStringList() << QStringList();
-        QTest::newRow("no descriptor") << u"Demo.zrk"_s << QStringList{u"fac12345.cre"_s}
-                                       << QStringList{u"fac12345.cre"_s};
-        QTest::newRow("upper-case descriptor") << u"Demo.zrk"_s << QStringList{u"Demo.PLG"_s, u"fac12345.cre"_s}
-                                               << QStringList{u"Demo.PLG"_s, u"fac12345.cre"_s};
-        QTest::newRow("no repository file")
-            << u"Demo.zrk"_s << QStringList{u"Demo.plg"_s} << QStringList{u"Demo.plg"_s};
-        QTest::newRow("descriptor pointing outside") << u"Demo.zrk"_s << QStringList{u"Out.plg"_s, u"fac12345.cre"_s}
-                                                     << QStringList{u"Out.plg"_s, u"fac12345.cre"_s};
+        QTest::newRow("upper-case extension") << u"Demo.ZRK"_s << QStringList{u"Demo.plg"_s, u"fac12345.cre"_s};
+        QTest::newRow("no such file") << u"Gone.zrk"_s << QStringList();
+        QTest::newRow("no descriptor") << u"Demo.zrk"_s << QStringList{u"fac12345.cre"_s};
+        QTest::newRow("upper-case descriptor") << u"Demo.zrk"_s << QStringList{u"Demo.PLG"_s, u"fac12345.cre"_s};
+        QTest::newRow("no repository file") << u"Demo.zrk"_s << QStringList{u"Demo.plg"_s};
+        QTest::newRow("descriptor pointing outside") << u"Demo.zrk"_s << QStringList{u"Out.plg"_s, u"fac12345.cre"_s};
     }
     void settingsFileNotFound()
     {
         QFETCH(QString, package);
         QFETCH(QStringList, entries);
-        QFETCH(QStringList, tempFiles);
         const QString source = m_folder + u"src/"_s;
         QDir().mkpath(source);
         WriteDescriptor(source + u"Demo.plg"_s, u"Demo"_s, u"Test"_s, u"fac12345"_s);
@@ -306,7 +253,7 @@ private slots:
         QCOMPARE(w.repos.Entries(), QList<TRepo>{Tone()});
         QCOMPARE(w.editorClears, 0);
         QCOMPARE(QFile::exists(source + package), !entries.isEmpty());
-        QCOMPARE(Files(m_folder + u"temp"_s), tempFiles);
+        QVERIFY2(!QFile::exists(m_folder + u"temp"_s), "what the open extracted stays");
     }
 
     void damagedRepositoryFileChangesNothing()
@@ -362,32 +309,42 @@ private slots:
         QVERIFY(!QFileInfo::exists(m_folder + u"temp"_s));
     }
 
-    // An entry that would unpack to far more than any plugin file is refused before anything is
-    // extracted.
-    void oversizedEntryIsRefused()
+    // A package that would unpack to far more than any plugin, in one file or in all of them
+    // together, is refused before anything is extracted.
+    void oversizedPackageIsRefused_data()
     {
-        Window saved;
-        saved.header = Demo();
-        saved.repos.Append(Tone());
-        SavePackage(m_folder, saved.header, saved.repos, saved.prompts);
-        const QString package = m_folder + u"Demo/Demo.zrk"_s;
+        QTest::addColumn<QByteArray>("descriptorSize"); // as the central directory records them
+        QTest::addColumn<QByteArray>("repositorySize");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("one file")
+            << QByteArray::fromHex("00000040") << QByteArray::fromHex("0B020000")
+            << u"Пакет «%1» не похож на плагин: файл «Demo.plg» в нём занимает 1073741824 байт."_s;
+        QTest::newRow("together") << QByteArray::fromHex("0000000C") << QByteArray::fromHex("00000008")
+                                  << u"Пакет «%1» не похож на плагин: его файлы вместе занимают 335544320 байт."_s;
+    }
+    void oversizedPackageIsRefused()
+    {
+        QFETCH(QByteArray, descriptorSize);
+        QFETCH(QByteArray, repositorySize);
+        QFETCH(QString, message);
+        const QString package = SavePlugin(m_folder, Demo(), {Tone()});
         QByteArray bytes = Bytes(package);
-        const qsizetype central = bytes.indexOf(QByteArray::fromHex("504B0102"));
-        bytes.replace(central + 24, 4, QByteArray::fromHex("00000040")); // 1 GiB
-        QFile file(package);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-        file.close();
+        const qsizetype first = bytes.indexOf(QByteArray::fromHex("504B0102"));
+        const qsizetype second = bytes.indexOf(QByteArray::fromHex("504B0102"), first + 4);
+        bytes.replace(first + 24, 4, descriptorSize);
+        bytes.replace(second + 24, 4, repositorySize);
+        PutBytes(package, bytes);
 
         Window w;
+        w.repos.Append(Tone());
         try {
             w.Open(package, m_folder);
             QFAIL("opened");
         } catch (const Error& e) {
-            QCOMPARE(e.Message(),
-                     u"Пакет «%1» не похож на плагин: файл «Demo.plg» в нём занимает 1073741824 байт."_s.arg(package));
+            QCOMPARE(e.Message(), message.arg(package));
         }
-        QCOMPARE(Files(m_folder + u"temp"_s), QStringList());
+        QVERIFY(!QFile::exists(m_folder + u"temp"_s));
+        QCOMPARE(w.repos.Entries(), QList<TRepo>{Tone()});
     }
 
     void unsafePluginNamesAreRefused_data()
@@ -398,6 +355,7 @@ private slots:
         QTest::newRow("path") << u"a/b"_s;
         QTest::newRow("backslash") << u"a\\b"_s;
         QTest::newRow("mask") << u"my*"_s;
+        QTest::newRow("empty") << QString();
     }
     void unsafePluginNamesAreRefused()
     {
@@ -414,45 +372,6 @@ private slots:
         }
         QCOMPARE(Files(m_folder), QStringList());
         QCOMPARE(Files(m_folder + u".."_s).contains(u"Demo.zrk"_s), false);
-    }
-
-    void staleTempFilesAreNotRead()
-    {
-        Window saved;
-        saved.header = Demo();
-        saved.repos.Append(Tone());
-        SavePackage(m_folder, saved.header, saved.repos, saved.prompts);
-        // An earlier open that stopped early left another descriptor behind.
-        QDir().mkpath(m_folder + u"temp"_s);
-        WriteDescriptor(m_folder + u"temp/Old.plg"_s, u"Old"_s, u"Old"_s, u"fac99999"_s);
-
-        Window w;
-        w.Open(m_folder + u"Demo/Demo.zrk"_s, m_folder);
-        QCOMPARE(w.header, Demo());
-        QCOMPARE(w.repos.Count(), 1);
-        QVERIFY(!QFile::exists(m_folder + u"temp"_s));
-    }
-
-    // A temp file that cannot be deleted is reported each time the temp folder is emptied, and is
-    // never read as part of the package.
-    void lockedTempFileIsReportedNotRead()
-    {
-        Window saved;
-        saved.header = Demo();
-        saved.repos.Append(Tone());
-        SavePackage(m_folder, saved.header, saved.repos, saved.prompts);
-        const QString stale = m_folder + u"temp/Old.plg"_s;
-        QDir().mkpath(m_folder + u"temp"_s);
-        WriteDescriptor(stale, u"Old"_s, u"Old"_s, u"fac99999"_s);
-        if (QProcess::execute(u"chattr"_s, {u"+i"_s, stale}) != 0)
-            QSKIP("chattr +i is not available");
-
-        Window w;
-        w.Open(m_folder + u"Demo/Demo.zrk"_s, m_folder);
-        QProcess::execute(u"chattr"_s, {u"-i"_s, stale});
-        QCOMPARE(w.prompts.messages, QStringList(2, u"Could NOT delete "_s + stale));
-        QCOMPARE(w.header, Demo());
-        QCOMPARE(w.repos.Entries(), QList<TRepo>{Tone()});
     }
 
     void deleteFolderTreeReportsWhatStaysAndNeverFollowsLinks()

@@ -1,0 +1,20 @@
+// Holding a plugin folder while its loose files are written, and refusing links among them.
+#pragma once
+
+#include "platform/FolderLock.h"
+
+#include <QString>
+
+namespace zentri {
+
+// A save or a conversion never writes through a symbolic link: it would change a file outside
+// the plugin folder. "Плагин не сохранён: «…» — символическая ссылка."
+void RefuseLink(const QString& path);
+
+// Takes the plugin folder's lock, waiting a moment while another editor holds it, so two editors
+// writing one plugin never mix one's descriptor with the other's repository file. Refuses a
+// folder that is a link or that another editor keeps; "Cannot create file" naming firstFile,
+// the first file to be written there, when there is no such folder.
+void HoldPluginFolder(FolderLock& lock, const QString& folder, const QString& firstFile);
+
+} // namespace zentri

@@ -1,0 +1,107 @@
+// What the save and open flow tests share: one window's worth of state, the Demo plugin, and
+// looks at what lies on disk.
+#pragma once
+
+#include "base/Progress.h"
+#include "files/PackageOpen.h"
+#include "files/PackageSave.h"
+#include "support/LinesMirror.h"
+#include "support/RecordingPrompts.h"
+#include "support/SampleEntries.h"
+
+#include <QDir>
+#include <QFile>
+#include <functional>
+
+namespace zentri::test {
+
+inline PluginHeader Demo()
+{
+    using namespace Qt::StringLiterals;
+    return {u"Demo"_s, u"Test"_s, u"12345"_s, u"Demo"_s};
+}
+
+// A second plugin and entry, told apart from Demo and Tone by every field an open fills.
+inline PluginHeader Other()
+{
+    using namespace Qt::StringLiterals;
+    return {u"Other"_s, u"Another"_s, u"ABCDE"_s, u"Other"_s};
+}
+
+inline TRepo Second()
+{
+    using namespace Qt::StringLiterals;
+    TRepo entry = Tone();
+    entry.iName = u"Bass"_s;
+    entry.iKey = u"6"_s;
+    return entry;
+}
+
+inline QByteArray Bytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+inline void PutBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly))
+        file.write(bytes);
+}
+
+inline QStringList Files(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+// A progress that runs an action on its nth report, or cancels the work there.
+class ScriptedProgress final : public Progress
+{
+public:
+    bool Advance(qint64 done, qint64 total) override
+    {
+        reports.append({done, total});
+        if (reports.size() != at)
+            return true;
+        if (action)
+            action();
+        return !cancel;
+    }
+
+    int at = 1;
+    bool cancel = false;
+    std::function<void()> action;
+    QList<std::pair<qint64, qint64>> reports;
+};
+
+// One window's worth of state: header fields, the tweak list with its list box lines, prompts.
+struct Window
+{
+    PluginHeader header;
+    LinesMirror mirror;
+    TweakList repos{&mirror};
+    RecordingPrompts prompts;
+    int editorClears = 0;
+
+    void Open(const QString& path, const QString& programFolder, bool append = false, Progress& progress = NoProgress())
+    {
+        OpenPackage(
+            path, programFolder, header, repos, append, [this] { ++editorClears; }, prompts, progress);
+    }
+    void Save(const QString& programFolder) { SavePackage(programFolder, header, repos, prompts); }
+};
+
+// Saves the header with the entries and gives the package's path.
+inline QString SavePlugin(const QString& programFolder, const PluginHeader& header, const QList<TRepo>& entries)
+{
+    using namespace Qt::StringLiterals;
+    Window w;
+    w.header = header;
+    for (const TRepo& entry : entries)
+        w.repos.Append(entry);
+    w.Save(programFolder);
+    return programFolder + header.PluginName + u'/' + header.PluginName + u".zrk"_s;
+}
+
+} // namespace zentri::test

@@ -1,0 +1,170 @@
+// Saves that meet a hostile folder or a failing disk: links in the plugin folder, a file size
+// limit (as a full disk), and an entry the user skips or aborts. The old package always stays.
+#include "FlowFixture.h"
+#include "base/Error.h"
+#include "files/WholeFile.h"
+#include "support/TestRegistry.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <csignal>
+#include <sys/resource.h>
+
+using namespace Qt::StringLiterals;
+using namespace zentri;
+using namespace zentri::test;
+
+Q_DECLARE_METATYPE(zentri::FileFailureAnswer)
+
+namespace {
+
+// Writes past the given size fail with the system's "File too large", as writes on a full disk
+// fail with "No space left on device"; the signal such a write raises is ignored meanwhile.
+class ScopedFileSizeLimit
+{
+public:
+    explicit ScopedFileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &m_old);
+        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = m_old;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~ScopedFileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_old);
+        std::signal(SIGXFSZ, m_oldHandler);
+    }
+    ScopedFileSizeLimit(const ScopedFileSizeLimit&) = delete;
+    ScopedFileSizeLimit& operator=(const ScopedFileSizeLimit&) = delete;
+
+private:
+    rlimit m_old = {};
+    void (*m_oldHandler)(int) = SIG_DFL;
+};
+
+} // namespace
+
+class SaveFaultTest : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    QString m_folder; // the program folder, with its trailing "/"
+
+    void ExpectError(Window& w, const QString& message)
+    {
+        try {
+            w.Save(m_folder);
+            QFAIL("saved");
+        } catch (const Error& e) {
+            QCOMPARE(e.Message(), message);
+        }
+        QCOMPARE(w.prompts.messages, QStringList());
+    }
+
+private slots:
+    void init()
+    {
+        QVERIFY(QDir(m_dir.path()).removeRecursively());
+        QVERIFY(QDir().mkpath(m_dir.path()));
+        m_folder = m_dir.path() + u'/';
+    }
+
+    // A symbolic link where the save would write is refused before anything is written: the file
+    // it points to, outside the plugin folder, and the old package stay as they were.
+    void linksAreNeverWrittenThrough_data()
+    {
+        QTest::addColumn<QString>("link"); // in the plugin folder's terms
+        QTest::newRow("descriptor") << u"Demo/Demo.plg"_s;
+        QTest::newRow("repository file") << u"Demo/fac12345.cre"_s;
+        QTest::newRow("plugin folder") << u"Demo"_s;
+    }
+    void linksAreNeverWrittenThrough()
+    {
+        QFETCH(QString, link);
+        const QString package = SavePlugin(m_folder, Demo(), {Tone()});
+        const QByteArray saved = Bytes(package);
+        const QString outside = m_folder + u"outside"_s;
+        if (link == u"Demo"_s) {
+            QVERIFY(QDir(m_folder).rename(u"Demo"_s, u"outside"_s));
+        } else {
+            PutBytes(outside, "someone else's file");
+        }
+        QVERIFY(QFile::link(outside, m_folder + link));
+        const QStringList outsideBefore = Files(outside);
+
+        Window w;
+        w.header = Demo();
+        w.repos.Append(Second());
+        ExpectError(w, u"Плагин не сохранён: «%1» — символическая ссылка."_s.arg(m_folder + link));
+        if (link == u"Demo"_s) {
+            QCOMPARE(Files(outside), outsideBefore);
+            QCOMPARE(Bytes(outside + u"/Demo.zrk"_s), saved);
+        } else {
+            QCOMPARE(Bytes(outside), QByteArray("someone else's file"));
+            QCOMPARE(Bytes(package), saved);
+        }
+    }
+
+    // A write that the disk refuses names the system's reason, and leaves the old file whole.
+    void writeErrorsCarryTheSystemsReason()
+    {
+        const QString package = SavePlugin(m_folder, Demo(), {Tone()});
+        const QByteArray saved = Bytes(package);
+        const QString file = m_folder + u"file"_s;
+        PutBytes(file, "old");
+        Window w;
+        w.header = Demo();
+        for (int i = 0; i < 4; ++i)
+            w.repos.Append(Tone());
+        {
+            // The descriptor fits, the repository file of four entries does not.
+            const ScopedFileSizeLimit limit(600);
+            try {
+                WriteWholeFile(file, QByteArray(1000, 'x'));
+                QFAIL("written");
+            } catch (const Error& e) {
+                QCOMPARE(e.Message(), u"Cannot create file \"%1\". File too large"_s.arg(file));
+            }
+            ExpectError(w, u"Cannot create file \"%1\". File too large"_s.arg(m_folder + u"Demo/fac12345.cre"_s));
+        }
+        QCOMPARE(Bytes(file), QByteArray("old"));
+        QCOMPARE(Bytes(package), saved);
+        QCOMPARE(Files(m_folder), (QStringList{u"Demo"_s, u"file"_s}));
+    }
+
+    // When the repository file cannot be packed and the user skips it or aborts, the package
+    // without it never takes the old package's place.
+    void skippedEntryKeepsTheOldPackage_data()
+    {
+        QTest::addColumn<FileFailureAnswer>("answer");
+        QTest::newRow("ignore") << FileFailureAnswer::Ignore;
+        QTest::newRow("abort") << FileFailureAnswer::Abort;
+        QTest::newRow("retry, then ignore") << FileFailureAnswer::Retry;
+    }
+    void skippedEntryKeepsTheOldPackage()
+    {
+        QFETCH(FileFailureAnswer, answer);
+        const QString package = SavePlugin(m_folder, Demo(), {Tone()});
+        const QByteArray saved = Bytes(package);
+        Window w;
+        w.header = Demo();
+        w.repos.Append(Second());
+        w.prompts.answers = {answer, FileFailureAnswer::Ignore};
+        {
+            // The loose repository file (523 bytes) fits; the package with it does not.
+            const ScopedFileSizeLimit limit(600);
+            ExpectError(w, u"Плагин не сохранён: не все его файлы попали в пакет «%1»."_s.arg(package));
+        }
+        QCOMPARE(w.prompts.questions.size(), answer == FileFailureAnswer::Retry ? 2 : 1);
+        QCOMPARE(Bytes(package), saved);
+        QCOMPARE(Files(m_folder + u"Demo"_s), (QStringList{u"Demo.plg"_s, u"Demo.zrk"_s, u"fac12345.cre"_s}));
+    }
+};
+
+ZENTRI_TEST(SaveFaultTest)
+#include "SaveFaultTest.moc"
