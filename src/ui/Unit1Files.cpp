@@ -1,5 +1,6 @@
 // The main window's start-up and file actions: FormCreate, saving and opening packages, and the
 // editor clearing that opening a package in place of the open plugin runs.
+#include "DelayedProgressDialog.h"
 #include "OpenDialog.h"
 #include "Unit1.h"
 #include "files/PackageOpen.h"
@@ -75,10 +76,11 @@ void TForm1::Button12Click(QObject* sender)
 
     // The flow fills the header as it goes; fields it set before failing keep their new values.
     PluginHeader header = HeaderFromFields();
+    DelayedProgressDialog progress(this, u"Открытие пакета…"_s);
     try {
         OpenPackage(
             m_openFileName, m_programFolder, header, Repos, CheckBox1->isChecked(), [this] { ClearEditor(); },
-            m_prompts);
+            m_prompts, progress);
     } catch (...) {
         HeaderToFields(header);
         throw;

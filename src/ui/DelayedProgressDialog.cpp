@@ -1,0 +1,52 @@
+// Showing, moving and closing the progress dialog of long work.
+#include "DelayedProgressDialog.h"
+
+#include <QCoreApplication>
+#include <QProgressDialog>
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace zentri {
+namespace {
+
+constexpr int kSteps = 1000;
+// Events are handled this often while the dialog is up: Cancel answers at once, and the work
+// is not slowed by repainting after every block.
+constexpr int kEventsEveryMs = 30;
+
+} // namespace
+
+DelayedProgressDialog::DelayedProgressDialog(QWidget* parent, QString label, int delayMs)
+    : m_parent(parent), m_label(std::move(label)), m_delayMs(delayMs)
+{
+    m_clock.start();
+}
+
+DelayedProgressDialog::~DelayedProgressDialog() = default;
+
+bool DelayedProgressDialog::Advance(qint64 done, qint64 total)
+{
+    if (!m_dialog) {
+        if (m_clock.elapsed() < m_delayMs)
+            return true;
+        m_dialog = std::make_unique<QProgressDialog>(m_label, u"Отмена"_s, 0, kSteps, m_parent);
+        m_dialog->setWindowTitle(u"Zentri DevizaV"_s);
+        // The window must not take another command while the work runs under the dialog.
+        m_dialog->setWindowModality(Qt::ApplicationModal);
+        m_dialog->setMinimumDuration(0);
+        m_dialog->setAutoClose(false);
+        m_dialog->setAutoReset(false);
+        m_dialog->show();
+        m_sinceEvents.invalidate();
+    }
+    if (total > 0)
+        m_dialog->setValue(static_cast<int>(std::clamp<qint64>(done, 0, total) * kSteps / total));
+    if (!m_sinceEvents.isValid() || m_sinceEvents.elapsed() >= kEventsEveryMs) {
+        QCoreApplication::processEvents();
+        m_sinceEvents.start();
+    }
+    return !m_dialog->wasCanceled();
+}
+
+} // namespace zentri
