@@ -9,6 +9,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -76,7 +77,7 @@ void TForm1::Button12Click(QObject* sender)
 
     // The flow fills the header as it goes; fields it set before failing keep their new values.
     PluginHeader header = HeaderFromFields();
-    DelayedProgressDialog progress(this, u"Открытие пакета…"_s);
+    DelayedProgressDialog progress(this, u"Открытие пакета «%1»…"_s.arg(QFileInfo(m_openFileName).fileName()));
     try {
         OpenPackage(
             m_openFileName, m_programFolder, header, Repos, CheckBox1->isChecked(), [this] { ClearEditor(); },

@@ -1,6 +1,8 @@
 // Loading Wine's Tahoma and the three fonts the windows use.
 #include "WindowFonts.h"
 
+#include "platform/RegularFile.h"
+
 #include <QFontDatabase>
 #include <QStandardPaths>
 
@@ -8,6 +10,9 @@ using namespace Qt::StringLiterals;
 
 namespace zentri {
 namespace {
+
+// Tahoma's two faces are well under a megabyte each.
+constexpr qint64 kMaxFontFileBytes = 16 * 1024 * 1024;
 
 // 8 points at 96 dpi. A pixel size keeps text and the pixel layout in proportion on any screen.
 constexpr int kFontPixels = 11;
@@ -30,9 +35,12 @@ void LoadWindowFonts()
         return;
     loaded = true;
     for (const QString& file : {u"wine/fonts/tahoma.ttf"_s, u"wine/fonts/tahomabd.ttf"_s}) {
+        // The search includes the user's own data folder: only a regular file of a font's size is
+        // read, so a FIFO or a device there cannot hold start-up.
         const QString path = QStandardPaths::locate(QStandardPaths::GenericDataLocation, file);
-        if (!path.isEmpty())
-            QFontDatabase::addApplicationFont(path);
+        QFile font;
+        if (!path.isEmpty() && OpenRegularFile(font, path) && font.size() <= kMaxFontFileBytes)
+            QFontDatabase::addApplicationFontFromData(font.readAll());
     }
 }
 
