@@ -2,6 +2,7 @@
 #include "ListBox.h"
 
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QStyledItemDelegate>
 
 namespace zentri {
@@ -31,6 +32,8 @@ TListBox::TListBox(int lineHeight, QWidget* parent) : QListWidget(parent)
     setUniformItemSizes(true);
     setItemDelegate(new FixedLineHeight(lineHeight, this));
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // A line too long for the box is clipped at its edge, without an ellipsis.
+    setTextElideMode(Qt::ElideNone);
     // A click on a line selects it; clicking the selected line again is a selection too.
     connect(this, &QListWidget::itemClicked, this, &TListBox::UserSelected);
 }
@@ -57,6 +60,47 @@ void TListBox::keyPressEvent(QKeyEvent* event)
     QListWidget::keyPressEvent(event);
     if (SelectedLine() != before)
         emit UserSelected();
+}
+
+bool TListBox::OnEmptySpace(const QMouseEvent* event) const
+{
+    return itemAt(event->position().toPoint()) == nullptr;
+}
+
+void TListBox::mousePressEvent(QMouseEvent* event)
+{
+    if (OnEmptySpace(event)) {
+        event->accept();
+        return;
+    }
+    QListWidget::mousePressEvent(event);
+}
+
+void TListBox::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    if (OnEmptySpace(event)) {
+        event->accept();
+        return;
+    }
+    QListWidget::mouseDoubleClickEvent(event);
+}
+
+// The view is told of every move and release, so it always ends its drag; a selection it would
+// drop or move over the empty space is put back.
+void TListBox::mouseMoveEvent(QMouseEvent* event)
+{
+    const int before = SelectedLine();
+    QListWidget::mouseMoveEvent(event);
+    if (OnEmptySpace(event) && SelectedLine() != before)
+        SelectLine(before);
+}
+
+void TListBox::mouseReleaseEvent(QMouseEvent* event)
+{
+    const int before = SelectedLine();
+    QListWidget::mouseReleaseEvent(event);
+    if (OnEmptySpace(event) && SelectedLine() != before)
+        SelectLine(before);
 }
 
 void ListBoxMirror::AppendLine(const QString& line)

@@ -26,6 +26,15 @@ signals:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    // The empty space below the last line is no line: a click, a double click or a drag that
+    // ends there leaves the selection as it was.
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    bool OnEmptySpace(const QMouseEvent* event) const;
 };
 
 // Keeps a list box line for line with the tweak list.

@@ -213,6 +213,8 @@ private:
     void FollowChoiceSelection(const TListBox* list, TListBox* other);
     // Refills the minimum and maximum from the choices, for the plain and the bitmask kind.
     void RunRangeRule();
+    // Shows the number of choices in ComboNum, which grows with its text as a caption does.
+    void SetComboNum(const QString& count);
 
     // The plugin header as the four header fields hold it, and back into them.
     PluginHeader HeaderFromFields() const;

@@ -40,11 +40,10 @@ void AppendAndSelect(TListBox* list, const QString& text)
     list->SelectLine(list->count() - 1);
 }
 
-// Deletes the selected line; the line that takes its place, or the new last line, is selected.
-void DeleteSelected(TListBox* list)
+// Deletes the line; the line that takes its place, or the new last line, is selected.
+void DeleteLine(TListBox* list, int line)
 {
-    int line = list->SelectedLine();
-    if (line >= 0) {
+    if (line >= 0 && line < list->count()) {
         delete list->takeItem(line);
         if (list->count() > 0 && line >= list->count())
             line = list->count() - 1;
@@ -58,7 +57,7 @@ void TForm1::Button1Click()
 {
     AppendAndSelect(ComboListNames, NewComboName->text());
     AppendAndSelect(ComboListValues, NewComboValue->text());
-    ComboNum->setText(QString::number(ComboListValues->count()));
+    SetComboNum(QString::number(ComboListValues->count()));
     if (CheckBox2->isChecked())
         SetFieldText(NewComboValue, NextChoiceValue(NewComboValue->text()));
     RunRangeRule();
@@ -66,13 +65,14 @@ void TForm1::Button1Click()
     RepUIDChange();
 }
 
+// A label and its value share one line of the two lists: the labels' selected line names the
+// pair for both, so a choice is always replaced and deleted whole.
 void TForm1::Button7Click()
 {
     const int line = ComboListNames->SelectedLine();
-    if (line >= 0) {
+    if (line >= 0 && line < ComboListValues->count()) {
         ComboListNames->item(line)->setText(NewComboName->text());
-        if (QListWidgetItem* value = ComboListValues->item(ComboListValues->SelectedLine()))
-            value->setText(NewComboValue->text());
+        ComboListValues->item(line)->setText(NewComboValue->text());
     }
     RunRangeRule();
     SetChoiceSignal(false);
@@ -81,9 +81,10 @@ void TForm1::Button7Click()
 
 void TForm1::Button2Click()
 {
-    DeleteSelected(ComboListNames);
-    DeleteSelected(ComboListValues);
-    ComboNum->setText(QString::number(ComboListValues->count()));
+    const int line = ComboListNames->SelectedLine();
+    DeleteLine(ComboListNames, line);
+    DeleteLine(ComboListValues, line);
+    SetComboNum(QString::number(ComboListValues->count()));
     RunRangeRule();
     RepUIDChange();
 }
@@ -116,6 +117,13 @@ void TForm1::ComboListValuesKeyDown()
 void TForm1::ComboListValuesMouseDown()
 {
     FollowChoiceSelection(ComboListValues, ComboListNames);
+}
+
+void TForm1::SetComboNum(const QString& count)
+{
+    ComboNum->setText(count);
+    // The label was laid out for one digit; from 10 choices on it would cut the number.
+    ComboNum->resize(ComboNum->sizeHint().width(), ComboNum->height());
 }
 
 void TForm1::RunRangeRule()

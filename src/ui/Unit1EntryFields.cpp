@@ -50,6 +50,20 @@ QString LineText(const TListBox* list, int line)
     return item->text();
 }
 
+// The repository file keeps a description's line breaks as CR LF, as the plugins made for the
+// phone carry them; the field shows any break, CR LF, a lone CR or a lone LF, as its own.
+QString WithFieldBreaks(QString text)
+{
+    text.replace(u"\r\n"_s, u"\n"_s);
+    text.replace(u'\r', u'\n');
+    return text;
+}
+
+QString WithCrLf(const QString& text)
+{
+    return WithFieldBreaks(text).replace(u"\n"_s, u"\r\n"_s);
+}
+
 } // namespace
 
 TRepo TForm1::EntryFromEditor() const
@@ -57,7 +71,7 @@ TRepo TForm1::EntryFromEditor() const
     const int kind = KeyView->currentIndex();
     TRepo entry;
     entry.iName = TweakName->text();
-    entry.iDescription = TweakDescr->toPlainText();
+    entry.iDescription = WithCrLf(TweakDescr->toPlainText());
     entry.iUid = RepUID->text();
     entry.iKey = RepKey->text();
     entry.iType = QString::number(KeyType->currentIndex() + kTypeCodeBase);
@@ -82,7 +96,7 @@ TRepo TForm1::EntryFromEditor() const
 void TForm1::LoadEntry(const TRepo& entry)
 {
     SetFieldText(TweakName, entry.iName);
-    SetMemoText(TweakDescr, entry.iDescription);
+    SetMemoText(TweakDescr, WithFieldBreaks(entry.iDescription));
     SetFieldText(RepUID, entry.iUid);
     SetFieldText(RepKey, entry.iKey);
 
@@ -99,7 +113,7 @@ void TForm1::LoadEntry(const TRepo& entry)
         SetFieldText(MaxValue, entry.iMaxValue);
     }
 
-    ComboNum->setText(entry.iNumOfCombo);
+    SetComboNum(entry.iNumOfCombo);
     SetFieldText(NewComboName, QString());
     ComboListNames->clear();
     ComboListValues->clear();
@@ -118,7 +132,7 @@ void TForm1::LoadEntry(const TRepo& entry)
     }
     ComboListNames->SelectLine(0);
     ComboListValues->SelectLine(0);
-    ComboNum->setText(entry.iNumOfCombo);
+    SetComboNum(entry.iNumOfCombo);
 }
 
 } // namespace zentri

@@ -270,6 +270,92 @@ private slots:
         QCOMPARE(form.NewComboName->text(), u"Один"_s);
         QVERIFY(window.prompts.errors.isEmpty());
     }
+
+    // Clicks, double clicks and drags that end on the empty space below the last line leave both
+    // lists on the line they were on; a delete then takes the label and its value together.
+    void emptySpaceKeepsTheListsInStep_data()
+    {
+        QTest::addColumn<bool>("onValues"); // the gesture is made over the value list
+        QTest::addColumn<QString>("gesture");
+        for (const bool onValues : {false, true}) {
+            const char* list = onValues ? "values" : "labels";
+            QTest::addRow("%s: click", list) << onValues << u"click"_s;
+            QTest::addRow("%s: double click", list) << onValues << u"double"_s;
+            QTest::addRow("%s: drag from a line", list) << onValues << u"drag"_s;
+            QTest::addRow("%s: shift and ctrl click", list) << onValues << u"modifiers"_s;
+        }
+    }
+    void emptySpaceKeepsTheListsInStep()
+    {
+        QFETCH(bool, onValues);
+        QFETCH(QString, gesture);
+        WindowFixture window;
+        TForm1& form = *window.form;
+        QVERIFY(Shown(form));
+        UseChoices(form, 0);
+        for (const QString& label : {u"Один"_s, u"Два"_s, u"Три"_s})
+            AddChoice(form, label, QString::number(label.size()));
+        ClickLine(form.ComboListNames, 1);
+
+        TListBox* list = onValues ? form.ComboListValues : form.ComboListNames;
+        QWidget* viewport = list->viewport();
+        const QPoint empty(10, list->visualItemRect(list->item(2)).bottom() + 40);
+        if (gesture == u"click"_s) {
+            QTest::mouseClick(viewport, Qt::LeftButton, {}, empty);
+        } else if (gesture == u"double"_s) {
+            QTest::mouseDClick(viewport, Qt::LeftButton, {}, empty);
+        } else if (gesture == u"drag"_s) {
+            QTest::mousePress(viewport, Qt::LeftButton, {}, list->visualItemRect(list->item(1)).center());
+            QTest::mouseMove(viewport, empty);
+            QTest::mouseRelease(viewport, Qt::LeftButton, {}, empty);
+        } else {
+            QTest::mouseClick(viewport, Qt::LeftButton, Qt::ShiftModifier, empty);
+            QTest::mouseClick(viewport, Qt::LeftButton, Qt::ControlModifier, empty);
+        }
+        QCOMPARE(form.ComboListNames->SelectedLine(), 1);
+        QCOMPARE(form.ComboListValues->SelectedLine(), 1);
+
+        Click(form.Button2);
+        QCOMPARE(Lines(form.ComboListNames), (QStringList{u"Один"_s, u"Три"_s}));
+        QCOMPARE(Lines(form.ComboListValues), (QStringList{u"4"_s, u"3"_s}));
+        QCOMPARE(form.ComboNum->text(), u"2"_s);
+        Type(form.TweakName, u"Тон"_s);
+        Type(form.TweakDescr, u"Громкость"_s);
+        Click(form.Button4);
+        QCOMPARE(window.prompts.errors, QStringList());
+        QCOMPARE(form.Repos.Count(), 1);
+        QCOMPARE(form.Repos.At(0).iComboElements, (QList<TComboElement>{{u"Один"_s, u"4"_s}, {u"Три"_s, u"3"_s}}));
+    }
+
+    // The counter shows the whole number, however many digits it has, after adds and after an
+    // entry is loaded.
+    void choiceCountShowsEveryDigit()
+    {
+        WindowFixture window;
+        TForm1& form = *window.form;
+        QVERIFY(Shown(form));
+        UseChoices(form, 0);
+        const auto fits = [&form] {
+            return form.ComboNum->contentsRect().width() >=
+                   form.ComboNum->fontMetrics().horizontalAdvance(form.ComboNum->text());
+        };
+        for (int i = 1; i <= 12; ++i)
+            AddChoice(form, u"c"_s, QString::number(i));
+        QCOMPARE(form.ComboNum->text(), u"12"_s);
+        QVERIFY(fits());
+
+        TRepo entry{u"e"_s, u"d"_s, u"0x1"_s, u"1"_s, u"255"_s, u"1"_s, u"0"_s, u"9"_s, u"0"_s, {}};
+        for (int i = 0; i < 45; ++i)
+            entry.iComboElements.append({u"c"_s, QString::number(i)});
+        entry.iNumOfCombo = u"45"_s;
+        form.Repos.Append(entry);
+        ClickLine(form.RepoList, 0);
+        QCOMPARE(form.ComboNum->text(), u"45"_s);
+        QVERIFY(fits());
+        Click(form.Button2);
+        QCOMPARE(form.ComboNum->text(), u"44"_s);
+        QVERIFY(fits());
+    }
 };
 
 ZENTRI_TEST(ChoiceEditorTest)

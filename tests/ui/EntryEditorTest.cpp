@@ -4,7 +4,9 @@
 #include "WindowFixture.h"
 #include "support/TestRegistry.h"
 
+#include <QClipboard>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QLabel>
 
 using namespace Qt::StringLiterals;
@@ -170,6 +172,32 @@ private slots:
         QCOMPARE(form.RepoList->SelectedLine(), 0);
         QCOMPARE(EntrySignal(form), u"off"_s);
         QVERIFY(window.prompts.messages.isEmpty());
+        QVERIFY(window.prompts.errors.isEmpty());
+    }
+
+    // A description pasted with line breaks goes into the entry with CR LF, as the phone's plugins
+    // carry them; a stored description with CR LF or a lone LF shows its lines in the field.
+    void descriptionLineBreaks()
+    {
+        WindowFixture window;
+        TForm1& form = *window.form;
+        QVERIFY(Shown(form));
+        Type(form.TweakDescr, QString());
+        QGuiApplication::clipboard()->setText(u"d1\nd2\r\nd3"_s);
+        QTest::keyClick(form.TweakDescr, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(form.TweakDescr->toPlainText(), u"d1\nd2\nd3"_s);
+        Click(form.Button4);
+        QCOMPARE(form.Repos.At(0).iDescription, u"d1\r\nd2\r\nd3"_s);
+
+        TRepo stored = form.Repos.At(0);
+        stored.iDescription = u"e1\ne2"_s;
+        form.Repos.Append(stored);
+        ClickLine(form.RepoList, 1);
+        QCOMPARE(form.TweakDescr->toPlainText(), u"e1\ne2"_s);
+        ClickLine(form.RepoList, 0);
+        QCOMPARE(form.TweakDescr->toPlainText(), u"d1\nd2\nd3"_s);
+        Click(form.Button6);
+        QCOMPARE(form.Repos.At(0).iDescription, u"d1\r\nd2\r\nd3"_s);
         QVERIFY(window.prompts.errors.isEmpty());
     }
 

@@ -110,6 +110,45 @@ private slots:
         QVERIFY(window.prompts.errors.isEmpty());
     }
 
+    // A click, a double click or a drag that ends on the empty space below the last entry keeps
+    // the current entry: "Сохранить" still saves the edits into it, and nothing reloads over them.
+    void emptySpaceKeepsTheCurrentEntry_data()
+    {
+        QTest::addColumn<QString>("gesture");
+        QTest::newRow("click") << u"click"_s;
+        QTest::newRow("double click") << u"double"_s;
+        QTest::newRow("drag from a line") << u"drag"_s;
+    }
+    void emptySpaceKeepsTheCurrentEntry()
+    {
+        QFETCH(QString, gesture);
+        WindowFixture window;
+        TForm1& form = *window.form;
+        QVERIFY(Shown(form));
+        for (const QString& name : {u"a"_s, u"b"_s})
+            form.Repos.Append(Entry(name));
+        ClickLine(form.RepoList, 1);
+        Type(form.TweakName, u"edited"_s);
+
+        QWidget* viewport = form.RepoList->viewport();
+        const QPoint empty(10, form.RepoList->visualItemRect(form.RepoList->item(1)).bottom() + 40);
+        if (gesture == u"click"_s) {
+            QTest::mouseClick(viewport, Qt::LeftButton, {}, empty);
+        } else if (gesture == u"double"_s) {
+            QTest::mouseDClick(viewport, Qt::LeftButton, {}, empty);
+        } else {
+            QTest::mousePress(viewport, Qt::LeftButton, {},
+                              form.RepoList->visualItemRect(form.RepoList->item(1)).center());
+            QTest::mouseMove(viewport, empty);
+            QTest::mouseRelease(viewport, Qt::LeftButton, {}, empty);
+        }
+        QCOMPARE(form.RepoList->SelectedLine(), 1);
+        QCOMPARE(form.TweakName->text(), u"edited"_s);
+        Click(form.Button6);
+        QCOMPARE(Names(form.Repos), (QStringList{u"a"_s, u"edited"_s}));
+        QCOMPARE(Lines(form.RepoList), EntryLines(form.Repos));
+    }
+
     // Selecting a line, with the mouse or the keys, loads its entry with its choices and runs the
     // kind rule, which also sets the width.
     void loadEntry()
