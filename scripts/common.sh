@@ -25,8 +25,9 @@ ensure_packages() {
 BUILD_PACKAGES=(g++ cmake ninja-build qt6-base-dev zlib1g-dev libgl-dev)
 # The MIME database tool that registering the editor for .zrk files runs.
 RUN_PACKAGES=(shared-mime-info)
-# Tahoma-compatible fonts with Cyrillic for the window, and DejaVu for user text in any script.
-FONT_PACKAGES=(fonts-wine fonts-dejavu-core)
+# Tahoma-compatible fonts with Cyrillic for the window, DejaVu for user text in any script, and
+# Qt's Russian translation, so its open dialog and standard buttons speak as the window does.
+WINDOW_PACKAGES=(fonts-wine fonts-dejavu-core qt6-translations-l10n)
 
 # The machine's ZIP tools, which check the packages we write and make archives for us to read,
 # and the desktop tools that check the file association.

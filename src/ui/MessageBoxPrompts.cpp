@@ -3,6 +3,7 @@
 
 #include "base/Error.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
 
@@ -14,14 +15,18 @@ namespace {
 QMessageBox::StandardButton Ask(QMessageBox::Icon icon, const QString& text, QMessageBox::StandardButtons buttons)
 {
     QMessageBox box(icon, u"Zentri DevizaV"_s, text, buttons, QApplication::activeWindow());
+    // Plain buttons, as the classic boxes have: some desktop themes put a glyph on each.
+    for (QAbstractButton* button : box.buttons())
+        button->setIcon(QIcon());
     return static_cast<QMessageBox::StandardButton>(box.exec());
 }
 
 } // namespace
 
+// A plain message has no icon: only the error box and the confirmation carry one.
 void MessageBoxPrompts::ShowMessage(const QString& text)
 {
-    Ask(QMessageBox::Information, text, QMessageBox::Ok);
+    Ask(QMessageBox::NoIcon, text, QMessageBox::Ok);
 }
 
 void MessageBoxPrompts::ShowError(const QString& message)

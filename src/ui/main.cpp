@@ -3,6 +3,7 @@
 // window, the event loop.
 #include "FileOpenDialog.h"
 #include "MessageBoxPrompts.h"
+#include "QtTranslation.h"
 #include "Unit1.h"
 #include "Unit2.h"
 #include "base/Error.h"
@@ -17,6 +18,7 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(u"Zentri DevizaV"_s);
     QApplication::setApplicationDisplayName(u"Zentri DevizaV"_s);
+    zentri::LoadQtTranslation();
 
     zentri::MessageBoxPrompts prompts;
     zentri::FileOpenDialog openDialog;

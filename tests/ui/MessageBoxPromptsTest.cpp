@@ -24,7 +24,8 @@ struct SeenBox
     QString text;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     QMessageBox::StandardButtons buttons;
-    int boxes = 0; // modal boxes open at the moment it was answered
+    int boxes = 0;  // modal boxes open at the moment it was answered
+    int glyphs = 0; // buttons that show an icon
 };
 
 // Runs ask, which opens a modal box; notes the box and answers it by the key, or the button.
@@ -38,7 +39,9 @@ SeenBox AnswerBox(const std::function<void()>& ask, QMessageBox::StandardButton 
         if (!box || !box->isVisible())
             return;
         timer.stop();
-        seen = {box->windowTitle(), box->text(), box->icon(), box->standardButtons(), 0};
+        seen = {box->windowTitle(), box->text(), box->icon(), box->standardButtons(), 0, 0};
+        for (const QAbstractButton* shown : box->buttons())
+            seen.glyphs += shown->icon().isNull() ? 0 : 1;
         for (const QWidget* window : QApplication::topLevelWidgets())
             seen.boxes += qobject_cast<const QMessageBox*>(window) && window->isVisible() ? 1 : 0;
         if (key != 0)
@@ -64,7 +67,7 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("shown");
         QTest::addColumn<int>("icon");
-        QTest::newRow("message") << false << u"Готово!"_s << u"Готово!"_s << int(QMessageBox::Information);
+        QTest::newRow("message") << false << u"Готово!"_s << u"Готово!"_s << int(QMessageBox::NoIcon);
         QTest::newRow("error, full stop added")
             << true << u"''x'' is not a valid integer value"_s << u"''x'' is not a valid integer value."_s
             << int(QMessageBox::Critical);
@@ -91,6 +94,7 @@ private slots:
         QCOMPARE(seen.text, shown);
         QCOMPARE(int(seen.icon), icon);
         QCOMPARE(seen.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+        QCOMPARE(seen.glyphs, 0);
         QCOMPARE(seen.boxes, 1);
     }
 
@@ -118,6 +122,8 @@ private slots:
         QCOMPARE(seen.title, u"Zentri DevizaV"_s);
         QCOMPARE(seen.text, text);
         QCOMPARE(seen.buttons, QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Ignore);
+        QCOMPARE(seen.icon, QMessageBox::Question);
+        QCOMPARE(seen.glyphs, 0);
         QCOMPARE(given, answer);
     }
 };
