@@ -44,8 +44,6 @@ void SavePackage(const QString& programFolder, const PluginHeader& header, const
     const QString repositoryPath = folder + RepositoryFileName(header.SetUID);
     const QString packagePath = folder + header.PluginName + u".zrk"_s;
     const QString partPath = packagePath + u".part"_s;
-    RefuseLink(folder);
-    QDir().mkdir(folder);
     FolderLock lock;
     HoldPluginFolder(lock, folder, descriptorPath);
     RefuseLink(descriptorPath);

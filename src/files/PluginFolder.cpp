@@ -26,14 +26,14 @@ void RefuseLink(const QString& path)
 void HoldPluginFolder(FolderLock& lock, const QString& folder, const QString& firstFile)
 {
     RefuseLink(folder);
-    switch (lock.Lock(folder, kFolderWaitMs)) {
+    switch (lock.MakeAndLock(folder, kFolderWaitMs)) {
     case FolderLock::Outcome::Locked:
     case FolderLock::Outcome::Unsupported: return;
     case FolderLock::Outcome::Busy:
         throw Error(u"Плагин не сохранён: папку «%1» занимает другая копия редактора. Попробуйте ещё раз."_s.arg(
             QDir::cleanPath(folder)));
     case FolderLock::Outcome::Failed:
-        // No folder to write into: the first file cannot be created.
+        // No folder to write into: the first file cannot be created, for the folder's reason.
         throw Error(u"Cannot create file \"%1\". %2"_s.arg(firstFile, lock.FailureReason()));
     }
 }

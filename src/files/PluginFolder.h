@@ -11,10 +11,11 @@ namespace zentri {
 // the plugin folder. "Плагин не сохранён: «…» — символическая ссылка."
 void RefuseLink(const QString& path);
 
-// Takes the plugin folder's lock, waiting a moment while another editor holds it, so two editors
-// writing one plugin never mix one's descriptor with the other's repository file. Refuses a
-// folder that is a link or that another editor keeps; "Cannot create file" naming firstFile,
-// the first file to be written there, when there is no such folder.
+// Makes the plugin folder when it is missing and takes its lock, waiting a moment while another
+// editor holds it, so two editors writing one plugin never mix one's descriptor with the other's
+// repository file. Refuses a folder that is a link or that another editor keeps; "Cannot create
+// file" naming firstFile, the first file to be written there, with the system's reason when the
+// folder cannot be made.
 void HoldPluginFolder(FolderLock& lock, const QString& folder, const QString& firstFile);
 
 } // namespace zentri

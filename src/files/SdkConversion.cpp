@@ -28,16 +28,17 @@ const QString kEmulatorFolder = u"c:\\Zentri_Plugins\\"_s;
 // rather than "Готово!" over a missing repository file.
 void MoveReplacing(const QString& from, const QString& to)
 {
-    if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0)
-        return;
-    const QString reason = QString::fromLocal8Bit(std::strerror(errno));
-    // Only a regular file is copied: a FIFO in the output's place would block the window forever.
+    // Only a regular file is taken for the repository file: a FIFO in the output's place would
+    // block the window forever when copied, and a link would bring in whatever it names.
     const QFileInfo output(from);
     if (!output.isFile() || output.isSymLink())
-        throw Error(u"Cannot create file \"%1\". %2"_s.arg(to, reason));
+        throw Error(u"Cannot create file \"%1\". Not a regular file: \"%2\""_s.arg(to, from));
+    if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0)
+        return;
     QFile::remove(to);
-    if (!QFile::copy(from, to))
-        throw Error(u"Cannot create file \"%1\". %2"_s.arg(to, reason));
+    QFile source(from);
+    if (!source.copy(to))
+        throw Error(u"Cannot create file \"%1\". %2"_s.arg(to, source.errorString()));
     QFile::remove(from);
 }
 
@@ -63,8 +64,6 @@ void ConvertWithSdk(const QString& programFolder, const QString& sdkRoot, const 
 
     QFile::remove(sdkCopy);
     QDir().mkdir(exchangeFolder);
-    RefuseLink(pluginFolder);
-    QDir().mkdir(pluginFolder);
     // The repository file and the descriptor land in the plugin folder, where a save packs them.
     FolderLock lock;
     HoldPluginFolder(lock, pluginFolder, workingCopy);

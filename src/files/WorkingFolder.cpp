@@ -19,8 +19,9 @@ namespace zentri {
 namespace {
 
 const QString kFolderPrefix = u"open-"_s;
-// Another editor holds the root only while it makes or removes its own folder, or while it saves
-// a plugin that happens to be called like the root: a moment.
+// Another editor holds the root while it makes its folder and removes ended ones, or while it
+// saves (or converts) a plugin that happens to be called like the root; an open waits that long
+// at most, then says the folder is taken.
 constexpr int kRootWaitMs = 5000;
 constexpr int kAttempts = 100;
 
@@ -44,14 +45,12 @@ QString SystemReason(int error)
     return QString::fromLocal8Bit(std::strerror(error));
 }
 
-// The root as a real folder: a symbolic link in its place is removed, so nothing is ever extracted
-// where it points.
-void MakeRoot(const QByteArray& root)
+// A symbolic link in the root's place is removed, so nothing is ever extracted where it points.
+void RemoveLinkAt(const QByteArray& root)
 {
     struct stat st = {};
     if (::lstat(root.constData(), &st) == 0 && S_ISLNK(st.st_mode))
         ::unlink(root.constData());
-    ::mkdir(root.constData(), 0777);
 }
 
 // Removes every folder of an open whose program has ended: its lock can be taken. The lock of a
@@ -73,20 +72,16 @@ void RemoveEndedOpens(const QString& root)
 
 WorkingFolder::WorkingFolder(const QString& root) : m_root(QDir::cleanPath(root))
 {
-    const QByteArray rootName = QFile::encodeName(m_root);
-    for (int attempt = 0; attempt < kAttempts; ++attempt) {
-        MakeRoot(rootName);
-        FolderLock rootLock;
-        const FolderLock::Outcome outcome = rootLock.Lock(m_root, kRootWaitMs);
-        if (outcome == FolderLock::Outcome::Failed)
-            throw NoFolderError(m_root, rootLock.FailureReason());
-        if (outcome == FolderLock::Outcome::Busy)
-            throw NoFolderError(m_root, u"Папку занимает другая копия редактора."_s);
-        // An open that just finished may have removed the root between its making and its lock.
-        if (outcome == FolderLock::Outcome::Locked && !rootLock.Holds(m_root))
-            continue;
+    RemoveLinkAt(QFile::encodeName(m_root));
+    FolderLock rootLock;
+    const FolderLock::Outcome outcome = rootLock.MakeAndLock(m_root, kRootWaitMs);
+    if (outcome == FolderLock::Outcome::Failed)
+        throw NoFolderError(m_root, rootLock.FailureReason());
+    if (outcome == FolderLock::Outcome::Busy)
+        throw NoFolderError(m_root, u"Папку занимает другая копия редактора."_s);
 
-        RemoveEndedOpens(m_root);
+    RemoveEndedOpens(m_root);
+    for (int attempt = 0; attempt < kAttempts; ++attempt) {
         const QString path =
             m_root + u'/' + kFolderPrefix + QString::number(QRandomGenerator::system()->generate64(), 36);
         if (::mkdir(QFile::encodeName(path).constData(), 0700) != 0) {
@@ -94,7 +89,8 @@ WorkingFolder::WorkingFolder(const QString& root) : m_root(QDir::cleanPath(root)
                 continue;
             throw NoFolderError(m_root, SystemReason(errno));
         }
-        if (m_lock.Lock(path, 0) == FolderLock::Outcome::Failed) {
+        const FolderLock::Outcome own = m_lock.Lock(path, 0);
+        if (own != FolderLock::Outcome::Locked && own != FolderLock::Outcome::Unsupported) {
             const QString reason = m_lock.FailureReason();
             ::rmdir(QFile::encodeName(path).constData());
             throw NoFolderError(m_root, reason);

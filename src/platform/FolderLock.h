@@ -26,8 +26,14 @@ public:
     // Opens the folder without following a symbolic link in its place and takes the lock, trying
     // again for up to waitMs while another holder has it.
     Outcome Lock(const QString& folder, int waitMs);
-    // The system's reason when Lock failed.
+    // The system's reason when Lock failed, and its error number.
     const QString& FailureReason() const { return m_reason; }
+    int FailureCode() const { return m_error; }
+    // Makes the folder when it is missing, then locks it as Lock does. A folder that another
+    // holder removes or replaces meanwhile (an empty working root goes when its last open ends)
+    // is made and locked again, so the lock is always on the folder at that path. When the
+    // folder cannot be made, the failure's reason is why.
+    Outcome MakeAndLock(const QString& folder, int waitMs);
     // Whether the folder now at that path is the one locked: false when it has been removed or
     // replaced since Lock opened it.
     bool Holds(const QString& folder) const;
@@ -35,6 +41,7 @@ public:
 
 private:
     int m_fd = -1;
+    int m_error = 0;
     QString m_reason;
 };
 

@@ -52,7 +52,11 @@ std::optional<QString> InstallFolder(const RegistryView& registry, const QString
 QString WinePrefixFolder()
 {
     const QString prefix = qEnvironmentVariable("WINEPREFIX");
-    return prefix.isEmpty() ? QDir::homePath() + u"/.wine"_s : prefix;
+    if (!prefix.isEmpty())
+        return prefix;
+    // Wine's own default; without a home there is no prefix to read, not one at the root.
+    const QString home = qEnvironmentVariable("HOME");
+    return QDir::isAbsolutePath(home) ? home + u"/.wine"_s : QString();
 }
 
 QString PrefixPath(const QString& winePrefix, const QString& windowsPath)
@@ -95,6 +99,8 @@ void DiscoverSdks(const RegistryView& registry, const QString& winePrefix, QStri
 
 void DiscoverSdks(const QString& winePrefix, QStringList& sdkList)
 {
+    if (winePrefix.isEmpty())
+        return;
     DiscoverSdks(WineMachineView::ForPrefix(winePrefix), winePrefix, sdkList);
 }
 

@@ -8,7 +8,8 @@ namespace zentri {
 
 class RegistryView;
 
-// The Wine prefix the SDKs are installed in: $WINEPREFIX, or ~/.wine when it is unset or empty.
+// The Wine prefix the SDKs are installed in: $WINEPREFIX, or ~/.wine when it is unset or empty;
+// none (empty) when HOME is not an absolute path either.
 QString WinePrefixFolder();
 
 // Where a Windows path of the prefix lies: "C:\Symbian\9.2\S60_3rd_FP1\" becomes
@@ -23,7 +24,7 @@ QString PrefixPath(const QString& winePrefix, const QString& windowsPath);
 // nothing; an "InstallLocation" that is not a string throws "Invalid data type for
 // 'InstallLocation'", and sdkList keeps the items found before it.
 void DiscoverSdks(const RegistryView& registry, const QString& winePrefix, QStringList& sdkList);
-// The same through the prefix's system.reg.
+// The same through the prefix's system.reg; no prefix finds nothing.
 void DiscoverSdks(const QString& winePrefix, QStringList& sdkList);
 
 } // namespace zentri

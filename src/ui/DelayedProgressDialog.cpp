@@ -11,8 +11,9 @@ namespace zentri {
 namespace {
 
 constexpr int kSteps = 1000;
-// Events are handled this often while the dialog is up: Cancel answers at once, and the work
-// is not slowed by repainting after every block.
+// A shown modal progress dialog handles events itself whenever its bar moves (at most a thousand
+// times); between moves they are handled this often, so Cancel answers at once while the work is
+// not slowed by handling events after every block.
 constexpr int kEventsEveryMs = 30;
 
 } // namespace

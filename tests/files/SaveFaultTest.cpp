@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 #include <csignal>
@@ -108,6 +109,43 @@ private slots:
             QCOMPARE(Bytes(outside), QByteArray("someone else's file"));
             QCOMPARE(Bytes(package), saved);
         }
+    }
+
+    // A whole-file write puts a regular file in a link's place: the file the link names stays as it
+    // was, or, for a dangling link, is never made. A file that is replaced keeps its permissions.
+    void wholeFileWritesReplaceLinks_data()
+    {
+        QTest::addColumn<QString>("before"); // what stands at the path: a link to "outside", or a file
+        QTest::newRow("link to a file") << u"link"_s;
+        QTest::newRow("dangling link") << u"dangling"_s;
+        QTest::newRow("owner-only file") << u"file"_s;
+    }
+    void wholeFileWritesReplaceLinks()
+    {
+        QFETCH(QString, before);
+        const QString path = m_folder + u"target"_s;
+        const QString outside = m_folder + u"outside"_s;
+        if (before == u"link"_s)
+            PutBytes(outside, "someone else's file");
+        if (before == u"file"_s) {
+            PutBytes(path, "old");
+            QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner));
+        } else {
+            QVERIFY(QFile::link(outside, path));
+        }
+
+        WriteWholeFile(path, "new");
+        const QFileInfo written(path);
+        QVERIFY(written.isFile() && !written.isSymLink());
+        QCOMPARE(Bytes(path), QByteArray("new"));
+        if (before == u"file"_s)
+            QCOMPARE(written.permissions() & ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser),
+                     QFile::ReadOwner | QFile::WriteOwner);
+        else if (before == u"link"_s)
+            QCOMPARE(Bytes(outside), QByteArray("someone else's file"));
+        else
+            QVERIFY(!QFileInfo::exists(outside));
+        QCOMPARE(Files(m_folder).size(), before == u"link"_s ? 2 : 1); // no temporary file left
     }
 
     // A write that the disk refuses names the system's reason, and leaves the old file whole.

@@ -43,7 +43,7 @@ class SdkConversionTest : public QObject
 
     // A converter that keeps its arguments and a copy of its source beside the SDK root, and
     // writes its output when told to.
-    void InstallConverter(bool writesOutput)
+    void InstallConverter(bool writesOutput, const QString& outputCommand = u"printf 'cre' >"_s)
     {
         const QString folder = m_sdk + u"epoc32/release/winscw/udeb/"_s;
         QDir().mkpath(folder);
@@ -52,7 +52,7 @@ class SdkConversionTest : public QObject
         QString text = u"#!/bin/sh\nprintf '%s\\n' \"$@\" > '%1args'\ncp '%2%3.txt' '%1received'\n"_s.arg(
             m_dir.path() + u'/', m_exchange, m_header.SetUID);
         if (writesOutput)
-            text += u"printf 'cre' > '%1%2.cre'\n"_s.arg(m_exchange, m_header.SetUID);
+            text += u"%1 '%2%3.cre'\n"_s.arg(outputCommand, m_exchange, m_header.SetUID);
         script.write(text.toUtf8());
         script.close();
         QFile::setPermissions(script.fileName(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
@@ -155,6 +155,44 @@ private slots:
         }
         QCOMPARE(Files(m_exchange), QStringList()); // the earlier run's copy is gone
         QVERIFY(!QFile::exists(m_dir.filePath(u"args"_s)));
+    }
+
+    // Nothing is written through a link in the plugin folder, and an output that is no regular
+    // file (a FIFO would block a copy forever) is refused: no "Готово!", nothing outside changes.
+    void hostileFilesAreRefused_data()
+    {
+        QTest::addColumn<QString>("hostile");
+        QTest::addColumn<QString>("message"); // <program>, <exchange>: the folders
+        QTest::newRow("link at the working copy")
+            << u"link"_s << u"Плагин не сохранён: «<program>my_tweak/00000.txt» — символическая ссылка."_s;
+        QTest::newRow("output that is a FIFO")
+            << u"fifo"_s
+            << u"Cannot create file \"<program>my_tweak/00000.cre\". Not a regular file: \"<exchange>00000.cre\""_s;
+    }
+    void hostileFilesAreRefused()
+    {
+        QFETCH(QString, hostile);
+        QFETCH(QString, message);
+        InstallConverter(true, hostile == u"fifo"_s ? u"mkfifo"_s : u"printf 'cre' >"_s);
+        const QString outside = m_dir.filePath(u"outside"_s);
+        QFile file(outside);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("someone else's");
+        file.close();
+        if (hostile == u"link"_s) {
+            QDir().mkpath(m_program + u"my_tweak"_s);
+            QVERIFY(QFile::link(outside, m_program + u"my_tweak/00000.txt"_s));
+        }
+        RecordingPrompts prompts;
+        try {
+            ConvertWithSdk(m_program, m_sdk, m_header, {u"x"_s}, prompts);
+            QFAIL("converted");
+        } catch (const Error& e) {
+            QCOMPARE(e.Message(), message.replace(u"<program>"_s, m_program).replace(u"<exchange>"_s, m_exchange));
+        }
+        QCOMPARE(prompts.messages, QStringList());
+        QCOMPARE(Bytes(outside), QByteArray("someone else's"));
+        QVERIFY(!QFile::exists(m_program + u"my_tweak/my_tweak.plg"_s));
     }
 };
 

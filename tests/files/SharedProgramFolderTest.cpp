@@ -74,6 +74,7 @@ private slots:
             WriteDescriptor(root + folder + u"/Old.plg"_s, u"Old"_s, u"Old"_s, u"fac99999"_s);
         }
         WriteDescriptor(root + u"Old.plg"_s, u"Old"_s, u"Old"_s, u"fac99999"_s); // left by an older editor
+        QVERIFY(QDir().mkpath(root + u"kept"_s));                                // no open's folder
         FolderLock running;
         QCOMPARE(running.Lock(root + u"open-running"_s, 0), FolderLock::Outcome::Locked);
 
@@ -82,7 +83,7 @@ private slots:
         QCOMPARE(w.prompts.messages, QStringList());
         QCOMPARE(w.header, Demo());
         QCOMPARE(w.repos.Entries(), QList<TRepo>{Tone()});
-        QCOMPARE(Files(root), (QStringList{u"Old.plg"_s, u"open-running"_s}));
+        QCOMPARE(Files(root), (QStringList{u"Old.plg"_s, u"kept"_s, u"open-running"_s}));
         QCOMPARE(Files(root + u"open-running"_s), QStringList{u"Old.plg"_s});
     }
 

@@ -3,6 +3,7 @@
 #include "platform/SdkDiscovery.h"
 
 #include "base/Error.h"
+#include "support/ScopedVariable.h"
 #include "support/TestRegistry.h"
 
 #include <QDir>
@@ -12,6 +13,7 @@
 
 using namespace Qt::StringLiterals;
 using namespace zentri;
+using zentri::test::ScopedVariable;
 
 namespace {
 
@@ -168,20 +170,36 @@ private slots:
         QCOMPARE(sdkList, QStringList());
     }
 
+    // WINEPREFIX when set, else Wine's default below HOME; no prefix at all without a home, so
+    // nothing is read from the file system's root.
+    void prefixFolder_data()
+    {
+        const QString unset = u"(unset)"_s;
+        QTest::addColumn<QString>("winePrefix");
+        QTest::addColumn<QString>("home");
+        QTest::addColumn<QString>("prefix");
+        QTest::newRow("set") << u"/srv/wine/sdk"_s << unset << u"/srv/wine/sdk"_s;
+        QTest::newRow("empty") << QString() << u"/home/u"_s << u"/home/u/.wine"_s;
+        QTest::newRow("unset") << unset << u"/home/u"_s << u"/home/u/.wine"_s;
+        QTest::newRow("no home") << unset << unset << QString();
+        QTest::newRow("relative home") << QString() << u"home"_s << QString();
+    }
     void prefixFolder()
     {
-        const QByteArray saved = qgetenv("WINEPREFIX");
-        const bool wasSet = qEnvironmentVariableIsSet("WINEPREFIX");
-        qputenv("WINEPREFIX", "/srv/wine/sdk");
-        const QString set = WinePrefixFolder();
-        qputenv("WINEPREFIX", "");
-        const QString empty = WinePrefixFolder();
-        if (wasSet)
-            qputenv("WINEPREFIX", saved);
-        else
-            qunsetenv("WINEPREFIX");
-        QCOMPARE(set, u"/srv/wine/sdk"_s);
-        QCOMPARE(empty, QDir::homePath() + u"/.wine"_s);
+        QFETCH(QString, winePrefix);
+        QFETCH(QString, home);
+        QFETCH(QString, prefix);
+        const auto value = [](const QString& text) -> std::optional<QByteArray> {
+            if (text == u"(unset)"_s)
+                return std::nullopt;
+            return text.toUtf8();
+        };
+        const ScopedVariable wine("WINEPREFIX", value(winePrefix));
+        const ScopedVariable homeVariable("HOME", value(home));
+        QCOMPARE(WinePrefixFolder(), prefix);
+        QStringList sdkList;
+        DiscoverSdks(WinePrefixFolder(), sdkList);
+        QCOMPARE(sdkList, QStringList());
     }
 };
 
