@@ -6,13 +6,38 @@
 #include "platform/CodePages.h"
 
 #include <algorithm>
+#include <zlib.h>
 
 using namespace Qt::StringLiterals;
 
 namespace zentri {
 
+// One shape of valid UTF-8 is also a plain OEM name: lower-case Cyrillic letters that happen to
+// form only three- and four-byte sequences of "р"…"я", "ё" followed by "а"…"п" ("сон", "тип");
+// those stay OEM names, as they always read. Names from Linux break that shape at once: Cyrillic
+// there is two-byte sequences, and other scripts' continuation bytes spread over the whole range.
+bool IsUnflaggedUtf8Name(QByteArrayView name8)
+{
+    if (!IsValidUtf8(name8))
+        return false;
+    bool multiByte = false;
+    bool oemShape = true;
+    for (qsizetype i = 0; i < name8.size(); ++i) {
+        const auto b = static_cast<unsigned char>(name8[i]);
+        if (b < 0x80)
+            continue;
+        multiByte = true;
+        const bool lead = b >= 0xC0;
+        if ((lead && b < 0xE0) || (!lead && (b < 0xA0 || b > 0xAF)))
+            oemShape = false;
+    }
+    return multiByte && !oemShape;
+}
+
 QString DecodeEntryName(QByteArrayView name8, std::uint16_t flags)
 {
+    if (!(flags & zip::kFlagUtf8Name) && IsUnflaggedUtf8Name(name8))
+        return QString::fromUtf8(name8);
     QByteArray ansi =
         (flags & zip::kFlagUtf8Name) ? name8.toByteArray() : ConvertCodePage(name8, CodePage::Oem, CodePage::Ansi);
     const bool highByte =
@@ -33,6 +58,22 @@ std::optional<QString> UnicodeNameField(QByteArrayView data)
     for (std::uint64_t i = 0; i < count; ++i)
         name.append(QChar(in.U16()));
     return name;
+}
+
+std::optional<QString> UnicodePathField(QByteArrayView data, QByteArrayView name8)
+{
+    ByteReader in(data);
+    const std::uint8_t version = in.U8();
+    const std::uint32_t nameCrc = in.U32();
+    if (!in.Ok() || version != 1)
+        return std::nullopt;
+    const QByteArrayView utf8 = data.sliced(5);
+    const auto crc = static_cast<std::uint32_t>(
+        crc32(0, reinterpret_cast<const Bytef*>(name8.data()), static_cast<uInt>(name8.size())));
+    // A field whose CRC belongs to another name was left behind when the name was changed.
+    if (nameCrc != crc || !IsValidUtf8(utf8))
+        return std::nullopt;
+    return QString::fromUtf8(utf8);
 }
 
 bool IsSafeEntryName(const QString& name)

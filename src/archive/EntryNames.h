@@ -8,14 +8,25 @@
 
 namespace zentri {
 
-// The stored name of an 8-bit name from a central record: without flag bit 11 the bytes are OEM
-// and are first turned into ANSI bytes; bytes that then form valid UTF-8 with at least one byte
-// of 0x80 or more are UTF-8, anything else is ANSI.
+// Whether an 8-bit name without flag bit 11 is UTF-8 as the ZIP tools of Linux write it: valid
+// UTF-8 with at least one multi-byte sequence, unless it is also a plain OEM name of lower-case
+// Cyrillic letters.
+bool IsUnflaggedUtf8Name(QByteArrayView name8);
+
+// The stored name of an 8-bit name from a central record: a flagged name, or an unflagged one
+// as Linux writes them (IsUnflaggedUtf8Name), is taken as it is, any other name is OEM and is
+// first turned into ANSI bytes; bytes that then form valid UTF-8 with at least one byte of 0x80
+// or more are UTF-8, anything else is ANSI.
 QString DecodeEntryName(QByteArrayView name8, std::uint16_t flags);
 
 // The UTF-16 name a 0x554E block carries ("NUCX", a count n, n UTF-16LE code units), or nothing
 // when the block's data is not such a field or its count does not fit the data.
 std::optional<QString> UnicodeNameField(QByteArrayView data);
+
+// The UTF-8 name of Info-ZIP's Unicode path field (header ID 0x7075: version 1, the CRC-32 of the
+// 8-bit name as stored, the name in UTF-8), or nothing when the field is not of that version,
+// its CRC belongs to another 8-bit name, or its name is not valid UTF-8.
+std::optional<QString> UnicodePathField(QByteArrayView data, QByteArrayView name8);
 
 // Whether an entry of this stored name may be extracted into a folder at all: it must not be
 // empty, ".", "..", hold a NUL, or start with a drive letter or a separator, and its file name

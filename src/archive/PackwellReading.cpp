@@ -31,9 +31,18 @@ QList<TZipExtraBlock> ExtraBlocks(QByteArrayView extra)
     return blocks;
 }
 
-// The Unicode name field, when the extra blocks hold a valid one, wins over the 8-bit name.
+// A Unicode name in the extra blocks wins over the 8-bit name: Info-ZIP's Unicode path field
+// written for this very name, and over that the Unicode name field this component writes.
 void ApplyUnicodeName(TZipDirEntry& entry)
 {
+    for (const TZipExtraBlock& block : entry.extras) {
+        if (block.headerId != zip::kUnicodePathId)
+            continue;
+        if (const auto name = UnicodePathField(block.data, entry.name8)) {
+            entry.storedName = *name;
+            break;
+        }
+    }
     for (const TZipExtraBlock& block : entry.extras) {
         if (block.headerId != zip::kUnicodeNameId)
             continue;
@@ -261,7 +270,7 @@ void TPackwell::ScanLocalHeaders(bool endRecordFound)
             record.nameLength = local.nameLength;
             record.extraLength = local.extraLength;
             record.localHeaderOffset = static_cast<std::uint32_t>(std::min<qint64>(at, 0xFFFFFFFF));
-            if (local.flags & zip::kFlagUtf8Name)
+            if ((local.flags & zip::kFlagUtf8Name) || IsUnflaggedUtf8Name(entry.name8))
                 entry.storedName = DecodeEntryName(entry.name8, local.flags);
             else
                 entry.storedName = DecodeCodePage(

@@ -37,6 +37,7 @@ inline constexpr std::uint16_t kMethodDeflate64 = 9;
 
 // The Unicode name extra block: "NU", size, "NUCX", n, n UTF-16LE code units.
 inline constexpr std::uint16_t kUnicodeNameId = 0x554E;
+inline constexpr std::uint16_t kUnicodePathId = 0x7075;      // Info-ZIP's Unicode path field
 inline constexpr std::uint32_t kUnicodeNameTag = 0x5843554E; // "NUCX"
 
 // File attribute bits as the archive stores them in the external attributes.

@@ -59,6 +59,20 @@ QByteArray UnicodeField(const QString& name)
     return field;
 }
 
+// Info-ZIP's Unicode path field: version, the CRC-32 of the 8-bit name it was written for, UTF-8.
+QByteArray UnicodePathField(const QString& name, const QByteArray& writtenFor, std::uint8_t version = 1)
+{
+    const QByteArray utf8 = name.toUtf8();
+    QByteArray field;
+    ByteWriter out(field);
+    out.U16(zip::kUnicodePathId);
+    out.U16(static_cast<std::uint16_t>(5 + utf8.size()));
+    out.U8(version);
+    out.U32(Crc(writtenFor));
+    out.Bytes(utf8);
+    return field;
+}
+
 // One entry of a crafted archive: the bytes as stored and both headers, which a case may make disagree.
 struct TestEntry
 {
@@ -774,6 +788,64 @@ open(sys.argv[1], 'wb').write(bytes(s.data))
             QCOMPARE(ReadFile(out + u'/' + names[i]), contents[i]);
             QCOMPARE(QFileInfo(out + u'/' + names[i]).lastModified(), time);
         }
+    }
+
+    // How a name was stored decides how it reads: flag bit 11, Info-ZIP's Unicode path field when
+    // its CRC is the stored name's, our own Unicode name field over everything, raw UTF-8 as the
+    // ZIP tools of Linux write it, and OEM bytes as Windows tools write them, also the few OEM
+    // names whose bytes happen to be valid UTF-8. The same holds when the central directory is
+    // lost and the local headers are scanned.
+    void entryNamesAsStored_data()
+    {
+        QTest::addColumn<QByteArray>("name8");
+        QTest::addColumn<bool>("utf8Flag");
+        QTest::addColumn<QByteArray>("extra");
+        QTest::addColumn<bool>("scanned"); // read from the local headers, without a central directory
+        QTest::addColumn<QString>("name");
+        const QByteArray ascii("Chuzhoj.plg");
+        const QByteArray utf8 = u"Чужой.plg"_s.toUtf8();
+        const QByteArray oem = QByteArray::fromHex("97E3A6AEA92E706C67"); // "Чужой.plg" in code page 866
+        for (const bool scanned : {false, true}) {
+            const char* how = scanned ? "scanned" : "central";
+            QTest::addRow("%s: flag", how) << utf8 << true << QByteArray() << scanned << u"Чужой.plg"_s;
+            QTest::addRow("%s: Unicode path", how)
+                << ascii << false << UnicodePathField(u"Чужой.plg"_s, ascii) << scanned << u"Чужой.plg"_s;
+            QTest::addRow("%s: Unicode path, stale CRC", how)
+                << ascii << false << UnicodePathField(u"Чужой.plg"_s, "Old.plg") << scanned << u"Chuzhoj.plg"_s;
+            QTest::addRow("%s: Unicode path, other version", how)
+                << ascii << false << UnicodePathField(u"Чужой.plg"_s, ascii, 2) << scanned << u"Chuzhoj.plg"_s;
+            QTest::addRow("%s: both fields", how)
+                << ascii << false << UnicodePathField(u"Чужой.plg"_s, ascii) + UnicodeField(u"Наш.plg"_s) << scanned
+                << u"Наш.plg"_s;
+            QTest::addRow("%s: raw UTF-8", how) << utf8 << false << QByteArray() << scanned << u"Чужой.plg"_s;
+            QTest::addRow("%s: raw UTF-8, CJK", how)
+                << u"名前.plg"_s.toUtf8() << false << QByteArray() << scanned << u"名前.plg"_s;
+            QTest::addRow("%s: ASCII", how) << ascii << false << QByteArray() << scanned << u"Chuzhoj.plg"_s;
+        }
+        // Without a central directory there is no telling OEM from ANSI bytes; these are OEM.
+        QTest::newRow("central: OEM, not UTF-8") << oem << false << QByteArray() << false << u"Чужой.plg"_s;
+        QTest::newRow("central: OEM that is also UTF-8")
+            << QByteArray::fromHex("E2AEAD2E706C67") << false << QByteArray() << false << u"тон.plg"_s;
+    }
+    void entryNamesAsStored()
+    {
+        QFETCH(QByteArray, name8);
+        QFETCH(bool, utf8Flag);
+        QFETCH(QByteArray, extra);
+        QFETCH(bool, scanned);
+        QFETCH(QString, name);
+        TestEntry entry = Entry(name8, kText);
+        entry.extra = extra;
+        if (utf8Flag)
+            entry.local.flags = entry.central.flags = zip::kFlagUtf8Name;
+        QTemporaryDir dir;
+        WriteFile(dir.filePath(u"p.zrk"_s), scanned ? LocalPart(entry) : Archive({entry}));
+        test::RecordingPrompts prompts;
+        TPackwell packwell(prompts);
+        packwell.FileName = dir.filePath(u"p.zrk"_s);
+        packwell.OpenArchive();
+        QCOMPARE(packwell.Directory().size(), 1);
+        QCOMPARE(packwell.Directory()[0].storedName, name);
     }
 
     // The search record of an entry, masks with a folder part and case, and the attribute filter.

@@ -256,6 +256,27 @@ private slots:
         QVERIFY2(!QFile::exists(m_folder + u"temp"_s), "what the open extracted stays");
     }
 
+    // A plugin packed with the machine's own zip, which stores Cyrillic names as raw UTF-8 without
+    // saying so, opens with its name intact.
+    void packageZippedOnLinux()
+    {
+        const QString source = m_folder + u"src/"_s;
+        QDir().mkpath(source);
+        WriteDescriptor(source + u"Чужой.plg"_s, u"Чужой"_s, u"Не наш"_s, u"fac0BEEF"_s);
+        WriteRepositoryFile(source + u"fac0BEEF.cre"_s, u"0BEEF"_s, {Tone()});
+        QProcess zip;
+        zip.setWorkingDirectory(source);
+        zip.start(u"zip"_s, {u"-q"_s, u"-9"_s, u"Чужой.zrk"_s, u"Чужой.plg"_s, u"fac0BEEF.cre"_s});
+        if (!zip.waitForFinished() || zip.exitStatus() != QProcess::NormalExit || zip.exitCode() != 0)
+            QSKIP("the zip tool is not available");
+
+        Window w;
+        w.Open(source + u"Чужой.zrk"_s, m_folder);
+        QCOMPARE(w.prompts.messages, QStringList());
+        QCOMPARE(w.header, (PluginHeader{u"Чужой"_s, u"Не наш"_s, u"0BEEF"_s, u"Чужой"_s}));
+        QCOMPARE(w.repos.Entries(), QList<TRepo>{Tone()});
+    }
+
     void damagedRepositoryFileChangesNothing()
     {
         const QString source = m_folder + u"src/"_s;
