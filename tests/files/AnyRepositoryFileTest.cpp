@@ -1,0 +1,12 @@
+// (being written)
+#include "support/TestRegistry.h"
+
+#include <QTest>
+
+class AnyRepositoryFileTest : public QObject
+{
+    Q_OBJECT
+};
+
+ZENTRI_TEST(AnyRepositoryFileTest)
+#include "AnyRepositoryFileTest.moc"
