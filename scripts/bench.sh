@@ -6,6 +6,8 @@ source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 ensure_packages "${BUILD_PACKAGES[@]}"
 build
 for bench in "$BUILD_DIR"/bench/bench_*; do
+    # Only the programs: their build folders (bench_*_autogen) share the prefix.
+    [ -f "$bench" ] && [ -x "$bench" ] || continue
     echo "== $(basename "$bench")"
     "$bench"
 done

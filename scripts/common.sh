@@ -30,8 +30,8 @@ RUN_PACKAGES=(shared-mime-info)
 WINDOW_PACKAGES=(fonts-wine fonts-dejavu-core qt6-translations-l10n)
 
 # The machine's ZIP tools, which check the packages we write and make archives for us to read,
-# and the desktop tools that check the file association.
-TEST_PACKAGES=(clang-format zip unzip python3 xdg-utils shared-mime-info libfile-mimeinfo-perl desktop-file-utils)
+# the desktop tools that check the file association, and groff, which checks the manual pages.
+TEST_PACKAGES=(clang-format zip unzip python3 xdg-utils shared-mime-info libfile-mimeinfo-perl desktop-file-utils groff-base)
 
 build() {
     cmake -S "$ROOT" -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null

@@ -1,2 +1,87 @@
-// (being written)
+// A whole binary Central Repository file of any persistence format version (0 to 3), as stored.
 #pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QList>
+#include <QString>
+#include <array>
+#include <cstdint>
+#include <variant>
+
+namespace zentri {
+
+// An access policy record: a single key (low key; high key and mask are 0 in version 0 and 1
+// files and flags in later ones) or a key range, with the read and write security policy
+// packages as stored (normally eight bytes: type, capabilities, SID or VID).
+struct TAccessPolicy
+{
+    std::uint32_t iLowKey = 0;
+    std::uint32_t iHighKey = 0;
+    std::uint32_t iKeyMask = 0;
+    QByteArray iReadPolicy;
+    QByteArray iWritePolicy;
+
+    friend bool operator==(const TAccessPolicy&, const TAccessPolicy&) = default;
+};
+
+// The metadata given to every setting of a key range.
+struct TRangeMeta
+{
+    std::uint32_t iLowKey = 0;
+    std::uint32_t iHighKey = 0;
+    std::uint32_t iKeyMask = 0;
+    std::uint32_t iMeta = 0;
+
+    friend bool operator==(const TRangeMeta&, const TRangeMeta&) = default;
+};
+
+// A setting. Every string value is stored as 8-bit bytes; the reader keeps it as UTF-16 code
+// units (QString) when the bytes are UTF-16 text a text repository source can carry, and as
+// the bytes themselves (QByteArray) otherwise: 8-bit text or binary data.
+struct TSetting
+{
+    using Value = std::variant<std::int32_t, double, QString, QByteArray>;
+
+    std::uint32_t iKey = 0;
+    std::uint32_t iMeta = 0;
+    Value iValue;
+
+    friend bool operator==(const TSetting&, const TSetting&) = default;
+};
+
+struct AnyRepositoryFile
+{
+    std::array<std::uint32_t, 3> uids{}; // the store's UID1 (always 0x10000037), UID2, UID3
+    std::uint32_t streamPosition = 0;    // where the repository stream starts
+    std::uint8_t version = 0;            // persistence format version 0..3
+    std::uint32_t repositoryUid = 0;
+    std::uint8_t keyspaceType = 0; // version 3 only
+    std::uint32_t owner = 0;
+    QList<TAccessPolicy> singlePolicies;
+    QList<TAccessPolicy> rangePolicies;
+    QByteArray defaultReadPolicy;
+    QByteArray defaultWritePolicy;
+    std::uint32_t defaultPolicyHighKey = 0; // version 2 and 3
+    std::uint32_t defaultPolicyKeyMask = 0; // version 2 and 3
+    std::uint32_t defaultMeta = 0;
+    QList<TRangeMeta> rangeMeta;
+    std::int64_t timeStamp = 0;
+    QList<TSetting> settings;
+    QList<std::uint32_t> deletedSettings; // version 1 and later
+
+    friend bool operator==(const AnyRepositoryFile&, const AnyRepositoryFile&) = default;
+};
+
+// Whether a string value's bytes are best kept as UTF-16 text: an even number of bytes, every
+// surrogate paired, no control character but tab, CR and LF, no U+FFFE or U+FFFF, and not all
+// printable ASCII (such bytes are more likely 8-bit text than CJK characters).
+bool IsUtf16Text(QByteArrayView bytes);
+
+// Decodes a whole repository file the way the phone reads it; bytes after the last field are
+// ignored. A damaged file throws an Error "Файл репозитория повреждён: смещение N: ожидалось
+// <what>." with N the offset where reading failed. Counts are checked against the bytes left
+// before anything is allocated for them.
+AnyRepositoryFile ReadAnyRepositoryFile(QByteArrayView bytes);
+
+} // namespace zentri

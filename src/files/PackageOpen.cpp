@@ -24,7 +24,16 @@ namespace {
 constexpr std::uint64_t kMaxPluginFileSize = 256u * 1024 * 1024;
 constexpr std::uint64_t kMaxPackageSize = 256u * 1024 * 1024;
 
-// The extension of a file name from its last "." on, compared exactly (".ZRK" is not ".zrk").
+// Refuses, before anything is extracted, a package that would unpack to more than a plugin can be.
+void CheckUnpackedSizes(const TPackwell& packwell, const QString& packagePath)
+{
+    const QStringList reasons = OversizeReasons(packwell);
+    if (!reasons.isEmpty())
+        throw Error(u"Пакет «%1» не похож на плагин: %2."_s.arg(packagePath, reasons.front()));
+}
+
+} // namespace
+
 bool HasExtension(const QString& path, const QString& extension)
 {
     const QString name = QFileInfo(path).fileName();
@@ -32,31 +41,26 @@ bool HasExtension(const QString& path, const QString& extension)
     return dot >= 0 && name.mid(dot) == extension;
 }
 
-// The repository file must be one the package put into the working folder: a descriptor line
-// such as "../x" must not send the reader anywhere else.
 bool IsExtractedFile(const QString& path, const QString& workingFolder)
 {
     const QFileInfo info(path);
     return info.isFile() && !info.isSymLink() && QDir(info.absolutePath()) == QDir(workingFolder);
 }
 
-// Refuses, before anything is extracted, a package that would unpack to more than a plugin can be.
-void CheckUnpackedSizes(const TPackwell& packwell, const QString& packagePath)
+QStringList OversizeReasons(const TPackwell& packwell)
 {
+    QStringList reasons;
     std::uint64_t total = 0;
     for (const TZipDirEntry& entry : packwell.Directory()) {
         const std::uint32_t size = entry.record.uncompressedSize;
         if (size > kMaxPluginFileSize)
-            throw Error(u"Пакет «%1» не похож на плагин: файл «%2» в нём занимает %3 байт."_s.arg(
-                packagePath, entry.storedName, QString::number(size)));
+            reasons.append(u"файл «%1» в нём занимает %2 байт"_s.arg(entry.storedName, QString::number(size)));
         total += size;
     }
     if (total > kMaxPackageSize)
-        throw Error(u"Пакет «%1» не похож на плагин: его файлы вместе занимают %2 байт."_s.arg(packagePath,
-                                                                                               QString::number(total)));
+        reasons.append(u"его файлы вместе занимают %1 байт"_s.arg(QString::number(total)));
+    return reasons;
 }
-
-} // namespace
 
 void OpenPackage(const QString& packagePath, const QString& programFolder, PluginHeader& header, TweakList& repos,
                  bool appendMode, const std::function<void()>& clearEditor, Prompts& prompts, Progress& progress)

@@ -6,11 +6,13 @@
 #include "model/TweakList.h"
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 namespace zentri {
 
 class Prompts;
+class TPackwell;
 
 // Extracts the package into a folder of its own under programFolder + "temp/", reads its
 // descriptor into the header and its repository file into the tweak list, and removes the folder.
@@ -21,6 +23,18 @@ class Prompts;
 void OpenPackage(const QString& packagePath, const QString& programFolder, PluginHeader& header, TweakList& repos,
                  bool appendMode, const std::function<void()>& clearEditor, Prompts& prompts,
                  Progress& progress = NoProgress());
+
+// Whether the file name's extension, from its last "." on, is exactly this one (".ZRK" is not ".zrk").
+bool HasExtension(const QString& path, const QString& extension);
+
+// Whether a path names a file the package put into the working folder itself, not a link and not
+// a file anywhere else that a descriptor line such as "../x" points to.
+bool IsExtractedFile(const QString& path, const QString& workingFolder);
+
+// Why the open archive would unpack to more than a plugin can be: each file that is too large
+// ("файл «name» в нём занимает N байт"), in directory order, then all the files together ("его
+// файлы вместе занимают N байт"); empty when it fits. The open flow refuses the package with the first.
+QStringList OversizeReasons(const TPackwell& packwell);
 
 // Deletes everything below the folder, then the folder; "Could NOT delete " + path for each
 // file that stays. Symbolic links are removed, never followed.

@@ -112,14 +112,20 @@ void RepositorySettingDecoder::CompleteEntryIfReady()
         m_completed.append(m_record);
 }
 
-DecodedRepositoryFile DecodeRepositoryFile(QByteArrayView bytes, const QString& path)
+namespace {
+
+// Reads the settings of a whole file in file order and hands each to the decoder, then to take;
+// gives the repository UID. A damaged file, or one the decoder refuses, ends with "Файл
+// репозитория «path» повреждён: reason".
+template <typename Take>
+std::uint32_t DecodeSettings(QByteArrayView bytes, const QString& path, RepositorySettingDecoder& decoder, Take take)
 {
-    DecodedRepositoryFile decoded;
+    std::uint32_t repositoryUid = 0;
     try {
         const auto shortFile = Damage{u"он короче, чем обещают его счётчики"_s};
         ByteReader in(bytes);
         in.Seek(21);
-        decoded.repositoryUid = in.U32();
+        repositoryUid = in.U32();
         in.Seek(29);
         const std::int32_t count = in.I32();
         if (!in.Ok() || count < 0)
@@ -130,7 +136,6 @@ DecodedRepositoryFile DecodeRepositoryFile(QByteArrayView bytes, const QString& 
             throw shortFile;
         in.Skip(qint64(count) * rf::kAccessPolicyRecordSize + 42);
 
-        RepositorySettingDecoder decoder;
         for (std::int32_t i = 0; i < count; ++i) {
             const std::int32_t key = in.I32();
             in.Skip(4); // metadata
@@ -152,17 +157,48 @@ DecodedRepositoryFile DecodeRepositoryFile(QByteArrayView bytes, const QString& 
             }
             if (!in.Ok())
                 throw shortFile;
+            const qsizetype entry = key < 2 ? -1 : decoder.Completed().size();
             decoder.AddDecodedSetting(text, key);
+            take(RepositorySetting{key, type, std::move(text), entry});
         }
         if (decoder.HasUnfinishedEntry())
             throw Damage{u"у последнего твика не хватает вариантов выбора"_s};
-        decoded.entries = std::move(decoder.Completed());
     } catch (const Damage& damage) {
         throw Error(u"Файл репозитория «%1» повреждён: %2."_s.arg(path, damage.reason));
     } catch (const Error& e) {
         throw Error(u"Файл репозитория «%1» повреждён: %2."_s.arg(path, e.Message()));
     }
+    return repositoryUid;
+}
+
+} // namespace
+
+DecodedRepositoryFile DecodeRepositoryFile(QByteArrayView bytes, const QString& path)
+{
+    DecodedRepositoryFile decoded;
+    RepositorySettingDecoder decoder;
+    decoded.repositoryUid = DecodeSettings(bytes, path, decoder, [](RepositorySetting&&) {});
+    decoded.entries = std::move(decoder.Completed());
     return decoded;
+}
+
+QList<RepositorySetting> DecodeRepositorySettings(QByteArrayView bytes, const QString& path)
+{
+    QList<RepositorySetting> settings;
+    RepositorySettingDecoder decoder;
+    DecodeSettings(bytes, path, decoder,
+                   [&settings](RepositorySetting&& setting) { settings.append(std::move(setting)); });
+    return settings;
+}
+
+std::optional<std::uint32_t> RepositoryFileUid(QByteArrayView bytes)
+{
+    ByteReader header(bytes);
+    header.Seek(21);
+    const std::uint32_t uid = header.U32();
+    if (!header.Ok())
+        return std::nullopt;
+    return uid;
 }
 
 void ReadRepositoryFile(const QString& path, const QString& baseName, const std::function<void()>& reset,
@@ -171,12 +207,10 @@ void ReadRepositoryFile(const QString& path, const QString& baseName, const std:
     const QByteArray bytes = ReadWholeFile(path);
 
     const auto expectedUid = static_cast<std::uint32_t>(ValueToInt(u'$' + baseName));
-    ByteReader header(bytes);
-    header.Seek(21);
-    const std::uint32_t fileUid = header.U32();
-    if (header.Ok() && fileUid != expectedUid) {
+    const std::optional<std::uint32_t> fileUid = RepositoryFileUid(bytes);
+    if (fileUid && *fileUid != expectedUid) {
         prompts.ShowMessage(u"Уид кре не сходится с названием файла!"_s);
-        prompts.ShowMessage(HexUid(fileUid));
+        prompts.ShowMessage(HexUid(*fileUid));
     }
     const DecodedRepositoryFile decoded = DecodeRepositoryFile(bytes, path);
     reset();

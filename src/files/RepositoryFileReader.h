@@ -9,6 +9,7 @@
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 namespace zentri {
 
@@ -45,6 +46,24 @@ struct DecodedRepositoryFile
 // Decodes a whole file; a file that is damaged or shorter than its counts promise ends with
 // "Файл репозитория «path» повреждён: reason" and nothing decoded is kept.
 DecodedRepositoryFile DecodeRepositoryFile(QByteArrayView bytes, const QString& path);
+
+// One setting of a repository file as the decoder is handed it, and the entry it went to: the
+// index of that entry among the decoded ones (the number of them, for the settings of a record
+// that is never completed), -1 for the keys below 2 that belong to no entry.
+struct RepositorySetting
+{
+    std::int32_t key = 0;
+    std::uint8_t type = 0; // the setting's type byte: integer, real or string
+    QString text;
+    qsizetype entry = -1;
+};
+
+// Every setting of a whole file in file order, decoded as DecodeRepositoryFile decodes them; a
+// file it refuses is refused with the same message.
+QList<RepositorySetting> DecodeRepositorySettings(QByteArrayView bytes, const QString& path);
+
+// The repository UID the file's header names, or nothing when the file is too short to hold it.
+std::optional<std::uint32_t> RepositoryFileUid(QByteArrayView bytes);
 
 // The open flow's reading step: checks the file's UID against the base name (showing the two
 // messages on a mismatch and reading on), decodes the whole file, and only then runs the reset

@@ -1,2 +1,337 @@
-// (being written)
+// Printing a decoded repository file as a text repository source, and the dump of a file on disk.
 #include "RepositoryText.h"
+
+#include "base/Error.h"
+#include "platform/RegularFile.h"
+
+#include <QFile>
+#include <QSet>
+#include <QStringList>
+#include <array>
+#include <bit>
+#include <charconv>
+#include <cmath>
+
+using namespace Qt::StringLiterals;
+
+namespace zentri {
+namespace {
+
+constexpr qint64 kMaxFileBytes = 64 * 1024 * 1024;
+// The converter refuses a string or string8 value longer than this many UTF-16 code units.
+constexpr qsizetype kMaxTextLength = 1024;
+
+// Capability numbers 0..19 by the names the text uses.
+constexpr std::array<const char16_t*, 20> kCapabilityNames{u"TCB",
+                                                           u"CommDD",
+                                                           u"PowerMgmt",
+                                                           u"MultimediaDD",
+                                                           u"ReadDeviceData",
+                                                           u"WriteDeviceData",
+                                                           u"DRM",
+                                                           u"TrustedUI",
+                                                           u"ProtServ",
+                                                           u"DiskAdmin",
+                                                           u"NetworkControl",
+                                                           u"AllFiles",
+                                                           u"SwEvent",
+                                                           u"NetworkServices",
+                                                           u"LocalServices",
+                                                           u"ReadUserData",
+                                                           u"WriteUserData",
+                                                           u"Location",
+                                                           u"SurroundingsDD",
+                                                           u"UserEnvironment"};
+constexpr std::uint8_t kNoCapability = 0xFF;
+
+// Security policy package types.
+enum PolicyType : std::uint8_t
+{
+    kAlwaysFail = 0,
+    kAlwaysPass = 1,
+    kThreeCapabilities = 2,
+    kSevenCapabilities = 3,
+    kSecureIdAndCapabilities = 4,
+    kVendorIdAndCapabilities = 5,
+};
+
+QString Hex(std::uint32_t value)
+{
+    return u"0x%1"_s.arg(value, 8, 16, QLatin1Char('0'));
+}
+
+QString HexBytes(QByteArrayView bytes)
+{
+    return QString::fromLatin1(bytes.toByteArray().toHex());
+}
+
+// Whether a quoted string value in the text reads back as exactly this text: no control
+// character but the escaped tab, CR and LF, every surrogate paired, no noncharacter U+FFFE/U+FFFF,
+// and no longer than the converter takes.
+bool TextCarries(QStringView text)
+{
+    if (text.size() > kMaxTextLength)
+        return false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (QChar::isHighSurrogate(c) && i + 1 < text.size() && QChar::isLowSurrogate(text[i + 1].unicode())) {
+            ++i;
+            continue;
+        }
+        if (QChar::isSurrogate(c) || c == 0xFFFE || c == 0xFFFF)
+            return false;
+        if (c < 0x20 && c != u'\t' && c != u'\r' && c != u'\n')
+            return false;
+    }
+    return true;
+}
+
+// Quoted, with the escapes the converter reads: without them a backslash or a line break would
+// reach the phone as other text, and a double quote would end the string early.
+QString Quoted(QStringView text)
+{
+    QString out = u"\""_s;
+    out.reserve(text.size() + 2);
+    for (const QChar c : text) {
+        switch (c.unicode()) {
+        case u'\\': out += u"\\\\"_s; break;
+        case u'"': out += u"\\\""_s; break;
+        case u'\r': out += u"\\r"_s; break;
+        case u'\n': out += u"\\n"_s; break;
+        case u'\t': out += u"\\t"_s; break;
+        default: out += c;
+        }
+    }
+    return out + u'"';
+}
+
+// The binary form: hexadecimal digit pairs, "-" when empty.
+QString BinaryValue(QByteArrayView bytes)
+{
+    return bytes.isEmpty() ? u"-"_s : HexBytes(bytes);
+}
+
+QByteArray Utf16Bytes(QStringView text)
+{
+    QByteArray out;
+    out.reserve(2 * text.size());
+    for (const QChar c : text) {
+        out.append(static_cast<char>(c.unicode() & 0xFF));
+        out.append(static_cast<char>(c.unicode() >> 8));
+    }
+    return out;
+}
+
+// Type and value of a setting in the text, each of which the converter stores as the same bytes.
+QString TypeAndValue(const TSetting::Value& value)
+{
+    if (const auto* i = std::get_if<std::int32_t>(&value))
+        return u"int "_s + QString::number(*i);
+    if (const auto* r = std::get_if<double>(&value)) {
+        char buffer[32];
+        const auto result = std::to_chars(buffer, buffer + sizeof buffer, *r);
+        return u"real "_s + QString::fromLatin1(buffer, result.ptr - buffer);
+    }
+    if (const auto* s = std::get_if<QString>(&value))
+        return TextCarries(*s) ? u"string "_s + Quoted(*s) : u"binary "_s + BinaryValue(Utf16Bytes(*s));
+    const QByteArray& bytes = std::get<QByteArray>(value);
+    const QString text = QString::fromUtf8(bytes);
+    if (!bytes.isEmpty() && text.toUtf8() == bytes && TextCarries(text))
+        return u"string8 "_s + Quoted(text);
+    return u"binary "_s + BinaryValue(bytes);
+}
+
+QString Capabilities(QByteArrayView caps, bool* valid)
+{
+    QStringList names;
+    for (const char c : caps) {
+        const auto cap = static_cast<std::uint8_t>(c);
+        if (cap < kCapabilityNames.size())
+            names << QString::fromUtf16(kCapabilityNames[cap]);
+        else if (cap != kNoCapability)
+            *valid = false;
+    }
+    return names.join(u',');
+}
+
+// One security policy as "cap_rd=…" or "sid_rd=0x… cap_rd=…" (direction "rd" or "wr"). A package
+// the phone cannot use (not eight bytes, unknown type or capability) acts as always fail, and so
+// is written; so is a vendor policy, for which the text has no form. Both leave a note.
+QString PolicyText(QByteArrayView package, const QString& direction, const QString& what, QStringList& notes)
+{
+    const QString cap = u"cap_"_s + direction + u'=';
+    const auto note = [&](const QString& text) {
+        notes << u"# %1: %2"_s.arg(what, text);
+        return cap + u"alwaysfail"_s;
+    };
+    if (package.size() != 8)
+        return note(
+            u"пакет политики %1 (%2 байт) недействителен, телефон применяет alwaysfail"_s.arg(BinaryValue(package))
+                .arg(package.size()));
+    const auto type = static_cast<std::uint8_t>(package[0]);
+    const std::uint32_t id = static_cast<std::uint8_t>(package[4]) | static_cast<std::uint8_t>(package[5]) << 8 |
+                             static_cast<std::uint8_t>(package[6]) << 16 |
+                             std::uint32_t{static_cast<std::uint8_t>(package[7])} << 24;
+    bool valid = true;
+    QString caps;
+    switch (type) {
+    case kAlwaysFail: return cap + u"alwaysfail"_s;
+    case kAlwaysPass: return cap + u"alwayspass"_s;
+    case kThreeCapabilities:
+    case kSecureIdAndCapabilities:
+    case kVendorIdAndCapabilities: caps = Capabilities(package.sliced(1, 3), &valid); break;
+    case kSevenCapabilities: caps = Capabilities(package.sliced(1), &valid); break;
+    default: valid = false;
+    }
+    if (!valid)
+        return note(u"пакет политики %1 недействителен, телефон применяет alwaysfail"_s.arg(HexBytes(package)));
+    if (type == kVendorIdAndCapabilities)
+        return note(u"политика VID %1%2 не имеет записи в тексте, вместо неё alwaysfail"_s.arg(
+            Hex(id), caps.isEmpty() ? QString() : u" и "_s + caps));
+    if (type == kSecureIdAndCapabilities)
+        return u"sid_"_s + direction + u'=' + Hex(id) + (caps.isEmpty() ? QString() : u' ' + cap + caps);
+    return cap + (caps.isEmpty() ? u"alwayspass"_s : caps);
+}
+
+QString Policies(const QByteArray& read, const QByteArray& write, const QString& what, QStringList& notes)
+{
+    return PolicyText(read, u"rd"_s, u"%1, чтение"_s.arg(what), notes) + u' ' +
+           PolicyText(write, u"wr"_s, u"%1, запись"_s.arg(what), notes);
+}
+
+// The range forms the text knows: "low high" and "low mask = m". A stored range with both a high
+// key and a mask covers the union of the two, and is written as two lines.
+QStringList Ranges(std::uint32_t low, std::uint32_t high, std::uint32_t mask)
+{
+    QStringList out;
+    if (mask == 0 || high != 0)
+        out << Hex(low) + u' ' + Hex(high);
+    if (mask != 0)
+        out << Hex(low) + u" mask = "_s + Hex(mask);
+    return out;
+}
+
+QString RangeName(std::uint32_t low, std::uint32_t high, std::uint32_t mask)
+{
+    return mask == 0 ? u"диапазон %1..%2"_s.arg(Hex(low), Hex(high))
+                     : u"диапазон %1..%2 с маской %3"_s.arg(Hex(low), Hex(high), Hex(mask));
+}
+
+} // namespace
+
+QString RepositoryText(const AnyRepositoryFile& file)
+{
+    QStringList notes;
+    QStringList body;
+
+    if (file.owner != 0)
+        body << u"[owner]"_s << Hex(file.owner);
+
+    body << u"[defaultMeta]"_s << Hex(file.defaultMeta);
+    for (const TRangeMeta& range : file.rangeMeta) {
+        const QStringList forms = Ranges(range.iLowKey, range.iHighKey, range.iKeyMask);
+        if (forms.size() > 1)
+            notes << u"# %1 метаданных записан двумя строками"_s.arg(
+                RangeName(range.iLowKey, range.iHighKey, range.iKeyMask));
+        for (const QString& form : forms)
+            body << form + u' ' + Hex(range.iMeta);
+    }
+
+    body << u"[platsec]"_s
+         << Policies(file.defaultReadPolicy, file.defaultWritePolicy, u"политика по умолчанию"_s, notes);
+    for (const TAccessPolicy& range : file.rangePolicies) {
+        const QString name = RangeName(range.iLowKey, range.iHighKey, range.iKeyMask);
+        const QStringList forms = Ranges(range.iLowKey, range.iHighKey, range.iKeyMask);
+        if (forms.size() > 1)
+            notes << u"# %1 политик записан двумя строками"_s.arg(name);
+        const QString policies = Policies(range.iReadPolicy, range.iWritePolicy, name, notes);
+        for (const QString& form : forms)
+            body << form + u' ' + policies;
+    }
+
+    // The phone takes the first single policy that names a key.
+    QHash<std::uint32_t, qsizetype> singleByKey;
+    for (qsizetype i = file.singlePolicies.size() - 1; i >= 0; --i)
+        singleByKey.insert(file.singlePolicies[i].iLowKey, i);
+    QSet<qsizetype> usedSingles;
+
+    body << u"[Main]"_s;
+    for (const TSetting& setting : file.settings) {
+        const QString key = Hex(setting.iKey);
+        if (const auto* r = std::get_if<double>(&setting.iValue); r && !std::isfinite(*r)) {
+            notes << u"# %1: вещественное значение %2 (%3) не имеет записи в тексте, настройка пропущена"_s.arg(
+                key, QString::number(*r), Hex(static_cast<std::uint32_t>(std::bit_cast<std::uint64_t>(*r) >> 32)));
+            continue;
+        }
+        QString line = key + u' ' + TypeAndValue(setting.iValue) + u' ' + Hex(setting.iMeta);
+        if (const auto found = singleByKey.constFind(setting.iKey); found != singleByKey.cend()) {
+            usedSingles.insert(*found);
+            const TAccessPolicy& single = file.singlePolicies[*found];
+            line += u' ' + Policies(single.iReadPolicy, single.iWritePolicy, u"ключ "_s + key, notes);
+        }
+        body << line;
+    }
+
+    for (qsizetype i = 0; i < file.singlePolicies.size(); ++i) {
+        const TAccessPolicy& single = file.singlePolicies[i];
+        if (single.iHighKey != 0 || single.iKeyMask != 0)
+            notes << u"# Одиночная политика ключа %1 хранит признаки %2 и %3"_s.arg(
+                Hex(single.iLowKey), Hex(single.iHighKey), Hex(single.iKeyMask));
+        if (!usedSingles.contains(i)) {
+            QStringList ignored;
+            notes << u"# Одиночная политика ключа %1 без настройки: %2"_s.arg(
+                Hex(single.iLowKey),
+                Policies(single.iReadPolicy, single.iWritePolicy, u"ключ "_s + Hex(single.iLowKey), ignored));
+            notes << ignored;
+        }
+    }
+
+    QStringList head{u"cenrep"_s, u"version 1"_s};
+    head << u"# Репозиторий %1, формат версии %2"_s.arg(Hex(file.repositoryUid)).arg(file.version);
+    if (file.uids[1] != 0 || file.uids[2] != 0x10202BE9 || file.streamPosition != 20)
+        head << u"# Заголовок файла: UID %1 %2 %3, данные со смещения %4"_s
+                    .arg(Hex(file.uids[0]), Hex(file.uids[1]), Hex(file.uids[2]))
+                    .arg(file.streamPosition);
+    if (file.version >= 3)
+        head << u"# Тип пространства ключей: %1"_s.arg(file.keyspaceType);
+    if (file.version >= 2)
+        head << u"# Политика по умолчанию: верхний ключ %1, маска %2"_s.arg(Hex(file.defaultPolicyHighKey),
+                                                                            Hex(file.defaultPolicyKeyMask));
+    if (file.timeStamp != 0)
+        head << u"# Отметка времени: %1"_s.arg(file.timeStamp);
+    if (!file.deletedSettings.isEmpty()) {
+        QStringList keys;
+        for (const std::uint32_t key : file.deletedSettings)
+            keys << Hex(key);
+        head << u"# Удалённые настройки: "_s + keys.join(u' ');
+    }
+    return (head + notes + body).join(u'\n') + u'\n';
+}
+
+QString DumpRepositoryFile(const QString& path)
+{
+    QFile file;
+    QString reason;
+    if (!OpenRegularFile(file, path, &reason))
+        throw Error(u"Cannot open file \"%1\". %2"_s.arg(path, reason));
+    if (file.size() > kMaxFileBytes)
+        throw Error(u"Файл репозитория «%1» слишком велик: %2 байт."_s.arg(path, QString::number(file.size())));
+    const QByteArray bytes = file.read(kMaxFileBytes + 1);
+    if (file.error() != QFileDevice::NoError)
+        throw Error(u"Cannot open file \"%1\". %2"_s.arg(path, file.errorString()));
+    if (bytes.size() > kMaxFileBytes)
+        throw Error(u"Файл репозитория «%1» слишком велик: %2 байт."_s.arg(path, QString::number(bytes.size())));
+    AnyRepositoryFile decoded;
+    try {
+        decoded = ReadAnyRepositoryFile(bytes);
+    } catch (const Error& e) {
+        static const QString prefix = u"Файл репозитория повреждён: "_s;
+        const QString& message = e.Message();
+        if (!message.startsWith(prefix))
+            throw;
+        throw Error(u"Файл репозитория «%1» повреждён: %2"_s.arg(path, message.mid(prefix.size())));
+    }
+    return RepositoryText(decoded);
+}
+
+} // namespace zentri

@@ -1,0 +1,55 @@
+// check: the findings of each package, as lines on standard error or as JSON on standard output.
+#include "CliCommands.h"
+#include "ConsoleIo.h"
+#include "base/Error.h"
+#include "files/PackageCheck.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+using namespace Qt::StringLiterals;
+
+namespace zentri::cli {
+
+int RunCheck(const QStringList& words)
+{
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        u"Finds what would keep plugin packages from opening in the editor or from working on the phone, "
+        u"and the mistakes an author makes. Exit status: 0 clean, 1 findings, 2 a package unreadable."_s);
+    parser.addPositionalArgument(u"PACKAGE..."_s, u"The .zrk packages."_s);
+    const QCommandLineOption json(u"json"_s, u"Print the findings as a JSON array on standard output."_s);
+    parser.addOption(json);
+    if (const auto exit = ParseCommand(parser, words, -1))
+        return *exit;
+
+    bool findings = false;
+    bool unreadable = false;
+    QJsonArray report;
+    for (const QString& package : parser.positionalArguments()) {
+        try {
+            for (const CheckFinding& finding : CheckPackage(package)) {
+                findings = true;
+                if (parser.isSet(json))
+                    report.append(QJsonObject{{u"file"_s, finding.file},
+                                              {u"entry"_s, finding.entry},
+                                              {u"name"_s, finding.entryName},
+                                              {u"finding"_s, finding.what}});
+                else
+                    WriteErr(FindingLine(finding));
+            }
+        } catch (const Error& error) {
+            unreadable = true;
+            if (parser.isSet(json))
+                report.append(QJsonObject{{u"file"_s, package}, {u"error"_s, error.Message()}});
+            else
+                WriteErr(u"%1: %2"_s.arg(package, error.Message()));
+        }
+    }
+    if (parser.isSet(json))
+        WriteOut(QJsonDocument(report).toJson(QJsonDocument::Indented));
+    return unreadable ? kExitUnusable : findings ? kExitFailed : kExitOk;
+}
+
+} // namespace zentri::cli

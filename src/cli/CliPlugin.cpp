@@ -1,0 +1,131 @@
+// export and import: a package to its JSON form and back, through the editor's own open and save.
+#include "CliCommands.h"
+#include "ConsoleIo.h"
+#include "base/Error.h"
+#include "files/PackageOpen.h"
+#include "files/PackageSave.h"
+#include "files/WholeFile.h"
+
+#include <QTemporaryDir>
+
+using namespace Qt::StringLiterals;
+
+namespace zentri::cli {
+
+namespace {
+
+// Qt's help names the program by its path; the usage line names the program and the command.
+QString CommandHelp(const QCommandLineParser& parser, const QString& command)
+{
+    QString help = parser.helpText();
+    const qsizetype start = help.indexOf(u"Usage: "_s);
+    const qsizetype end = help.indexOf(u" [options]"_s);
+    if (start == 0 && end > start)
+        help.replace(7, end - 7, u"zentri-deviza-cli "_s + command);
+    return help;
+}
+
+} // namespace
+
+std::optional<int> ParseCommand(QCommandLineParser& parser, const QStringList& words, qsizetype positionals)
+{
+    const QCommandLineOption help({u"h"_s, u"help"_s}, u"Show this help."_s);
+    parser.addOption(help);
+    const QString& command = words.first();
+    if (!parser.parse(words)) {
+        WriteErr(parser.errorText());
+        WriteErr(CommandHelp(parser, command).trimmed());
+        return kExitUnusable;
+    }
+    if (parser.isSet(help)) {
+        WriteOut(CommandHelp(parser, command));
+        return kExitOk;
+    }
+    if (positionals >= 0 ? parser.positionalArguments().size() != positionals
+                         : parser.positionalArguments().isEmpty()) {
+        WriteErr(u"%1: wrong number of arguments."_s.arg(command));
+        WriteErr(CommandHelp(parser, command).trimmed());
+        return kExitUnusable;
+    }
+    return std::nullopt;
+}
+
+std::optional<PluginJson> OpenPlugin(const QString& packagePath, ConsolePrompts& prompts)
+{
+    // The open's working folders go into a folder of this run's own, removed at the end.
+    const QTemporaryDir workingRoot;
+    if (!workingRoot.isValid())
+        throw Error(u"Пакет не открыт: не удалось создать рабочую папку. %1"_s.arg(workingRoot.errorString()));
+    PluginJson plugin;
+    TweakList repos;
+    const qsizetype before = prompts.shown.size();
+    OpenPackage(
+        packagePath, workingRoot.path() + u'/', plugin.header, repos, false, [] {}, prompts);
+    // The open flow speaks only when it opened nothing ("Файл настроек не найден!").
+    if (prompts.shown.size() != before)
+        return std::nullopt;
+    plugin.entries = repos.Entries();
+    return plugin;
+}
+
+int RunExport(const QStringList& words)
+{
+    QCommandLineParser parser;
+    parser.setApplicationDescription(u"Writes a plugin package as JSON: the header's four texts and every "
+                                     u"tweak entry's fields, as the editor holds them."_s);
+    parser.addPositionalArgument(u"PACKAGE"_s, u"The .zrk package."_s);
+    const QCommandLineOption output({u"o"_s, u"output"_s}, u"Write to FILE (\"-\": standard output, the default)."_s,
+                                    u"FILE"_s, u"-"_s);
+    parser.addOption(output);
+    if (const auto exit = ParseCommand(parser, words, 1))
+        return *exit;
+    ConsolePrompts prompts;
+    const std::optional<PluginJson> plugin = OpenPlugin(parser.positionalArguments().first(), prompts);
+    if (!plugin)
+        return kExitFailed;
+    WriteOutput(parser.value(output), PluginToJson(plugin->header, plugin->entries));
+    return kExitOk;
+}
+
+int RunImport(const QStringList& words)
+{
+    QCommandLineParser parser;
+    parser.setApplicationDescription(u"Builds a plugin package from its JSON form, as the editor saves it."_s);
+    parser.addPositionalArgument(u"JSON"_s, u"The JSON form (\"-\": standard input)."_s);
+    const QCommandLineOption output({u"o"_s, u"output"_s}, u"The package to write (\"-\": standard output)."_s,
+                                    u"PACKAGE"_s);
+    parser.addOption(output);
+    if (const auto exit = ParseCommand(parser, words, 1))
+        return *exit;
+    if (!parser.isSet(output)) {
+        WriteErr(u"import: the package to write is missing: -o PACKAGE."_s);
+        return kExitUnusable;
+    }
+    const PluginJson plugin = PluginFromJson(ReadInput(parser.positionalArguments().first()));
+    if (plugin.entries.isEmpty()) {
+        WriteErr(u"Создайте репы!"_s);
+        return kExitFailed;
+    }
+    // The editor's own save, in a program folder of this run's own; the package it makes then
+    // takes the output's place in one step.
+    const QTemporaryDir programFolder;
+    if (!programFolder.isValid())
+        throw Error(u"Плагин не сохранён: не удалось создать рабочую папку. %1"_s.arg(programFolder.errorString()));
+    TweakList repos;
+    for (const TRepo& entry : plugin.entries)
+        repos.Append(entry);
+    ConsolePrompts prompts;
+    prompts.echo = false;
+    SavePackage(programFolder.path() + u'/', plugin.header, repos, prompts);
+    if (prompts.shown != QStringList{u"Готово!"_s}) {
+        for (const QString& line : std::as_const(prompts.shown))
+            WriteErr(line);
+        return kExitFailed;
+    }
+    const QString saved =
+        programFolder.path() + u'/' + plugin.header.PluginName + u'/' + plugin.header.PluginName + u".zrk"_s;
+    WriteOutput(parser.value(output), ReadWholeFile(saved));
+    return kExitOk;
+}
+
+} // namespace zentri::cli

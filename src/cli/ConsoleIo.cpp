@@ -1,0 +1,78 @@
+// Standard streams, whole input and output files, and the prompts of the command line.
+#include "ConsoleIo.h"
+
+#include "base/Error.h"
+#include "files/WholeFile.h"
+#include "platform/RegularFile.h"
+
+#include <QFile>
+#include <cstdio>
+
+using namespace Qt::StringLiterals;
+
+namespace zentri::cli {
+
+void WriteOut(const QByteArray& bytes)
+{
+    std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stdout);
+    std::fflush(stdout);
+}
+
+void WriteOut(const QString& text)
+{
+    WriteOut(text.toUtf8());
+}
+
+void WriteErr(const QString& text)
+{
+    const QByteArray line = text.toUtf8() + '\n';
+    std::fwrite(line.constData(), 1, static_cast<size_t>(line.size()), stderr);
+    std::fflush(stderr);
+}
+
+QByteArray ReadInput(const QString& path)
+{
+    QFile file;
+    if (path == u"-"_s) {
+        if (!file.open(stdin, QIODevice::ReadOnly))
+            throw Error(u"Cannot open file \"-\". %1"_s.arg(file.errorString()));
+        return file.readAll();
+    }
+    QString reason;
+    if (!OpenRegularFile(file, path, &reason))
+        throw Error(u"Cannot open file \"%1\". %2"_s.arg(path, reason));
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        throw Error(u"Cannot open file \"%1\". %2"_s.arg(path, file.errorString()));
+    return bytes;
+}
+
+void WriteOutput(const QString& path, const QByteArray& bytes)
+{
+    if (path == u"-"_s)
+        WriteOut(bytes);
+    else
+        WriteWholeFile(path, bytes);
+}
+
+void ConsolePrompts::ShowMessage(const QString& text)
+{
+    shown.append(text);
+    if (echo)
+        WriteErr(text);
+}
+
+void ConsolePrompts::ShowError(const QString& message)
+{
+    shown.append(message);
+    WriteErr(ErrorDisplayText(message));
+}
+
+FileFailureAnswer ConsolePrompts::AskFileFailure(const QString& text)
+{
+    shown.append(text);
+    WriteErr(text);
+    return FileFailureAnswer::Abort;
+}
+
+} // namespace zentri::cli

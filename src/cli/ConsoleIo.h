@@ -1,0 +1,43 @@
+// What the command-line companion reads and writes: standard streams, files named on the command
+// line ("-" for standard input or output), and the prompts of the core turned into lines.
+#pragma once
+
+#include "base/Prompts.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+namespace zentri::cli {
+
+// Exit statuses: done; findings (check) or a failure; the command line or an input unusable.
+inline constexpr int kExitOk = 0;
+inline constexpr int kExitFailed = 1;
+inline constexpr int kExitUnusable = 2;
+
+void WriteOut(const QByteArray& bytes);
+void WriteOut(const QString& text);
+void WriteErr(const QString& text); // one line, "\n" added
+
+// The whole input file, or standard input for "-". Throws Error with the editor's open message.
+QByteArray ReadInput(const QString& path);
+// Writes the bytes to the file in one step (a failed write leaves the old file), or to standard
+// output for "-". Throws Error with the system's reason.
+void WriteOutput(const QString& path, const QByteArray& bytes);
+
+// The core's messages become lines on standard error, kept for the command to judge; a
+// file-failure question is answered Abort, as nobody is there to answer it.
+class ConsolePrompts final : public Prompts
+{
+public:
+    void ShowMessage(const QString& text) override;
+    void ShowError(const QString& message) override;
+    FileFailureAnswer AskFileFailure(const QString& text) override;
+
+    // Messages and questions, in order; a command that expects "Готово!" removes it first.
+    QStringList shown;
+    // Whether to print messages as they come (off while a command waits for "Готово!").
+    bool echo = true;
+};
+
+} // namespace zentri::cli

@@ -1,0 +1,70 @@
+// zentri-deviza-cli: check, export, import and read plugin packages and repository files without
+// a window. The first word names the command; each command has its own --help.
+#include "CliCommands.h"
+#include "ConsoleIo.h"
+#include "base/Error.h"
+
+#include <QCoreApplication>
+#include <functional>
+#include <map>
+
+using namespace Qt::StringLiterals;
+using namespace zentri;
+using namespace zentri::cli;
+
+namespace {
+
+const QString kUsage = uR"(Usage: zentri-deviza-cli COMMAND [OPTIONS] ARGUMENTS
+Plugin packages (.zrk) and repository files (.cre) of Zentri DevizaV, without a window.
+
+Commands:
+  check PACKAGE...             what keeps packages from opening or working, and authors' mistakes
+  export PACKAGE [-o FILE]     a package as JSON
+  import JSON -o PACKAGE       a package from JSON, as the editor saves it
+  source PACKAGE               the package's text repository source
+  dump FILE.cre                any repository file as a text repository source
+
+Options:
+  -h, --help                   this help; "COMMAND --help" for a command's own
+  -v, --version                the version
+)"_s;
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(u"zentri-deviza-cli"_s);
+    QCoreApplication::setApplicationVersion(QString::fromLatin1(ZENTRI_VERSION));
+    const QStringList words = QCoreApplication::arguments().mid(1);
+    if (words.isEmpty()) {
+        WriteErr(kUsage.trimmed());
+        return kExitUnusable;
+    }
+    const QString& command = words.first();
+    if (command == u"-h"_s || command == u"--help"_s) {
+        WriteOut(kUsage);
+        return kExitOk;
+    }
+    if (command == u"-v"_s || command == u"--version"_s) {
+        WriteOut(u"zentri-deviza-cli %1\n"_s.arg(QCoreApplication::applicationVersion()));
+        return kExitOk;
+    }
+    const std::map<QString, std::function<int(const QStringList&)>> commands{{u"check"_s, RunCheck},
+                                                                             {u"export"_s, RunExport},
+                                                                             {u"import"_s, RunImport},
+                                                                             {u"source"_s, RunSource},
+                                                                             {u"dump"_s, RunDump}};
+    const auto found = commands.find(command);
+    if (found == commands.end()) {
+        WriteErr(u"zentri-deviza-cli: unknown command \"%1\"."_s.arg(command));
+        WriteErr(kUsage.trimmed());
+        return kExitUnusable;
+    }
+    try {
+        return found->second(words);
+    } catch (const Error& error) {
+        WriteErr(ErrorDisplayText(error.Message()));
+        return kExitFailed;
+    }
+}
