@@ -33,7 +33,11 @@ WINDOW_PACKAGES=(fonts-wine fonts-dejavu-core qt6-translations-l10n)
 # the desktop tools that check the file association, and groff, which checks the manual pages.
 TEST_PACKAGES=(clang-format zip unzip python3 xdg-utils shared-mime-info libfile-mimeinfo-perl desktop-file-utils groff-base)
 
+# ZENTRI_WERROR=ON makes warnings errors (CI sets it); extra CMake options may follow in
+# ZENTRI_CMAKE_OPTIONS.
 build() {
-    cmake -S "$ROOT" -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+    # shellcheck disable=SC2086
+    cmake -S "$ROOT" -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+        -DZENTRI_WERROR="${ZENTRI_WERROR:-OFF}" ${ZENTRI_CMAKE_OPTIONS:-} >/dev/null
     cmake --build "$BUILD_DIR" "$@"
 }

@@ -3,6 +3,7 @@
 // reader checks Ok() once per record instead of guarding every field.
 #pragma once
 
+#include <QByteArray>
 #include <QByteArrayView>
 #include <bit>
 #include <cstdint>
@@ -13,6 +14,8 @@ class ByteReader
 {
 public:
     explicit ByteReader(QByteArrayView bytes) : m_bytes(bytes) {}
+    // A view over a temporary would read freed bytes once the statement ends.
+    explicit ByteReader(QByteArray&&) = delete;
 
     bool Ok() const { return m_ok; }
     qsizetype Position() const { return m_pos; }

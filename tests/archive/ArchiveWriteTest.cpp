@@ -12,10 +12,14 @@
 #include <QTest>
 #include <cerrno>
 #include <csignal>
+#include <cstdint>
 #include <cstring>
 #include <fcntl.h>
 #include <functional>
+#include <linux/capability.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 #include <zlib.h>
 
@@ -163,13 +167,51 @@ private:
     rlimit m_old{};
 };
 
-// No file can be opened while it lives: the limit is the lowest free descriptor.
-rlim_t NoMoreFiles()
+// A file that cannot be opened while it lives, whoever runs the test: its permissions are taken
+// away and, for root, the capabilities that would read it all the same are set aside. (Running out
+// of descriptors would do too, but the sanitizers need descriptors of their own to check a call.)
+class ScopedUnreadable
 {
-    const int fd = ::open("/dev/null", O_RDONLY);
-    ::close(fd);
-    return rlim_t(fd);
-}
+public:
+    explicit ScopedUnreadable(const QString& path) : m_path(QFile::encodeName(path))
+    {
+        struct stat st = {};
+        ::stat(m_path.constData(), &st);
+        m_mode = st.st_mode & 07777;
+        ::chmod(m_path.constData(), 0);
+        m_caps = CapabilityMask();
+        const std::uint32_t dac = (1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH);
+        SetCapabilityMask(m_caps & ~dac);
+    }
+    ~ScopedUnreadable() { Lift(); }
+    void Lift()
+    {
+        SetCapabilityMask(m_caps);
+        ::chmod(m_path.constData(), m_mode);
+    }
+
+private:
+    // The effective capabilities (their first 32), which the process may lower and raise again.
+    static std::uint32_t CapabilityMask()
+    {
+        __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+        __user_cap_data_struct data[2] = {};
+        ::syscall(SYS_capget, &header, data);
+        return data[0].effective;
+    }
+    static void SetCapabilityMask(std::uint32_t effective)
+    {
+        __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+        __user_cap_data_struct data[2] = {};
+        ::syscall(SYS_capget, &header, data);
+        data[0].effective = effective;
+        ::syscall(SYS_capset, &header, data);
+    }
+
+    QByteArray m_path;
+    mode_t m_mode = 0644;
+    std::uint32_t m_caps = 0;
+};
 
 // Answers from the script, and first runs a step that changes the world (lifts a limit).
 class ActingPrompts : public test::RecordingPrompts
@@ -599,7 +641,7 @@ private slots:
         archive.AddFiles(m_descriptor, kAnyFileAttr, QString());
         const QByteArray before = ReadAll(m_package);
         {
-            ScopedLimit limit(RLIMIT_NOFILE, NoMoreFiles());
+            ScopedUnreadable limit(m_repository);
             if (liftOnFirstQuestion)
                 prompts.beforeAnswer = [&limit] { limit.Lift(); };
             archive.AddFiles(m_repository, kAnyFileAttr, QString());
