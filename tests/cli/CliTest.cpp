@@ -15,6 +15,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <sys/stat.h>
 
 using namespace Qt::StringLiterals;
 using namespace zentri;
@@ -179,7 +180,11 @@ private slots:
                 << command << u"gone.zrk"_s << u"Файл настроек не найден!\n"_s;
             QTest::addRow("%s: not a package", qPrintable(command))
                 << command << u"notes.txt"_s << u"Файл настроек не найден!\n"_s;
+            QTest::addRow("%s: a FIFO", qPrintable(command))
+                << command << u"fifo.zrk"_s << u"Файл настроек не найден!\n"_s;
         }
+        QTest::newRow("dump: a FIFO") << u"dump"_s << u"fifo.zrk"_s
+                                      << u"Cannot open file \"<folder>fifo.zrk\". Not a regular file.\n"_s;
     }
     void unopenablePackages()
     {
@@ -187,9 +192,10 @@ private slots:
         QFETCH(QString, package);
         QFETCH(QString, err);
         PutBytes(m_folder + u"notes.txt"_s, "notes");
+        QCOMPARE(::mkfifo(QFile::encodeName(m_folder + u"fifo.zrk"_s).constData(), 0600), 0);
         const Run run = RunCli({command, m_folder + package});
         QCOMPARE(run.status, 1);
-        QCOMPARE(run.err, err);
+        QCOMPARE(run.err, QString(err).replace(u"<folder>"_s, m_folder));
         QCOMPARE(run.out, QByteArray());
     }
 
