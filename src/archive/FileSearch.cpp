@@ -1,6 +1,7 @@
 // Finding the files AddFiles takes: one folder, no symbolic links, the attribute filter, the exclusions.
 #include "FileSearch.h"
 
+#include "Wildcard.h"
 #include "ZipRecords.h"
 
 #include <QDir>
@@ -57,32 +58,6 @@ bool PassesSearchAttributes(std::uint32_t attributes, std::uint32_t searchAttr)
     if ((attributes & searchAttr & ~zip::kAttrFolder) != 0)
         return true;
     return attributes == 0 && (searchAttr & kPlainFileSet) == kPlainFileSet;
-}
-
-bool MatchesWildcard(QStringView name, QStringView mask)
-{
-    // Greedy matching with one point to return to: the last "*" and where it started matching.
-    qsizetype n = 0;
-    qsizetype m = 0;
-    qsizetype star = -1;
-    qsizetype resume = 0;
-    while (n < name.size()) {
-        if (m < mask.size() && mask[m] == u'*') {
-            star = m++;
-            resume = n;
-        } else if (m < mask.size() && (mask[m] == u'?' || mask[m].toCaseFolded() == name[n].toCaseFolded())) {
-            ++m;
-            ++n;
-        } else if (star >= 0) {
-            m = star + 1;
-            n = ++resume;
-        } else {
-            return false;
-        }
-    }
-    while (m < mask.size() && mask[m] == u'*')
-        ++m;
-    return m == mask.size();
 }
 
 QList<FoundFile> SearchFiles(const QString& fileMask, std::uint32_t searchAttr, const QStringList& exclusionMasks)

@@ -31,7 +31,4 @@ QList<FoundFile> SearchFiles(const QString& fileMask, std::uint32_t searchAttr, 
 // without any bit needs the read-only, hidden, system and archive bits in searchAttr).
 bool PassesSearchAttributes(std::uint32_t attributes, std::uint32_t searchAttr);
 
-// "*" any run, "?" any one character, letters compared without regard to case.
-bool MatchesWildcard(QStringView name, QStringView mask);
-
 } // namespace zentri

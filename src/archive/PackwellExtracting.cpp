@@ -177,12 +177,7 @@ QString TPackwell::ExtractEntry(qsizetype index, const QString& target, qint64 d
         return NativeMessage(m_name, NativeCode::Deflate64);
     if (central.method != zip::kMethodStored && central.method != zip::kMethodDeflated)
         return badEntry;
-    if (!signature || !layout.sound || !(local.flags == central.flags && local.method == central.method))
-        return badEntry;
-    const bool deferred = (local.flags & zip::kFlagDataDescriptor) && local.crc == 0 && local.compressedSize == 0 &&
-                          local.uncompressedSize == 0;
-    if (!deferred && (local.crc != central.crc || local.compressedSize != central.compressedSize ||
-                      local.uncompressedSize != central.uncompressedSize))
+    if (!signature || !layout.sound || !zip::LocalHeaderAgrees(local, central))
         return badEntry;
     if (central.method == zip::kMethodStored && central.compressedSize != central.uncompressedSize)
         return badEntry;

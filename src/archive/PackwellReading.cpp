@@ -53,18 +53,6 @@ void ApplyUnicodeName(TZipDirEntry& entry)
     }
 }
 
-// Whether a local header describes the same entry as a central record. With a data descriptor the
-// local header may leave the CRC and sizes at 0.
-bool LocalHeaderAgrees(const zip::LocalHeader& local, const zip::CentralRecord& central)
-{
-    if (local.method != central.method || local.flags != central.flags)
-        return false;
-    const bool deferred = (local.flags & zip::kFlagDataDescriptor) && local.crc == 0 && local.compressedSize == 0 &&
-                          local.uncompressedSize == 0;
-    return deferred || (local.crc == central.crc && local.compressedSize == central.compressedSize &&
-                        local.uncompressedSize == central.uncompressedSize);
-}
-
 bool ReadLocalHeader(QFile& file, qint64 offset, zip::LocalHeader& header)
 {
     const QByteArray bytes = ReadArchiveBytes(file, offset, zip::kLocalHeaderSize);
@@ -213,7 +201,7 @@ bool TPackwell::ReadCentralDirectory(qint64 endPosition, const zip::EndRecord& e
             break;
         zip::LocalHeader local;
         if (at == 0 || (ReadLocalHeader(m_file, at, local) && local.versionNeeded == first.versionNeeded &&
-                        local.time == first.time && local.date == first.date && LocalHeaderAgrees(local, first))) {
+                        local.time == first.time && local.date == first.date && zip::LocalHeaderAgrees(local, first))) {
             leadIn = at;
             break;
         }

@@ -102,4 +102,14 @@ bool EndRecord::Read(ByteReader& in)
     return signature && in.Ok();
 }
 
+bool LocalHeaderAgrees(const LocalHeader& local, const CentralRecord& central)
+{
+    if (local.method != central.method || local.flags != central.flags)
+        return false;
+    const bool deferred = (local.flags & kFlagDataDescriptor) && local.crc == 0 && local.compressedSize == 0 &&
+                          local.uncompressedSize == 0;
+    return deferred || (local.crc == central.crc && local.compressedSize == central.compressedSize &&
+                        local.uncompressedSize == central.uncompressedSize);
+}
+
 } // namespace zentri::zip

@@ -104,4 +104,8 @@ struct EndRecord
     bool Read(ByteReader& in);
 };
 
+// Whether a local header describes the same entry as a central record: the same method, flags,
+// CRC and sizes. With a data descriptor the local header may leave the CRC and sizes at 0.
+bool LocalHeaderAgrees(const LocalHeader& local, const CentralRecord& central);
+
 } // namespace zentri::zip

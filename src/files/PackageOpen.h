@@ -36,8 +36,4 @@ bool IsExtractedFile(const QString& path, const QString& workingFolder);
 // файлы вместе занимают N байт"); empty when it fits. The open flow refuses the package with the first.
 QStringList OversizeReasons(const TPackwell& packwell);
 
-// Deletes everything below the folder, then the folder; "Could NOT delete " + path for each
-// file that stays. Symbolic links are removed, never followed.
-void DeleteFolderTree(const QString& folder, Prompts& prompts);
-
 } // namespace zentri

@@ -1,9 +1,9 @@
 // Making, finding stale, and removing the working folders of opens.
 #include "WorkingFolder.h"
 
-#include "PackageOpen.h"
 #include "base/Error.h"
 #include "base/Prompts.h"
+#include "platform/FolderTree.h"
 
 #include <QDir>
 #include <QFile>

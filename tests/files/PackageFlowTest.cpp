@@ -8,6 +8,7 @@
 #include "files/PackageSave.h"
 #include "files/PluginDescriptor.h"
 #include "files/RepositoryFileWriter.h"
+#include "platform/FolderTree.h"
 #include "support/TestRegistry.h"
 
 #include <QDir>
