@@ -52,19 +52,47 @@ QByteArray MimeDefinition()
 )";
 }
 
+// A desktop entry's string value: backslashes and control characters escaped.
+QString DesktopString(const QString& text)
+{
+    QString value;
+    for (const QChar c : text) {
+        if (c == u'\\')
+            value += u"\\\\"_s;
+        else if (c == u'\n')
+            value += u"\\n"_s;
+        else if (c == u'\t')
+            value += u"\\t"_s;
+        else if (c == u'\r')
+            value += u"\\r"_s;
+        else
+            value += c;
+    }
+    return value;
+}
+
+// The same entry as the one installed with the editor (data/zentri-deviza.desktop), for the path
+// this editor runs from; TryExec hides it from the menus once that program is gone.
 QByteArray DesktopEntry(const QString& executablePath)
 {
     return uR"([Desktop Entry]
 Type=Application
 Name=Zentri DevizaV
+Name[ru]=Zentri DevizaV
 GenericName=Plugin Editor
+GenericName[ru]=Редактор плагинов
 Comment=Compose plugins for the Zentri settings application
+Comment[ru]=Создание плагинов для программы настроек Zentri
+Keywords=Zentri;Symbian;plugin;tweak;cenrep;repository;
+Keywords[ru]=Zentri;Symbian;плагин;твик;репозиторий;
 Icon=zentri-deviza
-Exec=%1
+TryExec=%1
+Exec=%2
 Terminal=false
+StartupNotify=true
 MimeType=application/x-zentri-plugin;
 Categories=Development;
-)"_s.arg(DesktopExecValue(executablePath))
+)"_s.arg(DesktopString(executablePath), DesktopExecValue(executablePath))
         .toUtf8();
 }
 

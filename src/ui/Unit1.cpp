@@ -16,6 +16,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
 #include <QSignalBlocker>
 
 using namespace Qt::StringLiterals;
@@ -160,6 +161,12 @@ void TForm1::WireHandlers()
     Wire(Button10, &QPushButton::clicked, &TForm1::Button10Click);
     // The open button shows the open dialog; start-up opens without it.
     connect(Button12, &QPushButton::clicked, this, [this] { RunGuarded([this] { Button12Click(Button12); }); });
+    // The keys every editor has: Ctrl+O opens a package as the open button does, Ctrl+S saves the
+    // package as the header's save button does.
+    connect(new QShortcut(QKeySequence::Open, this), &QShortcut::activated, this,
+            [this] { RunGuarded([this] { Button12Click(Button12); }); });
+    connect(new QShortcut(QKeySequence::Save, this), &QShortcut::activated, this,
+            [this] { RunGuarded([this] { Button11Click(); }); });
 
     // Typed characters reach the key press handlers before the field; the choice lists report
     // every key and mouse button going down or up.

@@ -1,0 +1,43 @@
+// The keys every editor has: Ctrl+O opens a package through the open dialog, Ctrl+S saves the
+// package, wherever the focus is in the window.
+#include "EditorDriver.h"
+#include "WindowFixture.h"
+#include "support/TestRegistry.h"
+
+#include <QFile>
+#include <QLineEdit>
+
+using namespace Qt::StringLiterals;
+using namespace zentri;
+using namespace zentri::test;
+
+class KeyboardTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void saveAndOpenKeys()
+    {
+        WindowFixture saving;
+        TForm1& form = *saving.form;
+        QVERIFY(Shown(form));
+        Type(form.PluginName, u"keys"_s);
+        Click(form.Button4); // the window's starting fields make a complete entry
+        QTest::keyClick(form.TweakName, Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(saving.prompts.messages, QStringList{u"Готово!"_s});
+        const QString package = saving.programFolder + u"keys/keys.zrk"_s;
+        QVERIFY(QFile::exists(package));
+
+        WindowFixture opening;
+        QVERIFY(Shown(*opening.form));
+        opening.dialog.answers = {package};
+        QTest::keyClick(opening.form->SetName, Qt::Key_O, Qt::ControlModifier);
+        QCOMPARE(opening.dialog.starts.size(), 1);
+        QCOMPARE(opening.form->PluginName->text(), u"keys"_s);
+        QCOMPARE(opening.form->Repos.Count(), 1);
+        QCOMPARE(opening.prompts.errors, QStringList());
+    }
+};
+
+ZENTRI_TEST(KeyboardTest)
+#include "KeyboardTest.moc"
