@@ -5,6 +5,7 @@
 #include "LabeledEdit.h"
 #include "SpinButton.h"
 #include "WindowFonts.h"
+#include "WindowPalette.h"
 #include "base/Error.h"
 #include "base/Prompts.h"
 
@@ -34,6 +35,7 @@ TForm1::TForm1(const QString& programFolder, const QStringList& arguments, Promp
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setFont(WindowFont());
+    setPalette(ClassicPalette());
     SetOuterWidth(kWideWidth); // the whole layout; FormCreate narrows it
 
     BuildEditor();
