@@ -22,6 +22,14 @@ ensure_packages() {
     "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 }
 
+# Installs what it can of packages the program does without (it then looks plainer); when they
+# cannot be had, for instance with no package registry in reach, it says so and goes on.
+ensure_optional_packages() {
+    if ! (ensure_packages "$@"); then
+        echo "Warning: could not install $*; the editor starts without them." >&2
+    fi
+}
+
 BUILD_PACKAGES=(g++ cmake ninja-build qt6-base-dev zlib1g-dev libgl-dev)
 # The MIME database tool that registering the editor for .zrk files runs.
 RUN_PACKAGES=(shared-mime-info)

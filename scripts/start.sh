@@ -22,6 +22,7 @@ MSG
     exit 1
 fi
 
-ensure_packages "${BUILD_PACKAGES[@]}" "${WINDOW_PACKAGES[@]}" "${RUN_PACKAGES[@]}"
+ensure_packages "${BUILD_PACKAGES[@]}"
+ensure_optional_packages "${WINDOW_PACKAGES[@]}" "${RUN_PACKAGES[@]}"
 build --target zentri-deviza
 exec "$BUILD_DIR/src/ui/zentri-deviza" "$@"
