@@ -10,11 +10,60 @@
 #include "platform/ProgramFolder.h"
 
 #include <QApplication>
+#include <QCommandLineParser>
+#include <cstdio>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
+namespace {
+
+// Qt's help with the program's name where it has no application to ask for one.
+QString Usage(const QCommandLineParser& parser)
+{
+    return parser.helpText().replace(u"<executable_name>"_s, u"zentri-deviza"_s);
+}
+
+// --help and --version answer on standard output, a mistake on standard error, before any
+// window or display is needed; nothing when the editor starts.
+std::optional<int> AnswerCommandLine(int argc, char* argv[])
+{
+    QStringList words;
+    for (int i = 0; i < argc; ++i)
+        words.append(QString::fromLocal8Bit(argv[i]));
+    QCommandLineParser parser;
+    parser.setApplicationDescription(u"Zentri DevizaV: the editor of plugins for Zentri, the settings application "
+                                     u"for Symbian phones."_s);
+    parser.addPositionalArgument(u"PACKAGE"_s, u"A .zrk plugin package to open at start-up."_s, u"[PACKAGE]"_s);
+    const QCommandLineOption help({u"h"_s, u"help"_s}, u"Show this help."_s);
+    const QCommandLineOption version({u"v"_s, u"version"_s}, u"Show the version."_s);
+    parser.addOption(help);
+    parser.addOption(version);
+    const auto print = [](FILE* stream, const QString& text) {
+        const QByteArray bytes = text.toLocal8Bit();
+        std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stream);
+    };
+    if (!parser.parse(words)) {
+        print(stderr, parser.errorText() + u"\n"_s + Usage(parser));
+        return 2;
+    }
+    if (parser.isSet(help)) {
+        print(stdout, Usage(parser));
+        return 0;
+    }
+    if (parser.isSet(version)) {
+        print(stdout, u"zentri-deviza %1\n"_s.arg(QString::fromLatin1(ZENTRI_VERSION)));
+        return 0;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
 int main(int argc, char* argv[])
 {
+    if (const std::optional<int> answered = AnswerCommandLine(argc, argv))
+        return *answered;
     QApplication app(argc, argv);
     QApplication::setApplicationName(u"Zentri DevizaV"_s);
     QApplication::setApplicationDisplayName(u"Zentri DevizaV"_s);
