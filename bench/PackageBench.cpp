@@ -1,9 +1,13 @@
 // Saves and opens a package of 1000 entries with 45 choices each, the largest plugin the editor
-// makes, and prints the time of each (best of several runs).
+// makes, and prints the time of each (best of several runs); the save with its floor, the
+// package's bytes written twice with a flush to the device each, as a save must at the least
+// write the repository file and then the package holding it.
+#include "Floor.h"
 #include "LargePlugin.h"
 #include "base/Prompts.h"
 #include "files/PackageOpen.h"
 #include "files/PackageSave.h"
+#include "files/WholeFile.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -43,6 +47,9 @@ int main(int argc, char* argv[])
     const int runs = 5;
     qint64 bestSave = std::numeric_limits<qint64>::max();
     qint64 bestOpen = std::numeric_limits<qint64>::max();
+    qint64 floor = std::numeric_limits<qint64>::max();
+    QByteArray packageBytes;
+    // Save, open and floor take turns, so a noisy moment of the machine falls on all alike.
     for (int i = 0; i < runs; ++i) {
         QElapsedTimer timer;
         timer.start();
@@ -60,9 +67,19 @@ int main(int argc, char* argv[])
                          static_cast<long long>(repos.Count()));
             return 1;
         }
+
+        if (packageBytes.isEmpty())
+            packageBytes = ReadWholeFile(package);
+        const qint64 floorRun = bench::FloorNs(dir.filePath(u"floor.zrk"_s), packageBytes, 2);
+        if (floorRun < 0) {
+            std::fprintf(stderr, "cannot write the floor's files\n");
+            return 1;
+        }
+        floor = std::min(floor, floorRun);
     }
     std::printf("package: 1000 entries x 45 choices, %lld bytes\n", static_cast<long long>(QFileInfo(package).size()));
     std::printf("save (best of %d): %.1f ms\n", runs, static_cast<double>(bestSave) / 1e6);
+    bench::PrintFloor(bestSave, floor);
     std::printf("open (best of %d): %.1f ms\n", runs, static_cast<double>(bestOpen) / 1e6);
     return 0;
 }

@@ -1,7 +1,10 @@
 // Writes the repository file of a plugin of 1000 entries with 45 choices each, the most the
-// format allows per entry, and prints the time and the throughput of the best of several runs.
+// format allows per entry, and prints the time and the throughput of the best of several runs,
+// with the floor of writing the same bytes with a flush to the device and a rename.
+#include "Floor.h"
 #include "LargePlugin.h"
 #include "files/RepositoryFileWriter.h"
+#include "files/WholeFile.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -9,6 +12,7 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
+#include <limits>
 
 using namespace Qt::StringLiterals;
 using namespace zentri;
@@ -20,18 +24,29 @@ int main(int argc, char* argv[])
 
     QTemporaryDir dir;
     const QString path = dir.filePath(u"fac12345.cre"_s);
+    WriteRepositoryFile(path, u"12345"_s, repos);
+    const QByteArray written = ReadWholeFile(path);
     const int runs = 10;
     qint64 best = std::numeric_limits<qint64>::max();
+    qint64 floor = std::numeric_limits<qint64>::max();
+    // The two take turns, so a noisy moment of the machine falls on both alike.
     for (int i = 0; i < runs; ++i) {
         QElapsedTimer timer;
         timer.start();
         WriteRepositoryFile(path, u"12345"_s, repos);
         best = std::min(best, timer.nsecsElapsed());
+        const qint64 floorRun = bench::FloorNs(dir.filePath(u"floor.cre"_s), written);
+        if (floorRun < 0) {
+            std::fprintf(stderr, "cannot write the floor's file\n");
+            return 1;
+        }
+        floor = std::min(floor, floorRun);
     }
     const qint64 bytes = QFile(path).size();
     const double seconds = static_cast<double>(best) / 1e9;
     std::printf("repository file: 1000 entries x 45 choices, %lld bytes\n", static_cast<long long>(bytes));
     std::printf("write (best of %d): %.2f ms, %.1f MiB/s\n", runs, seconds * 1e3,
                 static_cast<double>(bytes) / seconds / (1024.0 * 1024.0));
+    bench::PrintFloor(best, floor);
     return 0;
 }

@@ -1,41 +1,109 @@
-// Appends little-endian fields to a byte buffer: the one way binary records are written.
+// Appends little-endian fields to a byte buffer, or fills a fixed region with them: the one way
+// binary records are written.
 #pragma once
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QStringView>
+#include <QtEndian>
+#include <array>
 #include <bit>
 #include <cstdint>
+#include <cstring>
 
 namespace zentri {
 
+// Each field goes in with one step and one copy, never a byte at a time: writing files of
+// megabytes is bound by the number of steps. A writer over a region (a record composed on the
+// stack, or bytes set aside for a run of fixed-size records) costs no call at all per field.
 class ByteWriter
 {
 public:
-    explicit ByteWriter(QByteArray& out) : m_out(out) {}
+    // Appends behind what the buffer already holds.
+    explicit ByteWriter(QByteArray& out) : m_out(&out), m_start(out.size()) {}
+    // Fills the size bytes from data in place. A field that does not fit is dropped and sets a
+    // failure that stays set, as ByteReader's reads do, so nothing is written past the region.
+    ByteWriter(char* data, qsizetype size) : m_begin(data), m_cursor(data), m_limit(data + size) {}
+    template <std::size_t N> explicit ByteWriter(std::array<char, N>& region) : ByteWriter(region.data(), N) {}
 
-    void U8(std::uint8_t v) { m_out.append(static_cast<char>(v)); }
-    void U16(std::uint16_t v)
+    // Whether every field fitted; always so for a buffer, which grows.
+    bool Ok() const { return m_ok; }
+    // What this writer has written so far.
+    QByteArrayView Written() const
     {
-        U8(static_cast<std::uint8_t>(v));
-        U8(static_cast<std::uint8_t>(v >> 8));
+        if (m_out)
+            return QByteArrayView(*m_out).sliced(m_start);
+        return QByteArrayView(m_begin, m_cursor - m_begin);
     }
-    void U32(std::uint32_t v)
+
+    void U8(std::uint8_t v)
     {
-        U16(static_cast<std::uint16_t>(v));
-        U16(static_cast<std::uint16_t>(v >> 16));
+        if (char* at = Grow(1))
+            *at = static_cast<char>(v);
     }
+    void U16(std::uint16_t v) { Little(v); }
+    void U32(std::uint32_t v) { Little(v); }
     void I32(std::int32_t v) { U32(static_cast<std::uint32_t>(v)); }
-    void U64(std::uint64_t v)
-    {
-        U32(static_cast<std::uint32_t>(v));
-        U32(static_cast<std::uint32_t>(v >> 32));
-    }
+    void U64(std::uint64_t v) { Little(v); }
     void F64(double v) { U64(std::bit_cast<std::uint64_t>(v)); }
-    void Bytes(QByteArrayView bytes) { m_out.append(bytes); }
-    void Zeros(qsizetype count) { m_out.append(count, '\0'); }
+    void Bytes(QByteArrayView bytes)
+    {
+        if (bytes.isEmpty())
+            return;
+        if (char* at = Grow(bytes.size()))
+            std::memcpy(at, bytes.data(), static_cast<std::size_t>(bytes.size()));
+    }
+    void Zeros(qsizetype count)
+    {
+        if (count <= 0)
+            return;
+        if (char* at = Grow(count))
+            std::memset(at, 0, static_cast<std::size_t>(count));
+    }
+    // The text's UTF-16 code units, each little-endian, in one copy.
+    void Utf16(QStringView text)
+    {
+        if (text.isEmpty())
+            return;
+        if (char* at = Grow(2 * text.size()))
+            qToLittleEndian<char16_t>(text.utf16(), text.size(), at);
+    }
+    // Room in a buffer for count more bytes, so one filled in many small steps is not moved as it grows.
+    void Reserve(qsizetype count)
+    {
+        if (m_out)
+            m_out->reserve(m_out->size() + count);
+    }
 
 private:
-    QByteArray& m_out;
+    template <typename T> void Little(T v)
+    {
+        if (char* at = Grow(sizeof v))
+            qToLittleEndian(v, at);
+    }
+    // Where the next count bytes go, for the caller to fill; null when a region has no room.
+    char* Grow(qsizetype count)
+    {
+        if (m_out) {
+            const qsizetype at = m_out->size();
+            m_out->resize(at + count);
+            return m_out->data() + at;
+        }
+        if (!m_ok || count > m_limit - m_cursor) {
+            m_ok = false;
+            return nullptr;
+        }
+        char* at = m_cursor;
+        m_cursor += count;
+        return at;
+    }
+
+    QByteArray* m_out = nullptr;
+    qsizetype m_start = 0;
+    char* m_begin = nullptr;
+    char* m_cursor = nullptr;
+    char* m_limit = nullptr;
+    bool m_ok = true;
 };
 
 } // namespace zentri

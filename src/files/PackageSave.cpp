@@ -50,7 +50,8 @@ void SavePackage(const QString& programFolder, const PluginHeader& header, const
     RefuseLink(repositoryPath);
 
     WriteDescriptor(descriptorPath, header.SetName, header.SetDescr, u"fac"_s + header.SetUID);
-    WriteWholeFile(repositoryPath, repositoryBytes);
+    // The loose repository file is packed and removed: only the package needs to reach the device.
+    WriteWholeFile(repositoryPath, repositoryBytes, FileDurability::Cached);
 
     QFile::remove(partPath);
     bool complete = false;

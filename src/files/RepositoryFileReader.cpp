@@ -9,6 +9,7 @@
 #include "model/Codes.h"
 #include "model/NumberText.h"
 
+#include <QtEndian>
 #include <charconv>
 #include <cmath>
 
@@ -59,9 +60,8 @@ QString ReadString(ByteReader& in, std::int32_t key)
     if (!in.Ok())
         throw Damage{u"он короче, чем обещают его счётчики"_s};
     QString out(bytes / 2, Qt::Uninitialized);
-    for (qsizetype i = 0; i < out.size(); ++i)
-        out[i] = QChar(static_cast<char16_t>(static_cast<std::uint8_t>(text[2 * i]) |
-                                             static_cast<std::uint8_t>(text[2 * i + 1]) << 8));
+    if (!out.isEmpty())
+        qFromLittleEndian<char16_t>(text.data(), out.size(), out.data());
     return out;
 }
 
@@ -124,24 +124,26 @@ std::uint32_t DecodeSettings(QByteArrayView bytes, const QString& path, Reposito
     try {
         const auto shortFile = Damage{u"он короче, чем обещают его счётчики"_s};
         ByteReader in(bytes);
-        in.Seek(21);
-        repositoryUid = in.U32();
-        in.Seek(29);
+        rf::TRepositoryHeader header;
+        header.Read(in);
+        repositoryUid = header.iRepositoryUid;
+        // The file holds one policy per setting, so the policy count stands for both.
         const std::int32_t count = in.I32();
         if (!in.Ok() || count < 0)
             throw shortFile;
-        // Every setting takes at least ten bytes besides its 30-byte access policy record.
-        const qint64 least = qint64(count) * (rf::kAccessPolicyRecordSize + 10) + 42 + 4;
+        // Every setting takes its access policy record and at least its header and one byte of value.
+        const qint64 least = qint64(count) * (rf::kAccessPolicyRecordSize + rf::kLeastSettingSize) +
+                             rf::kBeforeSettingsSize + rf::kCountSize;
         if (least > in.Remaining())
             throw shortFile;
-        in.Skip(qint64(count) * rf::kAccessPolicyRecordSize + 42);
+        in.Skip(qint64(count) * rf::kAccessPolicyRecordSize + rf::kBeforeSettingsSize);
 
         for (std::int32_t i = 0; i < count; ++i) {
-            const std::int32_t key = in.I32();
-            in.Skip(4); // metadata
-            const std::uint8_t type = in.U8();
-            if (!in.Ok())
+            rf::TSettingHeader setting;
+            if (!setting.Read(in))
                 throw shortFile;
+            const std::int32_t key = setting.iKey;
+            const std::uint8_t type = setting.iType;
             QString text;
             if (type == rf::kSettingInt) {
                 text = QString::number(in.I32());
@@ -193,8 +195,9 @@ QList<RepositorySetting> DecodeRepositorySettings(QByteArrayView bytes, const QS
 
 std::optional<std::uint32_t> RepositoryFileUid(QByteArrayView bytes)
 {
+    // Read on its own: a file cut short behind the UID still names it.
     ByteReader header(bytes);
-    header.Seek(21);
+    header.Seek(rf::kRepositoryUidOffset);
     const std::uint32_t uid = header.U32();
     if (!header.Ok())
         return std::nullopt;

@@ -63,7 +63,7 @@ int CreateSibling(const QString& path, QByteArray& siblingName)
 // The bytes go to a new file beside the target, reach the device, and are then renamed over the
 // target in one step. rename(2) replaces whatever stands at the path, a symbolic link included,
 // so nothing is ever written through a link to a file elsewhere.
-void WriteWholeFile(const QString& path, QByteArrayView bytes)
+void WriteWholeFile(const QString& path, QByteArrayView bytes, FileDurability durability)
 {
     const auto fail = [&path](int error) {
         return Error(u"Cannot create file \"%1\". %2"_s.arg(path, SystemReason(error)));
@@ -77,7 +77,7 @@ void WriteWholeFile(const QString& path, QByteArrayView bytes)
     const QByteArray target = QFile::encodeName(path);
     if (::lstat(target.constData(), &old) == 0 && S_ISREG(old.st_mode))
         ::fchmod(fd, old.st_mode & 07777);
-    if (!WriteAll(fd, bytes) || ::fsync(fd) != 0) {
+    if (!WriteAll(fd, bytes) || (durability == FileDurability::Synced && ::fsync(fd) != 0)) {
         const int error = errno;
         ::close(fd);
         ::unlink(sibling.constData());
