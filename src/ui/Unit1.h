@@ -69,99 +69,188 @@ public:
     void ClearEditor();
 
     // Handlers, named after the control and event they serve.
+
+    // Start-up: narrows the window, fills the SDK list and opens a package named on the command line.
     void FormCreate(const QStringList& arguments);
+    // Any change of an entry field or a «Тип значения:» pick: turns the entry signal on.
     void RepUIDChange();
+    // A character typed into either description: Enter is swallowed, as each is one paragraph.
     void TweakDescrKeyPress(QObject* sender, QChar& key);
+    // A character typed after «Уид плагина: 0хfac»: only hexadecimal digits, at most five.
     void SetUIDKeyPress(QChar& key);
+    // «Вид значения:» picked: shows that kind's fields, sets «Использовать комбо» and the value type.
     void KeyViewChange();
+    // «Использовать комбо» ticked or cleared: enables the choice group and widens or narrows the window.
     void isComboClick();
+    // «Разделитель» changed: keeps its first character only.
     void LabeledEdit1Change();
+    // «Добавить» under the entry editor: appends the entry to the tweak list and selects its line.
     void Button4Click();
+    // «Сохранить» under the entry editor: saves the edited entry over the selected line.
     void Button6Click();
+    // «Удалить» beside it: deletes the selected entry and clears the editor.
     void Button3Click();
+    // A line of the tweak list selected by the user: loads its entry into the editor.
     void RepoListClick();
+    // The upper arrow beside the tweak list: moves the selected entry one line up.
     void SpinButton1UpClick();
+    // The lower arrow beside the tweak list: moves the selected entry one line down.
     void SpinButton1DownClick();
+    // Typing into «Текст» or «Знач.» of the choice group: turns the choice signal on.
     void NewComboNameChange();
+    // «Добавить» in the choice group: appends the typed choice to both choice lists.
     void Button1Click();
+    // «Сохранить» in the choice group: replaces the selected choice with the typed one.
     void Button7Click();
+    // «Удалить» in the choice group: deletes the selected choice from both lists.
     void Button2Click();
+    // A key in the choice labels: puts the values on the same line and the pair into the fields.
     void ComboListNamesKeyDown();
+    // A mouse button in the choice labels: the same as a key there.
     void ComboListNamesMouseDown();
+    // A key in the choice values: puts the labels on the same line and the pair into the fields.
     void ComboListValuesKeyDown();
+    // A mouse button in the choice values: the same as a key there.
     void ComboListValuesMouseDown();
+    // «Сохранить» of the plugin, or Ctrl+S: saves the header and the tweak list as the package.
     void Button11Click();
+    // «Открыть», or Ctrl+O: opens a package, asking for it when the button sent it (start-up passes none).
     void Button12Click(QObject* sender);
+    // «Ассоциация плагинов»: makes this editor the program that opens .zrk packages for the user.
     void Button13Click();
+    // «Создать через SDK», never shown: builds the repository file from the source window's text.
     void Button5Click();
+    // «Просмотр исходника», never shown: renders the tweak list as text in the source window.
     void Button10Click();
 
     // The tweak entry editor.
+
+    // The entry's name, «Твик =)» at first
     QLineEdit* TweakName;
+    // The entry's description below it, «Твикнутое описание =)» at first
     QPlainTextEdit* TweakDescr;
+    // «Уид: » before RepUID
     QLabel* Label3;
+    // The setting's UID in the central repository, «0x12345678» at first
     QLineEdit* RepUID;
+    // «Ключ:» before RepKey
     QLabel* Label4;
+    // The setting's key (number), «1» at first
     QLineEdit* RepKey;
+    // «Тип значения:» before KeyType
     QLabel* Label5;
+    // The value type: «Вещественное», «Строка» or «Число»
     QComboBox* KeyType;
+    // «Вид значения:» before KeyView
     QLabel* Label6;
+    // The presentation kind, «Обычное» to «Слайдер»
     QComboBox* KeyView;
+    // «Использовать комбо»: the entry offers choices from the choice group
     QCheckBox* isCombo;
+    // «Минимальное значение:» before MinValue
     QLabel* Label7;
+    // The entry's minimum; hidden for a UID list and a path
     QLineEdit* MinValue;
+    // «Максимальное значение:» before MaxValue
     QLabel* Label8;
+    // The entry's maximum (a string's longest length); hidden with MinValue
     QLineEdit* MaxValue;
+    // «Разделитель»: the UID list's one separator character, in the minimum's row
     TLabeledEdit* LabeledEdit1;
+    // «Выбор:» before ComboBox1, shown for a path only
     QLabel* Label15;
+    // A path's target, «Файл» or «Папка», in the minimum's row
     QComboBox* ComboBox1;
+    // «Увеличить номер ключа»: «Добавить» counts the key up afterwards
     QCheckBox* IncKey;
+    // «Добавить» under the entry editor: adds the entry to the tweak list
     QPushButton* Button4;
+    // «Сохранить» under the entry editor: saves the edited entry over its line
     QPushButton* Button6;
+    // «Удалить» beside it: deletes the selected entry
     QPushButton* Button3;
 
     // The tweak list.
+
+    // One line per entry of the plugin; selecting a line loads it
     TListBox* RepoList;
+    // The two arrows right of the tweak list: move the selected entry
     TSpinButton* SpinButton1;
 
     // The choice group.
+
+    // «Комбо»: the entry's choices, enabled and shown while they are used
     QGroupBox* GroupBox1;
+    // «Элементов:» before ComboNum
     QLabel* Label9;
+    // The number of choices, «0» at first
     QLabel* ComboNum;
+    // «Текст» before NewComboName
     QLabel* Label1;
+    // The label of the choice being typed
     QLineEdit* NewComboName;
+    // «Знач.» before NewComboValue
     QLabel* Label2;
+    // The value of the choice being typed, «0» at first
     QLineEdit* NewComboValue;
+    // «Сохранить» in the choice group: replaces the selected choice
     QPushButton* Button7;
+    // «Добавить» in the choice group: adds the typed choice
     QPushButton* Button1;
+    // The choices' labels, line for line with ComboListValues
     TListBox* ComboListNames;
+    // The choices' values, right of their labels
     TListBox* ComboListValues;
+    // «Увеличивать значение»: each add counts the typed value up
     QCheckBox* CheckBox2;
+    // «Удалить» in the choice group: deletes the selected choice
     QPushButton* Button2;
 
     // The plugin header and the file actions.
+
+    // «Плагин:» before SetName
     QLabel* Label10;
+    // The plugin's title, «Название плагина» at first
     QLineEdit* SetName;
+    // «Описание» before SetDescr
     QLabel* Label11;
+    // The plugin's description, «Описание плагина» at first
     QPlainTextEdit* SetDescr;
+    // «Файл плагина» before PluginName
     QLabel* Label19;
+    // The package's file and folder name, «my_tweak» at first
     QLineEdit* PluginName;
+    // «Уид плагина: 0хfac», read together with SetUID
     QLabel* Label12;
+    // The plugin UID's last five hexadecimal digits, «00000» at first
     QLineEdit* SetUID;
+    // «Открыть»: opens a package
     QPushButton* Button12;
+    // «Сохранить» of the plugin: saves the package
     QPushButton* Button11;
+    // «добавление»: «Открыть» appends to the open plugin instead of replacing it
     QCheckBox* CheckBox1;
+    // «Ассоциация плагинов»: opens .zrk packages with this editor
     QPushButton* Button13;
 
     // The notices.
+
+    // «Zentri DevizaV» in blue
     QLabel* Label17;
+    // «Присылайте готовые плагины авторам Zentri на проверку!» in maroon
     QLabel* Label16;
+    // «  Хорошие плагины будут добавлены на сервер для скачки из приложения!» in maroon
     QLabel* Label18;
 
     // The dormant SDK conversion and source view.
+
+    // «SDK:», never shown
     QLabel* Label13;
+    // The installed SDKs found at start-up, never shown
     QComboBox* SDKList;
+    // «Создать через SDK», never shown: builds the repository file with the SDK
     QPushButton* Button5;
+    // «Просмотр исходника», never shown: shows the source window
     QPushButton* Button10;
 
 private:

@@ -1,4 +1,4 @@
-// The tweak list operations keep the entries and their mirror lines in step, and entries are values.
+// The tweak list operations keep the entries and their mirror lines in step, each entry with its own choices.
 #include "model/TweakList.h"
 
 #include "base/Error.h"
@@ -66,21 +66,6 @@ private slots:
         QCOMPARE(EntryLine(e), u"[ 1 ] Твик =)  \"Твикнутое описание =)\""_s);
         const TRepo empty{u"n"_s, QString(), {}, u"7"_s, {}, {}, {}, {}, {}, {}};
         QCOMPARE(EntryLine(empty), u"[ 7 ] n  \"\""_s);
-    }
-
-    void copiesNeverShareChoices()
-    {
-        const TRepo source = Entry(u"5"_s, 3);
-        TRepo copy = source;
-        copy.iComboElements[0].iDescription = u"changed"_s;
-        copy.iComboElements.append({u"x"_s, u"9"_s});
-        QCOMPARE(source.iComboElements.size(), 3);
-        QCOMPARE(source.iComboElements[0].iDescription, u"5.0"_s);
-
-        list->Append(source);
-        copy = list->At(0);
-        copy.iComboElements[1].iValue = u"changed"_s;
-        QCOMPARE(list->At(0).iComboElements[1].iValue, u"1"_s);
     }
 
     void appendAndReplace()

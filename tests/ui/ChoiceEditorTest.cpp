@@ -89,7 +89,7 @@ private slots:
         for (const QString& value : values)
             AddChoice(form, u"c"_s, value);
         for (int i = 0; i < deleted; ++i)
-            Click(form.Button2);
+            DeleteChoice(form);
 
         QCOMPARE(form.MinValue->text(), min);
         QCOMPARE(form.MaxValue->text(), max);
@@ -131,7 +131,7 @@ private slots:
         Click(form.CheckBox2);
         Type(form.NewComboValue, first);
         for (qsizetype i = 0; i < values.size(); ++i)
-            Click(form.Button1);
+            AddChoice(form);
 
         QCOMPARE(Lines(form.ComboListValues), values);
         QCOMPARE(form.ComboNum->text(), QString::number(values.size()));
@@ -172,7 +172,7 @@ private slots:
         Type(form.NewComboName, u"typed"_s);
         Type(form.MaxValue, u"999"_s);
 
-        Click(form.Button2);
+        DeleteChoice(form);
         QCOMPARE(Lines(form.ComboListValues), left);
         QStringList labels;
         for (const QString& value : left)
@@ -217,7 +217,7 @@ private slots:
         QCOMPARE(ChoiceSignal(form), u"on"_s);
         QCOMPARE(form.ComboListValues->SelectedLine(), selected);
 
-        Click(form.Button7);
+        SaveChoice(form);
         QCOMPARE(Lines(form.ComboListNames), labels);
         QCOMPARE(Lines(form.ComboListValues), values);
         QCOMPARE(form.ComboListNames->SelectedLine(), selected);
@@ -315,13 +315,13 @@ private slots:
         QCOMPARE(form.ComboListNames->SelectedLine(), 1);
         QCOMPARE(form.ComboListValues->SelectedLine(), 1);
 
-        Click(form.Button2);
+        DeleteChoice(form);
         QCOMPARE(Lines(form.ComboListNames), (QStringList{u"Один"_s, u"Три"_s}));
         QCOMPARE(Lines(form.ComboListValues), (QStringList{u"4"_s, u"3"_s}));
         QCOMPARE(form.ComboNum->text(), u"2"_s);
         Type(form.TweakName, u"Тон"_s);
         Type(form.TweakDescr, u"Громкость"_s);
-        Click(form.Button4);
+        AddEntry(form);
         QCOMPARE(window.prompts.errors, QStringList());
         QCOMPARE(form.Repos.Count(), 1);
         QCOMPARE(form.Repos.At(0).iComboElements, (QList<TComboElement>{{u"Один"_s, u"4"_s}, {u"Три"_s, u"3"_s}}));
@@ -352,7 +352,7 @@ private slots:
         ClickLine(form.RepoList, 0);
         QCOMPARE(form.ComboNum->text(), u"45"_s);
         QVERIFY(fits());
-        Click(form.Button2);
+        DeleteChoice(form);
         QCOMPARE(form.ComboNum->text(), u"44"_s);
         QVERIFY(fits());
     }

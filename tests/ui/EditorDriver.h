@@ -1,7 +1,8 @@
-// Drives the entry editor and the choice group as the user does (typing, picking from the open
-// list with the mouse, clicking lines and buttons) and reads back the two change signals.
+// Drives the main window as the user does (typing, picking from the open list with the mouse,
+// clicking lines and buttons named by what they do) and reads back the two change signals.
 #pragma once
 
+#include "ui/SpinButton.h"
 #include "ui/Unit1.h"
 
 #include <QAbstractItemView>
@@ -11,6 +12,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QToolButton>
 
 namespace zentri::test {
 
@@ -62,12 +64,96 @@ inline void Click(QCheckBox* box)
     QTest::mouseClick(box, Qt::LeftButton, {}, {6, box->height() / 2});
 }
 
-// Types a choice and adds it with the group's "Добавить".
+// The entry editor's buttons and the arrows beside the tweak list.
+
+// «Добавить» under the entry editor: the entry goes to the end of the tweak list.
+inline void AddEntry(TForm1& form)
+{
+    Click(form.Button4);
+}
+
+// «Сохранить» under the entry editor: the entry replaces the selected line's.
+inline void SaveEntry(TForm1& form)
+{
+    Click(form.Button6);
+}
+
+// «Удалить» beside it: the selected entry leaves the tweak list.
+inline void DeleteEntry(TForm1& form)
+{
+    Click(form.Button3);
+}
+
+// The upper arrow beside the tweak list: the selected entry moves one line up.
+inline void MoveEntryUp(TForm1& form)
+{
+    QTest::mouseClick(form.SpinButton1->UpHalf(), Qt::LeftButton);
+}
+
+// The lower arrow: the selected entry moves one line down.
+inline void MoveEntryDown(TForm1& form)
+{
+    QTest::mouseClick(form.SpinButton1->DownHalf(), Qt::LeftButton);
+}
+
+// The choice group's buttons.
+
+// «Добавить» in the choice group: the typed choice goes to the end of both lists.
+inline void AddChoice(TForm1& form)
+{
+    Click(form.Button1);
+}
+
+// Types a choice and adds it.
 inline void AddChoice(TForm1& form, const QString& label, const QString& value)
 {
     Type(form.NewComboName, label);
     Type(form.NewComboValue, value);
-    Click(form.Button1);
+    AddChoice(form);
+}
+
+// «Сохранить» in the choice group: the typed choice replaces the selected one.
+inline void SaveChoice(TForm1& form)
+{
+    Click(form.Button7);
+}
+
+// «Удалить» in the choice group: the selected choice leaves both lists.
+inline void DeleteChoice(TForm1& form)
+{
+    Click(form.Button2);
+}
+
+// The file actions, named apart from the package flows they start.
+
+// «Сохранить» of the plugin: the header and the tweak list are saved as the package.
+inline void ClickSavePackage(TForm1& form)
+{
+    Click(form.Button11);
+}
+
+// «Открыть»: the open dialog is asked for the package to open.
+inline void ClickOpenPackage(TForm1& form)
+{
+    Click(form.Button12);
+}
+
+// «Ассоциация плагинов»: the editor becomes the program that opens packages.
+inline void Associate(TForm1& form)
+{
+    Click(form.Button13);
+}
+
+// «Просмотр исходника», never shown: the tweak list as text in the source window.
+inline void ShowSource(TForm1& form)
+{
+    Click(form.Button10);
+}
+
+// «Создать через SDK», never shown: the repository file built from the source window's text.
+inline void CreateWithSdk(TForm1& form)
+{
+    Click(form.Button5);
 }
 
 // "on" when the save button is bold green and the add button bold red, "off" when both are

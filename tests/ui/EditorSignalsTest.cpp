@@ -47,7 +47,7 @@ private slots:
         }
         Pick(form.KeyView, kind);
         QCOMPARE(EntrySignal(form), u"on"_s);
-        Click(form.Button4);
+        AddEntry(form);
         QCOMPARE(EntrySignal(form), u"off"_s);
 
         if (action == u"TweakDescr"_s)
@@ -75,20 +75,20 @@ private slots:
         QCOMPARE(ChoiceSignal(form), u"off"_s);
         QTest::keyClicks(form.NewComboValue, u"5"_s);
         QCOMPARE(ChoiceSignal(form), u"on"_s);
-        Click(form.Button1);
+        AddChoice(form);
         QCOMPARE(ChoiceSignal(form), u"off"_s);
-        Click(form.Button4);
+        AddEntry(form);
         QCOMPARE(EntrySignal(form), u"off"_s);
 
         QTest::keyClicks(form.NewComboName, u"x"_s);
         QCOMPARE(ChoiceSignal(form), u"on"_s);
         QCOMPARE(EntrySignal(form), u"off"_s);
-        Click(form.Button7);
+        SaveChoice(form);
         QCOMPARE(ChoiceSignal(form), u"off"_s);
         QCOMPARE(EntrySignal(form), u"on"_s);
-        Click(form.Button4);
+        AddEntry(form);
         QTest::keyClicks(form.NewComboName, u"y"_s);
-        Click(form.Button2);
+        DeleteChoice(form);
         QCOMPARE(ChoiceSignal(form), u"on"_s);
         QCOMPARE(EntrySignal(form), u"on"_s);
     }

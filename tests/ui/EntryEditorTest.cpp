@@ -153,11 +153,11 @@ private slots:
         WindowFixture window;
         TForm1& form = *window.form;
         QVERIFY(Shown(form));
-        Click(form.Button4); // the window's starting fields make a complete entry
+        AddEntry(form); // the window's starting fields make a complete entry
         const TRepo first = form.Repos.At(0);
 
         Compose(form);
-        Click(form.Button4);
+        AddEntry(form);
         QCOMPARE(Describe(form.Repos.At(1)), Describe(expected));
         QCOMPARE(Lines(form.RepoList), (QStringList{EntryLine(first), EntryLine(expected)}));
         QCOMPARE(form.RepoList->SelectedLine(), 1);
@@ -166,7 +166,7 @@ private slots:
         ClickLine(form.RepoList, 0);
         QCOMPARE(form.TweakName->text(), first.iName);
         Compose(form);
-        Click(form.Button6);
+        SaveEntry(form);
         QCOMPARE(Describe(form.Repos.At(0)), Describe(expected));
         QCOMPARE(Lines(form.RepoList), (QStringList{EntryLine(expected), EntryLine(expected)}));
         QCOMPARE(form.RepoList->SelectedLine(), 0);
@@ -186,7 +186,7 @@ private slots:
         QGuiApplication::clipboard()->setText(u"d1\nd2\r\nd3"_s);
         QTest::keyClick(form.TweakDescr, Qt::Key_V, Qt::ControlModifier);
         QCOMPARE(form.TweakDescr->toPlainText(), u"d1\nd2\nd3"_s);
-        Click(form.Button4);
+        AddEntry(form);
         QCOMPARE(form.Repos.At(0).iDescription, u"d1\r\nd2\r\nd3"_s);
 
         TRepo stored = form.Repos.At(0);
@@ -196,7 +196,7 @@ private slots:
         QCOMPARE(form.TweakDescr->toPlainText(), u"e1\ne2"_s);
         ClickLine(form.RepoList, 0);
         QCOMPARE(form.TweakDescr->toPlainText(), u"d1\nd2\nd3"_s);
-        Click(form.Button6);
+        SaveEntry(form);
         QCOMPARE(form.Repos.At(0).iDescription, u"d1\r\nd2\r\nd3"_s);
         QVERIFY(window.prompts.errors.isEmpty());
     }
@@ -225,7 +225,7 @@ private slots:
         WindowFixture window;
         TForm1& form = *window.form;
         QVERIFY(Shown(form));
-        Click(form.Button4);
+        AddEntry(form);
         const TRepo first = form.Repos.At(0);
 
         if (emptied == u"isCombo"_s) {
@@ -240,8 +240,8 @@ private slots:
         Pick(form.KeyView, kind);
         QCOMPARE(EntrySignal(form), u"on"_s);
 
-        Click(form.Button4);
-        Click(form.Button6);
+        AddEntry(form);
+        SaveEntry(form);
         QCOMPARE(window.prompts.messages, (QStringList{kIncomplete, kIncomplete}));
         QCOMPARE(form.Repos.Count(), 1);
         QCOMPARE(Describe(form.Repos.At(0)), Describe(first));
@@ -274,7 +274,7 @@ private slots:
         QVERIFY(Shown(form));
         Click(form.IncKey);
         Type(form.RepKey, key);
-        Click(form.Button4);
+        AddEntry(form);
         QCOMPARE(form.Repos.Count(), 1);
         QCOMPARE(form.Repos.At(0).iKey, key);
         QCOMPARE(form.RepKey->text(), next);

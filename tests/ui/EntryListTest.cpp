@@ -4,11 +4,9 @@
 #include "EditorDriver.h"
 #include "WindowFixture.h"
 #include "support/TestRegistry.h"
-#include "ui/SpinButton.h"
 
 #include <QGroupBox>
 #include <QLabel>
-#include <QToolButton>
 
 using namespace Qt::StringLiterals;
 using namespace zentri;
@@ -61,19 +59,19 @@ private slots:
         WindowFixture window;
         TForm1& form = *window.form;
         QVERIFY(Shown(form));
-        Click(form.Button3); // nothing to delete
+        DeleteEntry(form); // nothing to delete
         for (const QString& name : {u"a"_s, u"b"_s, u"c"_s})
             form.Repos.Append(Entry(name));
 
         ClickLine(form.RepoList, 1);
         Click(form.isCombo);
         AddChoice(form, u"x"_s, u"1"_s);
-        Click(form.Button6);
+        SaveEntry(form);
         QCOMPARE(EntrySignal(form), u"off"_s);
         QCOMPARE(ChoiceSignal(form), u"off"_s);
         ClickLine(form.RepoList, 1);
         QCOMPARE(form.OuterWidth(), TForm1::kWideWidth);
-        Click(form.Button3);
+        DeleteEntry(form);
         QCOMPARE(Names(form.Repos), (QStringList{u"a"_s, u"c"_s}));
         QCOMPARE(Lines(form.RepoList), EntryLines(form.Repos));
         QCOMPARE(form.RepoList->SelectedLine(), -1);
@@ -93,7 +91,7 @@ private slots:
 
         ClickLine(form.RepoList, 0);
         Pick(form.KeyView, 1);
-        Click(form.Button3);
+        DeleteEntry(form);
         QCOMPARE(Names(form.Repos), QStringList{u"c"_s});
         QVERIFY(form.LabeledEdit1->isVisibleTo(&form));
         QVERIFY(!form.MinValue->isVisibleTo(&form));
@@ -101,10 +99,10 @@ private slots:
         Type(form.TweakDescr, u"d"_s);
         Type(form.RepUID, u"1"_s);
         Type(form.RepKey, u"1"_s);
-        Click(form.Button4);
+        AddEntry(form);
         QCOMPARE(window.prompts.messages, QStringList{u"Заполните все поля!"_s});
-        Click(form.Button6); // no line selected: neither saves nor asks
-        Click(form.Button3);
+        SaveEntry(form); // no line selected: neither saves nor asks
+        DeleteEntry(form);
         QCOMPARE(window.prompts.messages.size(), 1);
         QCOMPARE(form.Repos.Count(), 1);
         QVERIFY(window.prompts.errors.isEmpty());
@@ -144,7 +142,7 @@ private slots:
         }
         QCOMPARE(form.RepoList->SelectedLine(), 1);
         QCOMPARE(form.TweakName->text(), u"edited"_s);
-        Click(form.Button6);
+        SaveEntry(form);
         QCOMPARE(Names(form.Repos), (QStringList{u"a"_s, u"edited"_s}));
         QCOMPARE(Lines(form.RepoList), EntryLines(form.Repos));
     }
@@ -195,6 +193,49 @@ private slots:
         QCOMPARE(form.OuterWidth(), TForm1::kNarrowWidth);
         QCOMPARE(form.ComboListNames->count(), 0);
         QCOMPARE(form.ComboNum->text(), u"0"_s);
+        QVERIFY(window.prompts.errors.isEmpty());
+    }
+
+    // Choices edited for one entry never show up in another: an entry added from edited choices
+    // leaves the first one's as they were, and edits not saved are gone once another line is picked.
+    void eachEntryKeepsItsChoices()
+    {
+        WindowFixture window;
+        TForm1& form = *window.form;
+        QVERIFY(Shown(form));
+        Click(form.isCombo);
+        AddChoice(form, u"Нет"_s, u"0"_s);
+        AddChoice(form, u"Да"_s, u"1"_s);
+        Type(form.TweakName, u"a"_s);
+        AddEntry(form);
+
+        ClickLine(form.ComboListNames, 1);
+        Type(form.NewComboName, u"Иногда"_s);
+        Type(form.NewComboValue, u"2"_s);
+        SaveChoice(form);
+        AddChoice(form, u"Всегда"_s, u"3"_s);
+        Type(form.TweakName, u"b"_s);
+        AddEntry(form);
+
+        const QStringList first{u"Нет"_s, u"Да"_s};
+        const QStringList second{u"Нет"_s, u"Иногда"_s, u"Всегда"_s};
+        ClickLine(form.RepoList, 0);
+        QCOMPARE(Lines(form.ComboListNames), first);
+        QCOMPARE(Lines(form.ComboListValues), (QStringList{u"0"_s, u"1"_s}));
+        DeleteChoice(form);
+        ClickLine(form.RepoList, 1);
+        QCOMPARE(Lines(form.ComboListNames), second);
+        ClickLine(form.RepoList, 0);
+        QCOMPARE(Lines(form.ComboListNames), first);
+
+        DeleteChoice(form);
+        SaveEntry(form);
+        ClickLine(form.RepoList, 1);
+        QCOMPARE(Lines(form.ComboListNames), second);
+        QCOMPARE(Lines(form.ComboListValues), (QStringList{u"0"_s, u"2"_s, u"3"_s}));
+        ClickLine(form.RepoList, 0);
+        QCOMPARE(Lines(form.ComboListNames), QStringList{u"Да"_s});
+        QCOMPARE(form.ComboNum->text(), u"1"_s);
         QVERIFY(window.prompts.errors.isEmpty());
     }
 
@@ -278,7 +319,10 @@ private slots:
             ClickLine(form.RepoList, selected);
         Type(form.TweakName, u"typed"_s);
 
-        QTest::mouseClick(up ? form.SpinButton1->UpHalf() : form.SpinButton1->DownHalf(), Qt::LeftButton);
+        if (up)
+            MoveEntryUp(form);
+        else
+            MoveEntryDown(form);
         QCOMPARE(Names(form.Repos), order);
         for (const TRepo& entry : form.Repos)
             QCOMPARE(entry.iComboElements.first().iDescription, entry.iName);

@@ -123,8 +123,8 @@ private slots:
                 Pick(source.ComboBox1, source.ComboBox1->findText(field.section(u'=', 1)));
         }
         const QStringList composed = Snapshot(source);
-        Click(source.Button4);
-        Click(source.Button11);
+        AddEntry(source);
+        ClickSavePackage(source);
         QCOMPARE(saving.prompts.messages, QStringList{u"Готово!"_s});
         QCOMPARE(saving.prompts.errors, QStringList());
 
@@ -132,7 +132,7 @@ private slots:
         TForm1& target = *opening.form;
         QVERIFY(Shown(target));
         opening.dialog.answers = {saving.programFolder + u"my_tweak/my_tweak.zrk"_s};
-        Click(target.Button12);
+        ClickOpenPackage(target);
         QCOMPARE(target.RepoList->count(), 1);
         ClickLine(target.RepoList, 0);
         QCOMPARE(Snapshot(target), Overridden(composed, canonical));

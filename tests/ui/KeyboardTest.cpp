@@ -22,7 +22,7 @@ private slots:
         TForm1& form = *saving.form;
         QVERIFY(Shown(form));
         Type(form.PluginName, u"keys"_s);
-        Click(form.Button4); // the window's starting fields make a complete entry
+        AddEntry(form); // the window's starting fields make a complete entry
         QTest::keyClick(form.TweakName, Qt::Key_S, Qt::ControlModifier);
         QCOMPARE(saving.prompts.messages, QStringList{u"Готово!"_s});
         const QString package = saving.programFolder + u"keys/keys.zrk"_s;

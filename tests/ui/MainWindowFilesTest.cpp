@@ -1,6 +1,7 @@
 // The window around its file actions: the guard that shows errors, the open dialog (cancelled
 // opens nothing), the header fields handed to and taken back from the flows, also when a flow
 // fails, the editor clearing, and the command line at start-up.
+#include "EditorDriver.h"
 #include "WindowFixture.h"
 #include "base/Error.h"
 #include "files/PluginDescriptor.h"
@@ -123,7 +124,7 @@ private slots:
         FillHeader(form, {u"Mine"_s, u"my words"_s, u"00abc"_s, u"mine"_s});
 
         window.dialog.answers = {std::nullopt};
-        QTest::mouseClick(form.Button12, Qt::LeftButton);
+        ClickOpenPackage(form);
         QCOMPARE(window.dialog.starts, QStringList{window.programFolder});
         QCOMPARE(window.dialog.filters, QStringList{u"Zentri plugins (*.zrk)"_s});
         QCOMPARE(HeaderFields(form), (QStringList{u"Mine"_s, u"my words"_s, u"00abc"_s, u"mine"_s}));
@@ -136,9 +137,9 @@ private slots:
         // A file that is no package: the open flow runs and finds nothing to read.
         const QString notAPackage = window.dir.filePath(u"notes.txt"_s);
         window.dialog.answers = {notAPackage, std::nullopt};
-        QTest::mouseClick(form.Button12, Qt::LeftButton);
+        ClickOpenPackage(form);
         QCOMPARE(window.prompts.messages, QStringList{kNotFound});
-        QTest::mouseClick(form.Button12, Qt::LeftButton);
+        ClickOpenPackage(form);
         QCOMPARE(window.dialog.starts.last(), notAPackage);
         QCOMPARE(window.prompts.messages.size(), 1);
         QCOMPARE(form.Repos.Count(), 1);
@@ -152,7 +153,7 @@ private slots:
         FillHeader(*w.form, {u"Тема"_s, u"Про всё"_s, u"0abcd"_s, u"blocked"_s});
         PutFile(w.programFolder + u"blocked"_s, "not a folder");
         w.form->Repos.Append(Entry(u"first"_s, u"1"_s));
-        QTest::mouseClick(w.form->Button11, Qt::LeftButton);
+        ClickSavePackage(*w.form);
         QCOMPARE(w.prompts.messages, QStringList());
         QCOMPARE(w.prompts.errors.size(), 1);
         QVERIFY2(
@@ -171,11 +172,11 @@ private slots:
         TForm1& source = *saving.form;
         const QStringList header{u"Тема"_s, u"Про всё"_s, u"0abcd"_s, u"round"_s};
         FillHeader(source, header);
-        QTest::mouseClick(source.Button11, Qt::LeftButton); // an empty list saves nothing
+        ClickSavePackage(source); // an empty list saves nothing
         QVERIFY(saving.prompts.messages.isEmpty());
         source.Repos.Append(Entry(u"first"_s, u"1"_s));
         source.Repos.Append(Entry(u"second"_s, u"2"_s));
-        QTest::mouseClick(source.Button11, Qt::LeftButton);
+        ClickSavePackage(source);
         QCOMPARE(saving.prompts.errors, QStringList());
         QCOMPARE(saving.prompts.messages, QStringList{u"Готово!"_s});
         const QString package = saving.programFolder + u"round/round.zrk"_s;
@@ -188,7 +189,7 @@ private slots:
         target.ComboListNames->addItem(u"a"_s);
         target.ComboListValues->addItem(u"1"_s);
         opening.dialog.answers = {package};
-        QTest::mouseClick(target.Button12, Qt::LeftButton);
+        ClickOpenPackage(target);
         QCOMPARE(opening.prompts.errors, QStringList());
         QCOMPARE(HeaderFields(target), header);
         QCOMPARE(target.Repos.Count(), 2);
@@ -204,7 +205,7 @@ private slots:
         FillHeader(target, {u"x"_s, u"y"_s, u"1"_s, u"z"_s});
         target.TweakName->setText(u"kept"_s);
         opening.dialog.answers = {package};
-        QTest::mouseClick(target.Button12, Qt::LeftButton);
+        ClickOpenPackage(target);
         QCOMPARE(HeaderFields(target), header);
         QCOMPARE(target.Repos.Count(), 4);
         QCOMPARE(target.RepoList->count(), 4);
@@ -230,7 +231,7 @@ private slots:
                  0);
 
         window.dialog.answers = {package};
-        QTest::mouseClick(form.Button12, Qt::LeftButton);
+        ClickOpenPackage(form);
         QCOMPARE(window.prompts.errors.size(), 1);
         QCOMPARE(HeaderFields(form), (QStringList{u"Broken title"_s, u"Broken text"_s, u"qqqqq"_s, u"broken"_s}));
         QCOMPARE(form.Repos.Count(), 1);
@@ -315,7 +316,7 @@ private slots:
 
         // The dialog later starts at the package named on the command line, or in the program folder.
         dialog.answers = {std::nullopt};
-        QTest::mouseClick(form.Button12, Qt::LeftButton);
+        ClickOpenPackage(form);
         QCOMPARE(dialog.starts, QStringList{arguments.size() == 1 ? arguments.first() : folder});
     }
 };

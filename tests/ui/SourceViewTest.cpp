@@ -1,5 +1,6 @@
 // The source view fills the source window and arms the SDK button; the SDK button takes the
 // source window's text as the user left it.
+#include "EditorDriver.h"
 #include "WindowFixture.h"
 #include "files/Utf16TextFile.h"
 #include "support/TestRegistry.h"
@@ -47,7 +48,7 @@ private slots:
 
     void emptyListShowsAnEmptyWindow()
     {
-        w->form->Button10->click();
+        ShowSource(*w->form);
         QVERIFY(form2->isVisible());
         QCOMPARE(form2->Memo1->toPlainText(), QString());
         QVERIFY(!w->form->Button5->isEnabled());
@@ -56,7 +57,7 @@ private slots:
     void renderingFillsTheWindowAndArmsTheSdkButton()
     {
         w->form->Repos.Append(Entry(u"0"_s));
-        w->form->Button10->click();
+        ShowSource(*w->form);
         QVERIFY(form2->isVisible());
         QCOMPARE(form2->pos(), QPoint(0, 0));
         const QStringList lines = form2->Memo1->toPlainText().split(u'\n');
@@ -72,7 +73,7 @@ private slots:
     {
         w->form->Repos.Append(Entry(u"0"_s));
         w->form->Repos.Append(Entry(u"two"_s));
-        w->form->Button10->click();
+        ShowSource(*w->form);
         QCOMPARE(w->prompts.errors, QStringList{u"''two'' is not a valid integer value"_s});
         QCOMPARE(form2->Memo1->toPlainText().split(u'\n').size(), 11 + 10 + 9);
         QVERIFY(!form2->isVisible());
@@ -82,12 +83,12 @@ private slots:
     void sdkButtonTakesTheEditedText()
     {
         w->form->Repos.Append(Entry(u"0"_s));
-        w->form->Button10->click();
+        ShowSource(*w->form);
         form2->Memo1->setPlainText(u"cenrep\nedited by hand\n"_s);
         const QString sdk = w->programFolder + u"sdk/"_s;
         w->form->SDKList->addItem(sdk);
         w->form->SDKList->setCurrentIndex(0);
-        w->form->Button5->click(); // no converter in this SDK: the working copy stays, nothing is said
+        CreateWithSdk(*w->form); // no converter in this SDK: the working copy stays, nothing is said
 
         QVERIFY(w->prompts.messages.isEmpty());
         QVERIFY(w->prompts.errors.isEmpty());

@@ -1,4 +1,5 @@
 // Start-up's SDK list from the Wine prefix, and the association button.
+#include "EditorDriver.h"
 #include "WindowFixture.h"
 #include "support/ScopedVariable.h"
 #include "support/TestRegistry.h"
@@ -78,7 +79,7 @@ private slots:
         const ScopedVariable data("XDG_DATA_HOME", QFile::encodeName(xdg.filePath(u"data"_s)));
         const ScopedVariable config("XDG_CONFIG_HOME", QFile::encodeName(xdg.filePath(u"config"_s)));
         WindowFixture w;
-        w.form->Button13->click();
+        Associate(*w.form);
         if (!w.prompts.errors.isEmpty() && QStandardPaths::findExecutable(u"update-mime-database"_s).isEmpty())
             QSKIP("update-mime-database is missing (Debian package shared-mime-info)");
         QVERIFY2(w.prompts.errors.isEmpty(), qPrintable(w.prompts.errors.join(u'\n')));
@@ -88,7 +89,7 @@ private slots:
 
         // Data folder blocked by a file: the registration cannot be written.
         const ScopedVariable blocked("XDG_DATA_HOME", QFile::encodeName(xdg.filePath(u"config/mimeapps.list"_s)));
-        w.form->Button13->click();
+        Associate(*w.form);
         QCOMPARE(w.prompts.errors, QStringList{u"Failed to set data for ''"_s});
     }
 };

@@ -143,22 +143,35 @@ private slots:
         QCOMPARE(up.count(), 2);
     }
 
-    // The label stays left of its field and appears and disappears with it.
+    // The label reads as the field's: just left of it and on its line, as the window places it
+    // and wherever the field moves to; it appears, disappears and greys out with the field.
     void labeledEditCarriesItsLabel()
     {
         LoadWindowFonts();
         QWidget parent;
         parent.setFont(WindowFont());
+        parent.resize(400, 200);
         TLabeledEdit edit(u"Разделитель"_s, {66, 13}, &parent);
+        const QLabel* label = edit.EditLabel();
+        const auto besideTheField = [&] {
+            const int gap = edit.x() - (label->geometry().right() + 1);
+            return gap >= 1 && gap <= 5 && label->width() >= label->fontMetrics().horizontalAdvance(label->text()) &&
+                   qAbs(label->geometry().center().y() - edit.geometry().center().y()) <= 1;
+        };
         edit.setGeometry(310, 118, 25, 21);
         edit.PlaceLabel();
-        QCOMPARE(edit.EditLabel()->geometry(), QRect(241, 122, 66, 13));
+        QVERIFY(besideTheField());
+        parent.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&parent));
+        edit.setGeometry(200, 40, 60, 30);
+        QVERIFY(besideTheField());
+
         edit.setVisible(false);
-        QVERIFY(edit.EditLabel()->isHidden());
+        QVERIFY(label->isHidden());
         edit.setVisible(true);
-        QVERIFY(!edit.EditLabel()->isHidden());
+        QVERIFY(!label->isHidden());
         edit.setEnabled(false);
-        QVERIFY(!edit.EditLabel()->isEnabled());
+        QVERIFY(!label->isEnabled());
     }
 };
 
