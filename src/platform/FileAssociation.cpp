@@ -178,20 +178,7 @@ QString DesktopExecValue(const QString& executablePath)
     argument.replace(u'%', u"%%"_s);
 
     // The string escapes of a desktop entry value come on top of the quoting.
-    QString value;
-    for (const QChar c : argument) {
-        if (c == u'\\')
-            value += u"\\\\"_s;
-        else if (c == u'\n')
-            value += u"\\n"_s;
-        else if (c == u'\t')
-            value += u"\\t"_s;
-        else if (c == u'\r')
-            value += u"\\r"_s;
-        else
-            value += c;
-    }
-    return value + u" %f"_s;
+    return DesktopString(argument) + u" %f"_s;
 }
 
 void AssociatePackages(const QString& executablePath)
