@@ -2,6 +2,7 @@
 // check and export of its package, import of its JSON, and dump of its 5 MB repository file; prints
 // the time of each, process start included (best of several runs).
 #include "LargePlugin.h"
+#include "SilentPrompts.h"
 #include "base/Prompts.h"
 #include "files/PackageSave.h"
 #include "files/RepositoryFileWriter.h"
@@ -19,14 +20,6 @@ using namespace Qt::StringLiterals;
 using namespace zentri;
 
 namespace {
-
-class SilentPrompts : public Prompts
-{
-public:
-    void ShowMessage(const QString&) override {}
-    void ShowError(const QString&) override {}
-    FileFailureAnswer AskFileFailure(const QString&) override { return FileFailureAnswer::Abort; }
-};
 
 // The best time of the command, in milliseconds; negative when it failed.
 double BestRun(const QStringList& arguments, int expectedStatus)
@@ -51,7 +44,7 @@ double BestRun(const QStringList& arguments, int expectedStatus)
 int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
-    SilentPrompts prompts;
+    bench::SilentPrompts prompts;
     TweakList repos;
     for (const TRepo& entry : bench::LargePlugin())
         repos.Append(entry);

@@ -4,6 +4,7 @@
 // write the repository file and then the package holding it.
 #include "Floor.h"
 #include "LargePlugin.h"
+#include "SilentPrompts.h"
 #include "base/Prompts.h"
 #include "files/PackageOpen.h"
 #include "files/PackageSave.h"
@@ -20,22 +21,10 @@
 using namespace Qt::StringLiterals;
 using namespace zentri;
 
-namespace {
-
-class SilentPrompts : public Prompts
-{
-public:
-    void ShowMessage(const QString&) override {}
-    void ShowError(const QString&) override {}
-    FileFailureAnswer AskFileFailure(const QString&) override { return FileFailureAnswer::Abort; }
-};
-
-} // namespace
-
 int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
-    SilentPrompts prompts;
+    bench::SilentPrompts prompts;
     TweakList repos;
     for (const TRepo& entry : bench::LargePlugin())
         repos.Append(entry);

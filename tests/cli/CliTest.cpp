@@ -70,9 +70,8 @@ class CliTest : public QObject
 private slots:
     void init()
     {
-        QVERIFY(QDir(m_dir.path()).removeRecursively());
-        QVERIFY(QDir().mkpath(m_dir.path()));
-        m_folder = m_dir.path() + u'/';
+        m_folder = EmptiedFolder(m_dir);
+        QVERIFY(!m_folder.isEmpty());
     }
 
     // Help and version on standard output with status 0; a command line that makes no sense on

@@ -11,6 +11,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 #include <functional>
 
 namespace zentri::test {
@@ -35,6 +36,15 @@ inline TRepo Second()
     entry.iName = u"Bass"_s;
     entry.iKey = u"6"_s;
     return entry;
+}
+
+// The test's program folder emptied for the next test function, with its trailing "/"; empty
+// when it cannot be made afresh.
+inline QString EmptiedFolder(const QTemporaryDir& dir)
+{
+    if (!QDir(dir.path()).removeRecursively() || !QDir().mkpath(dir.path()))
+        return {};
+    return dir.path() + u'/';
 }
 
 inline QByteArray Bytes(const QString& path)

@@ -231,9 +231,8 @@ class PackageCheckTest : public QObject
 private slots:
     void init()
     {
-        QVERIFY(QDir(m_dir.path()).removeRecursively());
-        QVERIFY(QDir().mkpath(m_dir.path()));
-        m_folder = m_dir.path() + u'/';
+        m_folder = EmptiedFolder(m_dir);
+        QVERIFY(!m_folder.isEmpty());
     }
 
     // Each package gives exactly these findings, each line after "path: ", or the error (with %1

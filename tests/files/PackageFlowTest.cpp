@@ -33,9 +33,8 @@ class PackageFlowTest : public QObject
 private slots:
     void init()
     {
-        QVERIFY(QDir(m_dir.path()).removeRecursively());
-        QVERIFY(QDir().mkpath(m_dir.path()));
-        m_folder = m_dir.path() + u'/';
+        m_folder = EmptiedFolder(m_dir);
+        QVERIFY(!m_folder.isEmpty());
     }
 
     void roundTripOverGeneratedPlugins()

@@ -70,9 +70,8 @@ class SaveFaultTest : public QObject
 private slots:
     void init()
     {
-        QVERIFY(QDir(m_dir.path()).removeRecursively());
-        QVERIFY(QDir().mkpath(m_dir.path()));
-        m_folder = m_dir.path() + u'/';
+        m_folder = EmptiedFolder(m_dir);
+        QVERIFY(!m_folder.isEmpty());
     }
 
     // A symbolic link where the save would write is refused before anything is written: the file

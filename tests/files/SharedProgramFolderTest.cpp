@@ -27,9 +27,8 @@ class SharedProgramFolderTest : public QObject
 private slots:
     void init()
     {
-        QVERIFY(QDir(m_dir.path()).removeRecursively());
-        QVERIFY(QDir().mkpath(m_dir.path()));
-        m_folder = m_dir.path() + u'/';
+        m_folder = EmptiedFolder(m_dir);
+        QVERIFY(!m_folder.isEmpty());
     }
 
     // A second open runs in the middle of the first (at each report the first one makes): each
