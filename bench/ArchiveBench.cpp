@@ -3,6 +3,7 @@
 // throughput, its ratio to the floor (with the flush to the device for our packing, which
 // flushes every commit; without it for the rest), and the component's peak memory.
 #include "archive/TPackwell.h"
+#include "base/SilentPrompts.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -28,11 +29,9 @@ constexpr qint64 kFileSize = 256LL * 1024 * 1024;
 constexpr qint64 kBlock = 1024 * 1024;
 constexpr int kRuns = 3;
 
-class QuietPrompts : public Prompts
+class QuietPrompts : public SilentPrompts
 {
 public:
-    void ShowMessage(const QString&) override {}
-    void ShowError(const QString&) override {}
     FileFailureAnswer AskFileFailure(const QString& text) override
     {
         std::fprintf(stderr, "file failure: %s\n", qPrintable(text));

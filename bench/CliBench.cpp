@@ -2,8 +2,8 @@
 // check and export of its package, import of its JSON, and dump of its 5 MB repository file; prints
 // the time of each, process start included (best of several runs).
 #include "LargePlugin.h"
-#include "SilentPrompts.h"
 #include "base/Prompts.h"
+#include "base/SilentPrompts.h"
 #include "files/PackageSave.h"
 #include "files/RepositoryFileWriter.h"
 
@@ -44,7 +44,7 @@ double BestRun(const QStringList& arguments, int expectedStatus)
 int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
-    bench::SilentPrompts prompts;
+    SilentPrompts prompts;
     TweakList repos;
     for (const TRepo& entry : bench::LargePlugin())
         repos.Append(entry);

@@ -4,8 +4,8 @@
 // write the repository file and then the package holding it.
 #include "Floor.h"
 #include "LargePlugin.h"
-#include "SilentPrompts.h"
 #include "base/Prompts.h"
+#include "base/SilentPrompts.h"
 #include "files/PackageOpen.h"
 #include "files/PackageSave.h"
 #include "files/WholeFile.h"
@@ -24,7 +24,7 @@ using namespace zentri;
 int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
-    bench::SilentPrompts prompts;
+    SilentPrompts prompts;
     TweakList repos;
     for (const TRepo& entry : bench::LargePlugin())
         repos.Append(entry);
@@ -49,7 +49,7 @@ int main(int argc, char* argv[])
         TweakList openedRepos;
         timer.start();
         OpenPackage(
-            package, folder, opened, openedRepos, false, [] {}, prompts);
+            package, folder + u"temp/"_s, opened, openedRepos, false, [] {}, prompts);
         bestOpen = std::min(bestOpen, timer.nsecsElapsed());
         if (openedRepos.Count() != repos.Count()) {
             std::fprintf(stderr, "opened %lld entries of %lld\n", static_cast<long long>(openedRepos.Count()),

@@ -29,7 +29,9 @@ int RunChild(int argc, char* argv[], bool editor)
     std::unique_ptr<QWidget> window;
     std::unique_ptr<zentri::TForm2> form2;
     if (editor) {
-        auto form1 = std::make_unique<zentri::TForm1>(programFolder.path() + u'/', QStringList(), prompts, openDialog);
+        auto form1 = std::make_unique<zentri::TForm1>(
+            zentri::ProgramFolders{programFolder.path() + u'/', programFolder.path() + u"/temp/"_s}, QStringList(),
+            prompts, openDialog);
         form2 = std::make_unique<zentri::TForm2>();
         form1->AttachSourceWindow(form2.get());
         window = std::move(form1);

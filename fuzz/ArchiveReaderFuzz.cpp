@@ -1,6 +1,7 @@
 // Fuzz target for the archive reader: opens, lists and extracts whatever bytes it is given.
 #include "archive/TPackwell.h"
 #include "base/Error.h"
+#include "base/SilentPrompts.h"
 
 #include <QDir>
 #include <QFile>
@@ -9,18 +10,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace {
-
-class IgnoringPrompts : public zentri::Prompts
-{
-public:
-    void ShowMessage(const QString&) override {}
-    void ShowError(const QString&) override {}
-    // Ignore, never Retry, so a failing entry cannot keep the extraction going round.
-    zentri::FileFailureAnswer AskFileFailure(const QString&) override { return zentri::FileFailureAnswer::Ignore; }
-};
-
-} // namespace
+namespace {} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
@@ -37,7 +27,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     QDir(target).removeRecursively();
     QDir().mkpath(target);
 
-    IgnoringPrompts prompts;
+    // Ignore, never Retry, so a failing entry cannot keep the extraction going round.
+    zentri::SilentPrompts prompts(zentri::FileFailureAnswer::Ignore);
     zentri::TPackwell packwell(prompts);
     packwell.FileName = archivePath;
     try {

@@ -10,13 +10,18 @@ namespace zentri {
 class Error : public std::exception
 {
 public:
-    explicit Error(QString message) : m_message(std::move(message)), m_utf8(m_message.toUtf8()) {}
+    explicit Error(QString message, QString details = QString())
+        : m_message(std::move(message)), m_details(std::move(details)), m_utf8(m_message.toUtf8())
+    {}
 
     const QString& Message() const noexcept { return m_message; }
+    // What the box shows under the message: which file, which step, the system's reason.
+    const QString& Details() const noexcept { return m_details; }
     const char* what() const noexcept override { return m_utf8.constData(); }
 
 private:
     QString m_message;
+    QString m_details;
     QByteArray m_utf8;
 };
 

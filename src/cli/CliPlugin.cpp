@@ -52,7 +52,7 @@ std::optional<int> ParseCommand(QCommandLineParser& parser, const QStringList& w
 
 std::optional<PluginJson> OpenPlugin(const QString& packagePath, ConsolePrompts& prompts)
 {
-    // The open's working folders go into a folder of this run's own, removed at the end.
+    // The open's working folder goes into a folder of this run's own, removed at the end.
     const QTemporaryDir workingRoot;
     if (!workingRoot.isValid())
         throw Error(u"Пакет не открыт: не удалось создать рабочую папку. %1"_s.arg(workingRoot.errorString()));

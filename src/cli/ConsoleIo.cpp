@@ -55,17 +55,28 @@ void WriteOutput(const QString& path, const QByteArray& bytes)
         WriteWholeFile(path, bytes);
 }
 
-void ConsolePrompts::ShowMessage(const QString& text)
+void ConsolePrompts::ShowMessage(const QString& text, const QString& details)
 {
     shown.append(text);
-    if (echo)
-        WriteErr(text);
+    if (!echo)
+        return;
+    WriteErr(text);
+    if (!details.isEmpty())
+        WriteErr(details);
 }
 
-void ConsolePrompts::ShowError(const QString& message)
+void ConsolePrompts::ShowError(const QString& message, const QString& details)
 {
     shown.append(message);
     WriteErr(ErrorDisplayText(message));
+    if (!details.isEmpty())
+        WriteErr(details);
+}
+
+// The saved package is the command's own business (it moves it into place): only the text counts.
+void ConsolePrompts::ShowSaved(const QString& text, const QString&)
+{
+    ShowMessage(text);
 }
 
 FileFailureAnswer ConsolePrompts::AskFileFailure(const QString& text)

@@ -30,8 +30,9 @@ void WriteOutput(const QString& path, const QByteArray& bytes);
 class ConsolePrompts final : public Prompts
 {
 public:
-    void ShowMessage(const QString& text) override;
-    void ShowError(const QString& message) override;
+    void ShowMessage(const QString& text, const QString& details = QString()) override;
+    void ShowError(const QString& message, const QString& details = QString()) override;
+    void ShowSaved(const QString& text, const QString& packagePath) override;
     FileFailureAnswer AskFileFailure(const QString& text) override;
 
     // Messages and questions, in order; a command that expects "Готово!" removes it first.

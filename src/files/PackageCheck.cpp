@@ -14,7 +14,7 @@
 #include "archive/TPackwell.h"
 #include "base/Error.h"
 #include "base/HexDigit.h"
-#include "base/Prompts.h"
+#include "base/SilentPrompts.h"
 #include "model/Codes.h"
 #include "model/NumberText.h"
 
@@ -41,11 +41,9 @@ constexpr qsizetype kMaxBaseNameDigits = 8;
 
 // Records the archive's file-failure prompts and answers Ignore, so extraction goes on with the
 // next file and every file that fails is heard of.
-class FailureRecorder final : public Prompts
+class FailureRecorder final : public SilentPrompts
 {
 public:
-    void ShowMessage(const QString&) override {}
-    void ShowError(const QString&) override {}
     FileFailureAnswer AskFileFailure(const QString& text) override
     {
         // The prompt's closing words blame a full disk; the archive's own message is the finding.

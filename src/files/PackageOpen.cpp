@@ -32,6 +32,25 @@ void CheckUnpackedSizes(const TPackwell& packwell, const QString& packagePath)
         throw Error(u"Пакет «%1» не похож на плагин: %2."_s.arg(packagePath, reasons.front()));
 }
 
+// The informative text under an open's message: which file, and why it is no plugin package.
+QString PackageDetails(const QString& packagePath, const QString& reason)
+{
+    return u"«%1»: %2."_s.arg(packagePath, reason);
+}
+
+// Why a path given to open is not a package, or an empty text when it names a file to try.
+QString NotAPackageReason(const QString& packagePath)
+{
+    const QFileInfo info(packagePath);
+    if (!info.exists())
+        return u"такого файла нет"_s;
+    if (!info.isFile())
+        return u"это не файл"_s;
+    if (!HasExtension(packagePath, u".zrk"_s))
+        return u"имя пакета не оканчивается на «.zrk»"_s;
+    return QString();
+}
+
 } // namespace
 
 bool HasExtension(const QString& path, const QString& extension)
@@ -62,37 +81,50 @@ QStringList OversizeReasons(const TPackwell& packwell)
     return reasons;
 }
 
-void OpenPackage(const QString& packagePath, const QString& programFolder, PluginHeader& header, TweakList& repos,
+void OpenPackage(const QString& packagePath, const QString& workingRoot, PluginHeader& header, TweakList& repos,
                  bool appendMode, const std::function<void()>& clearEditor, Prompts& prompts, Progress& progress)
 {
     const QString notFound = u"Файл настроек не найден!"_s;
     // A path that names no package opens nothing and creates nothing.
-    if (!HasExtension(packagePath, u".zrk"_s) || !QFileInfo(packagePath).isFile()) {
-        prompts.ShowMessage(notFound);
+    if (const QString reason = NotAPackageReason(packagePath); !reason.isEmpty()) {
+        prompts.ShowMessage(notFound, PackageDetails(packagePath, reason));
         return;
     }
     try {
         TPackwell packwell(prompts);
         packwell.SetProgress(progress);
         packwell.FileName = packagePath;
-        packwell.OpenArchive();
+        try {
+            packwell.OpenArchive();
+        } catch (const Error& error) {
+            const QString reason = QFileInfo(packagePath).isReadable() ? u"это не архив ZIP, или архив повреждён"_s
+                                                                       : u"файл закрыт для чтения"_s;
+            throw Error(error.Message(), PackageDetails(packagePath, reason));
+        }
         CheckUnpackedSizes(packwell, packagePath);
         // The package is extracted into a folder of this open's own and only what it put there is
         // read; the folder goes when the open ends, however it ends.
-        WorkingFolder folder(programFolder + u"temp/"_s);
+        WorkingFolder folder(workingRoot);
         packwell.BaseDir = folder.Path();
         packwell.ExtractFiles(u"*"_s, kAnyFileAttr, QString());
         DescriptorTarget target;
+        bool described = false;
         TZipSearchRec entry;
         for (bool found = packwell.FindFirst(u"*.*"_s, entry, kAnyEntryButFoldersAttr, QString()); found;
              found = packwell.FindNext(entry)) {
-            if (HasExtension(entry.FileName, u".plg"_s))
+            if (HasExtension(entry.FileName, u".plg"_s)) {
                 target = ReadDescriptor(folder.Path() + entry.FileName, header); // the last descriptor wins
+                described = true;
+            }
         }
         packwell.CloseArchive();
 
         if (target.repositoryFilePath.isEmpty() || !IsExtractedFile(target.repositoryFilePath, folder.Path())) {
-            prompts.ShowMessage(notFound);
+            const QString reason =
+                described
+                    ? u"в пакете нет файла настроек «%1.cre», который называет описание плагина"_s.arg(target.baseName)
+                    : u"в пакете нет описания плагина (файла «.plg»)"_s;
+            prompts.ShowMessage(notFound, PackageDetails(packagePath, reason));
             return;
         }
         const auto reset = [&] {

@@ -14,13 +14,14 @@ namespace zentri {
 class Prompts;
 class TPackwell;
 
-// Extracts the package into a folder of its own under programFolder + "temp/", reads its
+// Extracts the package into a folder of its own under workingRoot (ProgramFolders::opens), reads its
 // descriptor into the header and its repository file into the tweak list, and removes the folder.
 // In replace mode (appendMode false) the list is emptied and clearEditor runs just before the
 // entries are appended; in append mode they go after the existing ones. Ends with "Файл настроек
-// не найден!" when there is no repository file. Reading and extracting the package report to
-// progress; when the user cancels there, the open ends quietly with nothing changed.
-void OpenPackage(const QString& packagePath, const QString& programFolder, PluginHeader& header, TweakList& repos,
+// не найден!" when there is no repository file, with the path and why as the message's details;
+// an archive that does not open keeps its own error, with the same details. Reading and extracting the package report
+// to progress; when the user cancels there, the open ends quietly with nothing changed.
+void OpenPackage(const QString& packagePath, const QString& workingRoot, PluginHeader& header, TweakList& repos,
                  bool appendMode, const std::function<void()>& clearEditor, Prompts& prompts,
                  Progress& progress = NoProgress());
 

@@ -13,6 +13,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -82,7 +83,7 @@ void SavePackage(const QString& programFolder, const PluginHeader& header, const
     QFile::remove(descriptorPath);
     QFile::remove(repositoryPath);
     lock.Release();
-    prompts.ShowMessage(u"Готово!"_s);
+    prompts.ShowSaved(u"Готово!"_s, QFileInfo(packagePath).absoluteFilePath());
 }
 
 } // namespace zentri

@@ -2,7 +2,7 @@
 #include "WorkingFolder.h"
 
 #include "base/Error.h"
-#include "base/Prompts.h"
+#include "base/SilentPrompts.h"
 #include "platform/FolderTree.h"
 
 #include <QDir>
@@ -27,13 +27,10 @@ constexpr int kAttempts = 100;
 
 // Folders of ended opens are removed as well as can be; what cannot go is tried again next time,
 // and nobody is asked about it.
-class Unheard final : public Prompts
+SilentPrompts Unheard()
 {
-public:
-    void ShowMessage(const QString&) override {}
-    void ShowError(const QString&) override {}
-    FileFailureAnswer AskFileFailure(const QString&) override { return FileFailureAnswer::Ignore; }
-};
+    return SilentPrompts(FileFailureAnswer::Ignore);
+}
 
 Error NoFolderError(const QString& root, const QString& reason)
 {
@@ -58,7 +55,7 @@ void RemoveLinkAt(const QByteArray& root)
 void RemoveEndedOpens(const QString& root)
 {
     const QFileInfoList entries = QDir(root).entryInfoList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
-    Unheard unheard;
+    SilentPrompts unheard = Unheard();
     for (const QFileInfo& entry : entries) {
         if (!entry.fileName().startsWith(kFolderPrefix) || entry.isSymLink())
             continue;
@@ -103,7 +100,7 @@ WorkingFolder::WorkingFolder(const QString& root) : m_root(QDir::cleanPath(root)
 
 WorkingFolder::~WorkingFolder()
 {
-    Unheard unheard;
+    SilentPrompts unheard = Unheard();
     Remove(unheard);
 }
 

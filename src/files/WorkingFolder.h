@@ -9,7 +9,7 @@ namespace zentri {
 
 class Prompts;
 
-// Opens share one working root (the program folder's "temp/"), and each gets a fresh folder
+// Opens share one working root (ProgramFolders::opens), and each gets a fresh folder
 // "open-…" under it that no other open, save or process uses. The folder is locked for as long
 // as it lives, so an open in another editor can tell it from one left by a program that ended.
 class WorkingFolder

@@ -1,11 +1,12 @@
-// Choosing the program folder once at start-up.
+// Choosing the plugin and working folders once at start-up: a portable copy, or the user's own folders.
 #include "ProgramFolder.h"
 
-#include "XdgFolders.h"
 #include "base/Error.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStandardPaths>
 #include <cerrno>
 #include <sys/stat.h>
 
@@ -43,24 +44,29 @@ bool MakeFolder(const QString& path, QString& reason)
 
 } // namespace
 
-QString ProgramFolder(const QString& executablePath)
+ProgramFolders LocateProgramFolders(const QString& executablePath)
 {
-    const QFileInfo executable(executablePath);
-    const QString folder = executable.absolutePath();
-    const bool installed =
-        folder == u"/usr"_s || folder.startsWith(u"/usr/"_s) || folder == u"/opt"_s || folder.startsWith(u"/opt/"_s);
-    if (!installed && QFileInfo(folder).isWritable())
-        return folder + u'/';
+    const QString folder = QFileInfo(executablePath).absolutePath() + u'/';
+    if (QFileInfo(folder + u"portable"_s).isFile())
+        return {folder, folder + u"temp/"_s};
 
-    const QString dataHome = XdgDataHome();
-    if (dataHome.isEmpty())
-        throw Error(u"Негде хранить плагины: папка программы «%1» закрыта для записи, а папка данных пользователя "
-                    u"не задана."_s.arg(folder));
-    const QString data = dataHome + u"/zentri-deviza"_s;
+    // Qt takes the documents and cache folders from the home folder, and an unset HOME for "/":
+    // nothing is ever kept at the file system's root.
+    if (!QDir::isAbsolutePath(qEnvironmentVariable("HOME")))
+        throw Error(u"Негде хранить плагины: домашняя папка пользователя не задана, а рядом с программой нет "
+                    u"файла «portable»."_s);
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const QString cache = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
+    if (!QDir::isAbsolutePath(documents) || !QDir::isAbsolutePath(cache))
+        throw Error(u"Негде хранить плагины: папка документов пользователя не задана."_s);
+    const QString plugins = QDir::cleanPath(documents + u"/Zentri DevizaV"_s);
     QString reason;
-    if (!MakeFolder(data, reason))
-        throw Error(u"Негде хранить плагины: не удалось создать папку «%1». %2"_s.arg(data, reason));
-    return data + u'/';
+    if (!MakeFolder(plugins, reason))
+        throw Error(u"Негде хранить плагины: не удалось создать папку «%1». %2"_s.arg(plugins, reason));
+    // A cache folder that cannot be made now fails the first open, with its reason, not the start.
+    const bool cacheMade = MakeFolder(cache, reason);
+    Q_UNUSED(cacheMade);
+    return {plugins + u'/', QDir::cleanPath(cache) + u'/'};
 }
 
 } // namespace zentri

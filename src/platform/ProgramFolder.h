@@ -1,14 +1,21 @@
-// Where the program keeps its working folders (saved plugins, the temp folder).
+// Where the program keeps its plugins and the working folders of opens, decided once at start-up.
 #pragma once
 
 #include <QString>
 
 namespace zentri {
 
-// The folder of the executable, with a trailing "/", when it can be written and lies outside
-// /usr and /opt (a build folder, an unpacked copy); otherwise, for an installed program, the
-// per-user data folder (XdgDataHome()) + "zentri-deviza/", created when missing. Throws Error
-// when there is nowhere to work: no per-user data folder, or one that cannot be created.
-QString ProgramFolder(const QString& executablePath);
+struct ProgramFolders
+{
+    QString plugins; // the program folder: one folder per plugin, each with its package; ends in "/"
+    QString opens;   // the root under which each open makes its working folder; ends in "/"
+};
+
+// A portable copy (a file named "portable" beside the executable) keeps everything beside the
+// executable: plugins there, opens under its "temp/". Otherwise the plugins go where the user
+// finds them, "Zentri DevizaV/" in the documents folder (created now, so the open dialog can start
+// there), and the opens to the program's cache folder (created as well). Throws Error when there
+// is nowhere to keep plugins: no home folder, or a documents folder that cannot be created.
+ProgramFolders LocateProgramFolders(const QString& executablePath);
 
 } // namespace zentri

@@ -5,33 +5,64 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
 #include <QMessageBox>
+#include <QPushButton>
+#include <QUrl>
 
 using namespace Qt::StringLiterals;
 
 namespace zentri {
 namespace {
 
-QMessageBox::StandardButton Ask(QMessageBox::Icon icon, const QString& text, QMessageBox::StandardButtons buttons)
+// Plain buttons, as the classic boxes have: some desktop themes put a glyph on each.
+void DropGlyphs(QMessageBox& box)
 {
-    QMessageBox box(icon, u"Zentri DevizaV"_s, text, buttons, QApplication::activeWindow());
-    // Plain buttons, as the classic boxes have: some desktop themes put a glyph on each.
     for (QAbstractButton* button : box.buttons())
         button->setIcon(QIcon());
+}
+
+QMessageBox::StandardButton Ask(QMessageBox::Icon icon, const QString& text, QMessageBox::StandardButtons buttons,
+                                const QString& details = QString())
+{
+    QMessageBox box(icon, u"Zentri DevizaV"_s, text, buttons, QApplication::activeWindow());
+    box.setInformativeText(details);
+    DropGlyphs(box);
     return static_cast<QMessageBox::StandardButton>(box.exec());
 }
 
 } // namespace
 
 // A plain message has no icon: only the error box and the confirmation carry one.
-void MessageBoxPrompts::ShowMessage(const QString& text)
+void MessageBoxPrompts::ShowMessage(const QString& text, const QString& details)
 {
-    Ask(QMessageBox::NoIcon, text, QMessageBox::Ok);
+    Ask(QMessageBox::NoIcon, text, QMessageBox::Ok, details);
 }
 
-void MessageBoxPrompts::ShowError(const QString& message)
+void MessageBoxPrompts::ShowError(const QString& message, const QString& details)
 {
-    Ask(QMessageBox::Critical, ErrorDisplayText(message), QMessageBox::Ok);
+    Ask(QMessageBox::Critical, ErrorDisplayText(message), QMessageBox::Ok, details);
+}
+
+void MessageBoxPrompts::ShowSaved(const QString& text, const QString& packagePath)
+{
+    QMessageBox box(QMessageBox::NoIcon, u"Zentri DevizaV"_s, text, QMessageBox::Ok, QApplication::activeWindow());
+    box.setInformativeText(QDir::toNativeSeparators(packagePath));
+    // The path can be selected and copied.
+    box.setTextInteractionFlags(Qt::TextSelectableByMouse);
+    QPushButton* show = box.addButton(u"Показать в папке"_s, QMessageBox::ActionRole);
+    box.setDefaultButton(QMessageBox::Ok);
+    DropGlyphs(box);
+    box.exec();
+    if (box.clickedButton() == show)
+        m_showFolder(QFileInfo(packagePath).absolutePath());
+}
+
+void MessageBoxPrompts::ShowFolderOnDesktop(const QString& folder)
+{
+    QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
 }
 
 FileFailureAnswer MessageBoxPrompts::AskFileFailure(const QString& text)

@@ -24,9 +24,10 @@ using namespace Qt::StringLiterals;
 
 namespace zentri {
 
-TForm1::TForm1(const QString& programFolder, const QStringList& arguments, Prompts& prompts, OpenDialog& openDialog,
+TForm1::TForm1(const ProgramFolders& folders, const QStringList& arguments, Prompts& prompts, OpenDialog& openDialog,
                QWidget* parent)
-    : QWidget(parent), m_programFolder(programFolder), m_prompts(prompts), m_openDialog(openDialog)
+    : QWidget(parent), m_programFolder(folders.plugins), m_opensFolder(folders.opens), m_prompts(prompts),
+      m_openDialog(openDialog)
 {
     LoadWindowFonts();
     setObjectName(u"Form1"_s);
@@ -60,7 +61,7 @@ void TForm1::RunGuarded(const std::function<void()>& handler)
     try {
         handler();
     } catch (const Error& error) {
-        m_prompts.ShowError(error.Message());
+        m_prompts.ShowError(error.Message(), error.Details());
     } catch (const std::exception& error) {
         m_prompts.ShowError(QString::fromLocal8Bit(error.what()));
     } catch (...) {

@@ -5,6 +5,7 @@
 #include "ListBox.h"
 #include "model/PluginHeader.h"
 #include "model/TweakList.h"
+#include "platform/ProgramFolder.h"
 
 #include <QHash>
 #include <QStringList>
@@ -42,7 +43,7 @@ public:
     // Builds the window and runs FormCreate with the command line arguments (without the
     // program's own name) before returning, so a package named there is open before the window
     // is shown. The window asks and tells the user everything through prompts.
-    TForm1(const QString& programFolder, const QStringList& arguments, Prompts& prompts, OpenDialog& openDialog,
+    TForm1(const ProgramFolders& folders, const QStringList& arguments, Prompts& prompts, OpenDialog& openDialog,
            QWidget* parent = nullptr);
     ~TForm1() override;
 
@@ -309,7 +310,8 @@ private:
     PluginHeader HeaderFromFields() const;
     void HeaderToFields(const PluginHeader& header);
 
-    QString m_programFolder;
+    QString m_programFolder; // where plugin folders are saved, and the open dialog starts
+    QString m_opensFolder;   // where each open makes its working folder
     Prompts& m_prompts;
     OpenDialog& m_openDialog;
     TForm2* m_form2 = nullptr;

@@ -3,6 +3,7 @@
 #include "DelayedProgressDialog.h"
 #include "OpenDialog.h"
 #include "Unit1.h"
+#include "base/Prompts.h"
 #include "files/PackageOpen.h"
 #include "files/PackageSave.h"
 #include "platform/SdkDiscovery.h"
@@ -39,11 +40,22 @@ void TForm1::FormCreate(const QStringList& arguments)
     m_openFolder = m_programFolder;
 
     // A package named on the command line (as the desktop starts us for a .zrk file) opens
-    // now, before the window is shown. Any other command line is ignored.
+    // now, before the window is shown. The window holds one plugin: of several packages the
+    // first opens, and then, however its open ended, the user is told which were left.
+    if (arguments.isEmpty())
+        return;
+    m_openFileName = arguments.first();
     if (arguments.size() == 1) {
-        m_openFileName = arguments.first();
         Button12Click(nullptr);
+        return;
     }
+    RunGuarded([this] { Button12Click(nullptr); });
+    QStringList left;
+    for (const QString& argument : arguments.sliced(1))
+        left.append(u"«%1»"_s.arg(argument));
+    m_prompts.ShowMessage(u"Открыт только первый пакет."_s,
+                          u"Редактор открывает один пакет за раз, а ему назвали %1. Не открыты: %2."_s.arg(
+                              QString::number(arguments.size()), left.join(u", "_s)));
 }
 
 PluginHeader TForm1::HeaderFromFields() const
@@ -80,8 +92,8 @@ void TForm1::Button12Click(QObject* sender)
     DelayedProgressDialog progress(this, u"Открытие пакета «%1»…"_s.arg(QFileInfo(m_openFileName).fileName()));
     try {
         OpenPackage(
-            m_openFileName, m_programFolder, header, Repos, CheckBox1->isChecked(), [this] { ClearEditor(); },
-            m_prompts, progress);
+            m_openFileName, m_opensFolder, header, Repos, CheckBox1->isChecked(), [this] { ClearEditor(); }, m_prompts,
+            progress);
     } catch (...) {
         HeaderToFields(header);
         throw;

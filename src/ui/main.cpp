@@ -72,15 +72,15 @@ int main(int argc, char* argv[])
     zentri::MessageBoxPrompts prompts;
     zentri::FileOpenDialog openDialog;
     // Without a folder for the plugins the window could do nothing; the user is told why.
-    QString programFolder;
+    zentri::ProgramFolders folders;
     try {
-        programFolder = zentri::ProgramFolder(QCoreApplication::applicationFilePath());
+        folders = zentri::LocateProgramFolders(QCoreApplication::applicationFilePath());
     } catch (const zentri::Error& error) {
-        prompts.ShowError(error.Message());
+        prompts.ShowError(error.Message(), error.Details());
         return 1;
     }
 
-    zentri::TForm1 form1(programFolder, QCoreApplication::arguments().mid(1), prompts, openDialog);
+    zentri::TForm1 form1(folders, QCoreApplication::arguments().mid(1), prompts, openDialog);
     zentri::TForm2 form2;
     // Closing the main window ends the program, whether or not the source window is open.
     form2.setAttribute(Qt::WA_QuitOnClose, false);

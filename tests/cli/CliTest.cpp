@@ -168,19 +168,20 @@ private slots:
         QCOMPARE(Files(m_folder), QStringList{u"out.zrk"_s});
     }
 
-    // What cannot be opened gives the editor's own message and status 1, and no output.
+    // What cannot be opened gives the editor's own message, which file and why, status 1, and no output.
     void unopenablePackages_data()
     {
         QTest::addColumn<QString>("command");
         QTest::addColumn<QString>("package"); // below the program folder
         QTest::addColumn<QString>("err");
         for (const QString& command : {u"export"_s, u"source"_s}) {
+            const QString notFound = u"Файл настроек не найден!\n«<folder>"_s;
             QTest::addRow("%s: missing", qPrintable(command))
-                << command << u"gone.zrk"_s << u"Файл настроек не найден!\n"_s;
+                << command << u"gone.zrk"_s << notFound + u"gone.zrk»: такого файла нет.\n"_s;
             QTest::addRow("%s: not a package", qPrintable(command))
-                << command << u"notes.txt"_s << u"Файл настроек не найден!\n"_s;
+                << command << u"notes.txt"_s << notFound + u"notes.txt»: имя пакета не оканчивается на «.zrk».\n"_s;
             QTest::addRow("%s: a FIFO", qPrintable(command))
-                << command << u"fifo.zrk"_s << u"Файл настроек не найден!\n"_s;
+                << command << u"fifo.zrk"_s << notFound + u"fifo.zrk»: это не файл.\n"_s;
         }
         QTest::newRow("dump: a FIFO") << u"dump"_s << u"fifo.zrk"_s
                                       << u"Cannot open file \"<folder>fifo.zrk\". Not a regular file.\n"_s;

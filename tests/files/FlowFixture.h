@@ -94,10 +94,12 @@ struct Window
     RecordingPrompts prompts;
     int editorClears = 0;
 
+    // Opens as the editor does in a portable copy: the working folders under the program folder's "temp/".
     void Open(const QString& path, const QString& programFolder, bool append = false, Progress& progress = NoProgress())
     {
+        using namespace Qt::StringLiterals;
         OpenPackage(
-            path, programFolder, header, repos, append, [this] { ++editorClears; }, prompts, progress);
+            path, programFolder + u"temp/"_s, header, repos, append, [this] { ++editorClears; }, prompts, progress);
     }
     void Save(const QString& programFolder) { SavePackage(programFolder, header, repos, prompts); }
 };

@@ -51,11 +51,13 @@ private slots:
             for (int i = 0; i < count; ++i)
                 saved.repos.Append(Entry(random));
             SavePackage(m_folder, saved.header, saved.repos, saved.prompts);
+            const QString package = m_folder + saved.header.PluginName + u'/' + saved.header.PluginName + u".zrk"_s;
             QCOMPARE(saved.prompts.messages, QStringList{u"Готово!"_s});
+            QCOMPARE(saved.prompts.savedPackages, QStringList{package});
 
             Window opened;
             opened.repos.Append(Tone());
-            opened.Open(m_folder + saved.header.PluginName + u'/' + saved.header.PluginName + u".zrk"_s, m_folder);
+            opened.Open(package, m_folder);
             QCOMPARE(opened.prompts.messages, QStringList());
             QCOMPARE(opened.header, saved.header);
             QCOMPARE(opened.repos.Entries(), saved.repos.Entries());
@@ -168,22 +170,31 @@ private slots:
         QCOMPARE(w.editorClears, 1);
     }
 
-    // Every way of not finding the repository file shows one message and changes nothing.
+    // Every way of not finding the repository file shows one message, with the package and why
+    // as its details, and changes nothing.
     void settingsFileNotFound_data()
     {
         QTest::addColumn<QString>("package");
         QTest::addColumn<QStringList>("entries"); // files packed, from the plugin folder
-        QTest::newRow("upper-case extension") << u"Demo.ZRK"_s << QStringList{u"Demo.plg"_s, u"fac12345.cre"_s};
-        QTest::newRow("no such file") << u"Gone.zrk"_s << QStringList();
-        QTest::newRow("no descriptor") << u"Demo.zrk"_s << QStringList{u"fac12345.cre"_s};
-        QTest::newRow("upper-case descriptor") << u"Demo.zrk"_s << QStringList{u"Demo.PLG"_s, u"fac12345.cre"_s};
-        QTest::newRow("no repository file") << u"Demo.zrk"_s << QStringList{u"Demo.plg"_s};
-        QTest::newRow("descriptor pointing outside") << u"Demo.zrk"_s << QStringList{u"Out.plg"_s, u"fac12345.cre"_s};
+        QTest::addColumn<QString>("reason");
+        const QString noDescriptor = u"в пакете нет описания плагина (файла «.plg»)"_s;
+        const QString noSettings = u"в пакете нет файла настроек «%1», который называет описание плагина"_s;
+        QTest::newRow("upper-case extension") << u"Demo.ZRK"_s << QStringList{u"Demo.plg"_s, u"fac12345.cre"_s}
+                                              << u"имя пакета не оканчивается на «.zrk»"_s;
+        QTest::newRow("no such file") << u"Gone.zrk"_s << QStringList() << u"такого файла нет"_s;
+        QTest::newRow("no descriptor") << u"Demo.zrk"_s << QStringList{u"fac12345.cre"_s} << noDescriptor;
+        QTest::newRow("upper-case descriptor")
+            << u"Demo.zrk"_s << QStringList{u"Demo.PLG"_s, u"fac12345.cre"_s} << noDescriptor;
+        QTest::newRow("no repository file")
+            << u"Demo.zrk"_s << QStringList{u"Demo.plg"_s} << noSettings.arg(u"fac12345.cre"_s);
+        QTest::newRow("descriptor pointing outside") << u"Demo.zrk"_s << QStringList{u"Out.plg"_s, u"fac12345.cre"_s}
+                                                     << noSettings.arg(u"../src/fac12345.cre"_s);
     }
     void settingsFileNotFound()
     {
         QFETCH(QString, package);
         QFETCH(QStringList, entries);
+        QFETCH(QString, reason);
         const QString source = m_folder + u"src/"_s;
         QDir().mkpath(source);
         WriteDescriptor(source + u"Demo.plg"_s, u"Demo"_s, u"Test"_s, u"fac12345"_s);
@@ -204,6 +215,7 @@ private slots:
         w.repos.Append(Tone());
         w.Open(source + package, m_folder);
         QCOMPARE(w.prompts.messages, QStringList{u"Файл настроек не найден!"_s});
+        QCOMPARE(w.prompts.details, QStringList{u"«%1»: %2."_s.arg(source + package, reason)});
         QCOMPARE(w.repos.Entries(), QList<TRepo>{Tone()});
         QCOMPARE(w.editorClears, 0);
         QCOMPARE(QFile::exists(source + package), !entries.isEmpty());

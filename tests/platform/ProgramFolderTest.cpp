@@ -1,11 +1,12 @@
-// Where the working folders go: beside a copy of the program that can be written, else in the
-// user's data folder, and nowhere (an error the user is shown) when the environment names none.
+// Where plugins and the working folders of opens go: beside a portable copy, else in the user's
+// documents and cache folders, and nowhere (an error the user is shown) without a home folder.
 #include "platform/ProgramFolder.h"
 
 #include "base/Error.h"
 #include "support/ScopedVariable.h"
 #include "support/TestRegistry.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -19,10 +20,18 @@ using zentri::test::ScopedVariable;
 
 namespace {
 
-// Traces the old fallback left at the file system's root when HOME was unset.
-bool RootDataFolderExists()
+// Traces of a documents or cache folder taken relative to the file system's root.
+bool RootFoldersExist()
 {
-    return QFileInfo::exists(u"/.local/share/zentri-deviza"_s);
+    return QFileInfo::exists(u"/Documents/Zentri DevizaV"_s) || QFileInfo::exists(u"/.cache/Zentri DevizaV"_s);
+}
+
+void PutFile(const QString& path, const QByteArray& bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
 }
 
 } // namespace
@@ -32,66 +41,57 @@ class ProgramFolderTest : public QObject
     Q_OBJECT
 
 private slots:
-    void programFolder_data()
-    {
-        QTest::addColumn<QString>("executable"); // "<tmp>" is a writable folder
-        QTest::addColumn<QString>("folder");     // "<data>" is $XDG_DATA_HOME
-        QTest::newRow("build folder") << u"<tmp>/build/zentri-deviza"_s << u"<tmp>/build/"_s;
-        QTest::newRow("installed under /usr") << u"/usr/bin/zentri-deviza"_s << u"<data>/zentri-deviza/"_s;
-        QTest::newRow("installed under /opt") << u"/opt/zentri/zentri-deviza"_s << u"<data>/zentri-deviza/"_s;
-        QTest::newRow("folder that is missing") << u"<tmp>/gone/zentri-deviza"_s << u"<data>/zentri-deviza/"_s;
-    }
-    void programFolder()
-    {
-        QFETCH(QString, executable);
-        QFETCH(QString, folder);
-        QTemporaryDir tmp;
-        QDir().mkpath(tmp.path() + u"/build"_s);
-        const ScopedVariable data("XDG_DATA_HOME", QFile::encodeName(tmp.path() + u"/data"_s));
-        const auto expand = [&](QString text) {
-            return text.replace(u"<tmp>"_s, tmp.path()).replace(u"<data>"_s, tmp.path() + u"/data"_s);
-        };
-        QCOMPARE(ProgramFolder(expand(executable)), expand(folder));
-        QVERIFY(QFileInfo(expand(folder)).isDir());
-    }
+    void initTestCase() { QCoreApplication::setApplicationName(u"Zentri DevizaV"_s); }
 
-    // The data folder comes from the environment only when it names an absolute path; otherwise
-    // there is nowhere to work, and nothing is created at "/" or in the current folder.
-    void environment_data()
+    // "<tmp>" is the test's folder, the program lives in <tmp>/app/; "(unset)" unsets a variable.
+    void programFolders_data()
     {
-        QTest::addColumn<QString>("executable"); // "<tmp>" is the test's folder
-        QTest::addColumn<QString>("home");       // "(unset)" unsets the variable
-        QTest::addColumn<QString>("dataHome");
-        QTest::addColumn<QString>("folder"); // empty: the error is expected
+        QTest::addColumn<QString>("marker"); // what lies at <tmp>/app/portable: "file", "folder", ""
+        QTest::addColumn<QString>("home");
+        QTest::addColumn<QString>("cacheHome");   // XDG_CACHE_HOME
+        QTest::addColumn<QByteArray>("userDirs"); // $HOME/.config/user-dirs.dirs, when not empty
+        QTest::addColumn<QString>("plugins");     // empty: the error is expected
+        QTest::addColumn<QString>("opens");
         QTest::addColumn<QString>("error");
 
-        const QString usr = u"/usr/bin/zentri-deviza"_s;
         const QString unset = u"(unset)"_s;
-        const QString noData = u"Негде хранить плагины: папка программы «/usr/bin» закрыта для записи, а папка "
-                               u"данных пользователя не задана."_s;
-        QTest::newRow("HOME unset") << usr << unset << unset << QString() << noData;
-        QTest::newRow("HOME relative") << usr << u"home"_s << unset << QString() << noData;
-        QTest::newRow("XDG_DATA_HOME relative, HOME unset") << usr << unset << u"data"_s << QString() << noData;
-        QTest::newRow("XDG_DATA_HOME empty, HOME relative") << usr << u"home"_s << QString() << QString() << noData;
-        QTest::newRow("XDG_DATA_HOME relative, HOME absolute")
-            << usr << u"<tmp>/home"_s << u"data"_s << u"<tmp>/home/.local/share/zentri-deviza/"_s << QString();
-        QTest::newRow("XDG_DATA_HOME absolute, HOME unset")
-            << usr << unset << u"<tmp>/data"_s << u"<tmp>/data/zentri-deviza/"_s << QString();
-        QTest::newRow("program folder missing, no data folder")
-            << u"<tmp>/gone/zentri-deviza"_s << unset << unset << QString()
-            << u"Негде хранить плагины: папка программы «<tmp>/gone» закрыта для записи, а папка данных "
-               u"пользователя не задана."_s;
-        QTest::newRow("data folder below a file")
-            << usr << unset << u"<tmp>/file/data"_s << QString()
-            << u"Негде хранить плагины: не удалось создать папку «<tmp>/file/data/zentri-deviza». "_s +
+        const QString home = u"<tmp>/home"_s;
+        const QString documents = u"<tmp>/home/Documents/Zentri DevizaV/"_s;
+        const QString cache = u"<tmp>/home/.cache/Zentri DevizaV/"_s;
+        const QString noHome = u"Негде хранить плагины: домашняя папка пользователя не задана, а рядом с программой "
+                               u"нет файла «portable»."_s;
+
+        QTest::newRow("portable") << u"file"_s << home << unset << QByteArray() << u"<tmp>/app/"_s
+                                  << u"<tmp>/app/temp/"_s << QString();
+        QTest::newRow("portable without a home")
+            << u"file"_s << unset << unset << QByteArray() << u"<tmp>/app/"_s << u"<tmp>/app/temp/"_s << QString();
+        QTest::newRow("a folder named portable is no marker")
+            << u"folder"_s << home << unset << QByteArray() << documents << cache << QString();
+        QTest::newRow("documents and cache")
+            << QString() << home << unset << QByteArray() << documents << cache << QString();
+        QTest::newRow("documents folder of the user's desktop")
+            << QString() << home << unset << QByteArray("XDG_DOCUMENTS_DIR=\"$HOME/Документы\"\n")
+            << u"<tmp>/home/Документы/Zentri DevizaV/"_s << cache << QString();
+        QTest::newRow("cache folder from the environment")
+            << QString() << home << u"<tmp>/cache"_s << QByteArray() << documents << u"<tmp>/cache/Zentri DevizaV/"_s
+            << QString();
+        QTest::newRow("HOME unset") << QString() << unset << unset << QByteArray() << QString() << QString() << noHome;
+        QTest::newRow("HOME relative") << QString() << u"home"_s << unset << QByteArray() << QString() << QString()
+                                       << noHome;
+        QTest::newRow("documents below a file")
+            << QString() << home << unset << QByteArray("XDG_DOCUMENTS_DIR=\"$HOME/file/docs\"\n") << QString()
+            << QString()
+            << u"Негде хранить плагины: не удалось создать папку «<tmp>/home/file/docs/Zentri DevizaV». "_s +
                    qt_error_string(ENOTDIR);
     }
-    void environment()
+    void programFolders()
     {
-        QFETCH(QString, executable);
+        QFETCH(QString, marker);
         QFETCH(QString, home);
-        QFETCH(QString, dataHome);
-        QFETCH(QString, folder);
+        QFETCH(QString, cacheHome);
+        QFETCH(QByteArray, userDirs);
+        QFETCH(QString, plugins);
+        QFETCH(QString, opens);
         QFETCH(QString, error);
         QTemporaryDir tmp;
         const auto expand = [&](QString text) { return text.replace(u"<tmp>"_s, tmp.path()); };
@@ -100,22 +100,28 @@ private slots:
                 return std::nullopt;
             return QFile::encodeName(expand(text));
         };
-        QFile file(tmp.filePath(u"file"_s));
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.close();
+        QVERIFY(QDir().mkpath(tmp.filePath(u"app"_s)));
+        if (marker == u"file"_s)
+            PutFile(tmp.filePath(u"app/portable"_s), {});
+        else if (marker == u"folder"_s)
+            QVERIFY(QDir().mkpath(tmp.filePath(u"app/portable"_s)));
+        PutFile(tmp.filePath(u"home/file"_s), "not a folder");
+        if (!userDirs.isEmpty())
+            PutFile(tmp.filePath(u"home/.config/user-dirs.dirs"_s), userDirs);
         const QString cwd = tmp.filePath(u"cwd"_s);
         QVERIFY(QDir().mkpath(cwd));
         const QString oldCwd = QDir::currentPath();
         QVERIFY(QDir::setCurrent(cwd));
-        const bool rootBefore = RootDataFolderExists();
+        const bool rootBefore = RootFoldersExist();
 
-        QString result;
+        ProgramFolders result;
         QString message;
         {
             const ScopedVariable homeVariable("HOME", value(home));
-            const ScopedVariable dataVariable("XDG_DATA_HOME", value(dataHome));
+            const ScopedVariable cacheVariable("XDG_CACHE_HOME", value(cacheHome));
+            const ScopedVariable configVariable("XDG_CONFIG_HOME", std::nullopt);
             try {
-                result = ProgramFolder(expand(executable));
+                result = LocateProgramFolders(tmp.filePath(u"app/zentri-deviza"_s));
             } catch (const Error& e) {
                 message = e.Message();
             }
@@ -123,11 +129,18 @@ private slots:
         QDir::setCurrent(oldCwd);
 
         QCOMPARE(message, expand(error));
-        QCOMPARE(result, folder.isEmpty() ? QString() : expand(folder));
-        if (!result.isEmpty())
-            QVERIFY(QFileInfo(result).isDir());
+        QCOMPARE(result.plugins, plugins.isEmpty() ? QString() : expand(plugins));
+        QCOMPARE(result.opens, opens.isEmpty() ? QString() : expand(opens));
+        // Both are there for the open dialog and the first open, and nothing else was made.
+        if (!result.plugins.isEmpty()) {
+            QVERIFY(QFileInfo(result.plugins).isDir());
+            if (marker != u"file"_s)
+                QVERIFY(QFileInfo(result.opens).isDir());
+            else
+                QVERIFY(!QFileInfo::exists(result.opens));
+        }
         QCOMPARE(QDir(cwd).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
-        QCOMPARE(RootDataFolderExists(), rootBefore);
+        QCOMPARE(RootFoldersExist(), rootBefore);
     }
 };
 

@@ -11,13 +11,30 @@ namespace zentri::test {
 class RecordingPrompts : public Prompts
 {
 public:
-    void ShowMessage(const QString& text) override { messages.append(text); }
-    void ShowError(const QString& message) override { errors.append(message); }
+    void ShowMessage(const QString& text, const QString& detail = QString()) override
+    {
+        messages.append(text);
+        details.append(detail);
+    }
+    void ShowError(const QString& message, const QString& detail = QString()) override
+    {
+        errors.append(message);
+        errorDetails.append(detail);
+    }
+    // Recorded as a message (its text) and the package it names.
+    void ShowSaved(const QString& text, const QString& packagePath) override
+    {
+        ShowMessage(text, packagePath);
+        savedPackages.append(packagePath);
+    }
     // Takes the next scripted answer; an unscripted question fails the test and aborts.
     FileFailureAnswer AskFileFailure(const QString& text) override;
 
     QStringList messages;
+    QStringList details; // the informative text of each message, empty when it had none
     QStringList errors;
+    QStringList errorDetails;
+    QStringList savedPackages;
     QStringList questions;
     QList<FileFailureAnswer> answers; // consumed front first
 };

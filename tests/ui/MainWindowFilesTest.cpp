@@ -58,14 +58,14 @@ void PutFile(const QString& path, const QByteArray& bytes)
 class ScreenWatchingPrompts : public RecordingPrompts
 {
 public:
-    void ShowMessage(const QString& text) override
+    void ShowMessage(const QString& text, const QString& detail = QString()) override
     {
-        RecordingPrompts::ShowMessage(text);
+        RecordingPrompts::ShowMessage(text, detail);
         windowShown.append(AnyWindowShown());
     }
-    void ShowError(const QString& message) override
+    void ShowError(const QString& message, const QString& detail = QString()) override
     {
-        RecordingPrompts::ShowError(message);
+        RecordingPrompts::ShowError(message, detail);
         windowShown.append(AnyWindowShown());
     }
     static bool AnyWindowShown()
@@ -276,48 +276,79 @@ private slots:
         QVERIFY(window.prompts.errors.isEmpty());
     }
 
-    // Exactly one argument is a package to open, before the window is shown and without the
-    // dialog; none or several open nothing. A failure is shown and the window still opens.
+    // The first argument is a package to open, before the window is shown and without the
+    // dialog; of several, the rest are named in a note. A failure says which file and why, and
+    // the window still opens. "<dir>" is the test's folder, which holds the package good.zrk.
     void commandLine_data()
     {
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<QStringList>("messages");
-        QTest::addColumn<int>("errors");
-        QTest::newRow("none") << QStringList() << QStringList() << 0;
-        QTest::newRow("one, not a package") << QStringList{u"plugin.txt"_s} << QStringList{kNotFound} << 0;
-        QTest::newRow("one, damaged package") << QStringList{u"@damaged"_s} << QStringList() << 1;
-        QTest::newRow("two") << QStringList{u"My"_s, u"Plugin.zrk"_s} << QStringList() << 0;
+        QTest::addColumn<QStringList>("details");
+        QTest::addColumn<QString>("errorDetails"); // empty: no error
+        QTest::addColumn<int>("entries");
+
+        const QString severalNote = u"Открыт только первый пакет."_s;
+        QTest::newRow("none") << QStringList() << QStringList() << QStringList() << QString() << 0;
+        QTest::newRow("one") << QStringList{u"<dir>/good.zrk"_s} << QStringList() << QStringList() << QString() << 1;
+        QTest::newRow("one, missing") << QStringList{u"<dir>/gone.zrk"_s} << QStringList{kNotFound}
+                                      << QStringList{u"«<dir>/gone.zrk»: такого файла нет."_s} << QString() << 0;
+        QTest::newRow("one, not a package name")
+            << QStringList{u"<dir>/plugin.txt"_s} << QStringList{kNotFound}
+            << QStringList{u"«<dir>/plugin.txt»: имя пакета не оканчивается на «.zrk»."_s} << QString() << 0;
+        QTest::newRow("one, a folder") << QStringList{u"<dir>/folder.zrk"_s} << QStringList{kNotFound}
+                                       << QStringList{u"«<dir>/folder.zrk»: это не файл."_s} << QString() << 0;
+        QTest::newRow("one, damaged package") << QStringList{u"<dir>/damaged.zrk"_s} << QStringList() << QStringList()
+                                              << u"«<dir>/damaged.zrk»: это не архив ZIP, или архив повреждён."_s << 0;
+        QTest::newRow("two") << QStringList{u"<dir>/good.zrk"_s, u"<dir>/other.zrk"_s} << QStringList{severalNote}
+                             << QStringList{u"Редактор открывает один пакет за раз, а ему назвали 2. Не открыты: "
+                                            u"«<dir>/other.zrk»."_s}
+                             << QString() << 1;
+        QTest::newRow("three, the first damaged")
+            << QStringList{u"<dir>/damaged.zrk"_s, u"My"_s, u"<dir>/good.zrk"_s} << QStringList{severalNote}
+            << QStringList{u"Редактор открывает один пакет за раз, а ему назвали 3. Не открыты: «My», "
+                           u"«<dir>/good.zrk»."_s}
+            << u"«<dir>/damaged.zrk»: это не архив ZIP, или архив повреждён."_s << 0;
     }
 
     void commandLine()
     {
         QFETCH(QStringList, arguments);
         QFETCH(QStringList, messages);
-        QFETCH(int, errors);
+        QFETCH(QStringList, details);
+        QFETCH(QString, errorDetails);
+        QFETCH(int, entries);
         QTemporaryDir dir;
         const QString folder = dir.path() + u"/"_s;
-        if (arguments == QStringList{u"@damaged"_s}) {
-            arguments = {folder + u"damaged.zrk"_s};
-            PutFile(arguments.first(), "PK\x03\x04 this is no archive");
-        } else if (arguments.size() == 1) {
-            arguments = {folder + arguments.first()};
+        const auto expand = [&](QStringList texts) { return texts.replaceInStrings(u"<dir>/"_s, folder); };
+        PutFile(folder + u"damaged.zrk"_s, "PK\x03\x04 this is no archive");
+        PutFile(folder + u"plugin.txt"_s, "text");
+        QVERIFY(QDir().mkpath(folder + u"folder.zrk"_s));
+        {
+            WindowFixture saving;
+            FillHeader(*saving.form, {u"Good"_s, u"Good one"_s, u"12345"_s, u"good"_s});
+            saving.form->Repos.Append(Entry(u"One"_s, u"1"_s));
+            ClickSavePackage(*saving.form);
+            QVERIFY(QFile::copy(saving.programFolder + u"good/good.zrk"_s, folder + u"good.zrk"_s));
         }
+        arguments = expand(arguments);
         ScreenWatchingPrompts prompts;
         ScriptedOpenDialog dialog;
 
-        TForm1 form(folder, arguments, prompts, dialog);
+        TForm1 form(ProgramFolders{folder, folder + u"temp/"_s}, arguments, prompts, dialog);
         QCOMPARE(prompts.messages, messages);
-        QCOMPARE(prompts.errors.size(), errors);
+        QCOMPARE(prompts.details, expand(details));
+        QCOMPARE(prompts.errorDetails, expand(errorDetails.isEmpty() ? QStringList() : QStringList{errorDetails}));
+        QCOMPARE(form.RepoList->count(), entries);
         QVERIFY(!prompts.windowShown.contains(true));
         QVERIFY(dialog.starts.isEmpty());
         QCOMPARE(form.OuterWidth(), TForm1::kNarrowWidth);
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
 
-        // The dialog later starts at the package named on the command line, or in the program folder.
+        // The dialog later starts at the first package named on the command line, or in the program folder.
         dialog.answers = {std::nullopt};
         ClickOpenPackage(form);
-        QCOMPARE(dialog.starts, QStringList{arguments.size() == 1 ? arguments.first() : folder});
+        QCOMPARE(dialog.starts, QStringList{arguments.isEmpty() ? folder : arguments.first()});
     }
 };
 

@@ -22,14 +22,18 @@ struct SeenBox
 {
     QString title;
     QString text;
+    QString details; // the informative text
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     QMessageBox::StandardButtons buttons;
-    int boxes = 0;  // modal boxes open at the moment it was answered
-    int glyphs = 0; // buttons that show an icon
+    int boxes = 0;        // modal boxes open at the moment it was answered
+    int glyphs = 0;       // buttons that show an icon
+    QStringList captions; // of the buttons that are not standard ones
 };
 
-// Runs ask, which opens a modal box; notes the box and answers it by the key, or the button.
-SeenBox AnswerBox(const std::function<void()>& ask, QMessageBox::StandardButton button, int key = 0)
+// Runs ask, which opens a modal box; notes the box and answers it by the key, the button, or the
+// button with that caption.
+SeenBox AnswerBox(const std::function<void()>& ask, QMessageBox::StandardButton button, int key = 0,
+                  const QString& caption = QString())
 {
     SeenBox seen;
     QTimer timer;
@@ -39,13 +43,21 @@ SeenBox AnswerBox(const std::function<void()>& ask, QMessageBox::StandardButton 
         if (!box || !box->isVisible())
             return;
         timer.stop();
-        seen = {box->windowTitle(), box->text(), box->icon(), box->standardButtons(), 0, 0};
-        for (const QAbstractButton* shown : box->buttons())
+        seen = {box->windowTitle(), box->text(), box->informativeText(), box->icon(), box->standardButtons(), 0, 0, {}};
+        QAbstractButton* captioned = nullptr;
+        for (QAbstractButton* shown : box->buttons()) {
             seen.glyphs += shown->icon().isNull() ? 0 : 1;
+            if (box->standardButton(shown) == QMessageBox::NoButton)
+                seen.captions.append(shown->text());
+            if (!caption.isEmpty() && shown->text() == caption)
+                captioned = shown;
+        }
         for (const QWidget* window : QApplication::topLevelWidgets())
             seen.boxes += qobject_cast<const QMessageBox*>(window) && window->isVisible() ? 1 : 0;
         if (key != 0)
             QTest::keyClick(box, static_cast<Qt::Key>(key));
+        else if (captioned)
+            captioned->click();
         else
             box->button(button)->click();
     });
@@ -67,12 +79,19 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("shown");
         QTest::addColumn<int>("icon");
-        QTest::newRow("message") << false << u"Готово!"_s << u"Готово!"_s << int(QMessageBox::NoIcon);
+        QTest::addColumn<QString>("details");
+        QTest::newRow("message") << false << u"Заполните все поля!"_s << u"Заполните все поля!"_s
+                                 << int(QMessageBox::NoIcon) << QString();
+        QTest::newRow("message with details") << false << u"Файл настроек не найден!"_s << u"Файл настроек не найден!"_s
+                                              << int(QMessageBox::NoIcon) << u"«/tmp/a.zrk»: такого файла нет."_s;
         QTest::newRow("error, full stop added")
             << true << u"''x'' is not a valid integer value"_s << u"''x'' is not a valid integer value."_s
-            << int(QMessageBox::Critical);
-        QTest::newRow("error ending in a bracket") << true << u"List index out of bounds (3)"_s
-                                                   << u"List index out of bounds (3)"_s << int(QMessageBox::Critical);
+            << int(QMessageBox::Critical) << QString();
+        QTest::newRow("error ending in a bracket")
+            << true << u"List index out of bounds (3)"_s << u"List index out of bounds (3)"_s
+            << int(QMessageBox::Critical) << QString();
+        QTest::newRow("error with details") << true << u"Failed to set data for ''"_s << u"Failed to set data for ''"_s
+                                            << int(QMessageBox::Critical) << u"update-mime-database: not found"_s;
     }
 
     void messageAndError()
@@ -81,21 +100,51 @@ private slots:
         QFETCH(QString, message);
         QFETCH(QString, shown);
         QFETCH(int, icon);
+        QFETCH(QString, details);
         MessageBoxPrompts prompts;
         const SeenBox seen = AnswerBox(
             [&] {
                 if (error)
-                    prompts.ShowError(message);
+                    prompts.ShowError(message, details);
                 else
-                    prompts.ShowMessage(message);
+                    prompts.ShowMessage(message, details);
             },
             QMessageBox::Ok);
         QCOMPARE(seen.title, u"Zentri DevizaV"_s);
         QCOMPARE(seen.text, shown);
+        QCOMPARE(seen.details, details);
+        QVERIFY(seen.captions.isEmpty());
         QCOMPARE(int(seen.icon), icon);
         QCOMPARE(seen.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
         QCOMPARE(seen.glyphs, 0);
         QCOMPARE(seen.boxes, 1);
+    }
+
+    // The end of a save names the package, and shows its folder only when asked to.
+    void saved_data()
+    {
+        QTest::addColumn<QString>("caption"); // the button pressed; empty: OK
+        QTest::addColumn<QStringList>("shownFolders");
+        QTest::newRow("OK") << QString() << QStringList();
+        QTest::newRow("show in folder") << u"Показать в папке"_s << QStringList{u"/home/u/Zentri DevizaV/Demo"_s};
+    }
+    void saved()
+    {
+        QFETCH(QString, caption);
+        QFETCH(QStringList, shownFolders);
+        QStringList shown;
+        MessageBoxPrompts prompts([&shown](const QString& folder) { shown.append(folder); });
+        const SeenBox seen =
+            AnswerBox([&] { prompts.ShowSaved(u"Готово!"_s, u"/home/u/Zentri DevizaV/Demo/Demo.zrk"_s); },
+                      QMessageBox::Ok, 0, caption);
+        QCOMPARE(seen.title, u"Zentri DevizaV"_s);
+        QCOMPARE(seen.text, u"Готово!"_s);
+        QCOMPARE(seen.details, u"/home/u/Zentri DevizaV/Demo/Demo.zrk"_s);
+        QCOMPARE(seen.icon, QMessageBox::NoIcon);
+        QCOMPARE(seen.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+        QCOMPARE(seen.captions, QStringList{u"Показать в папке"_s});
+        QCOMPARE(seen.glyphs, 0);
+        QCOMPARE(shown, shownFolders);
     }
 
     void fileFailure_data()

@@ -18,7 +18,8 @@ struct WindowFixture
 
     void Create(const QStringList& arguments)
     {
-        form = std::make_unique<TForm1>(programFolder, arguments, prompts, dialog);
+        form = std::make_unique<TForm1>(ProgramFolders{programFolder, programFolder + QStringLiteral("temp/")},
+                                        arguments, prompts, dialog);
     }
 
     QTemporaryDir dir;
