@@ -25,4 +25,6 @@ fi
 ensure_packages "${BUILD_PACKAGES[@]}"
 ensure_optional_packages "${WINDOW_PACKAGES[@]}" "${RUN_PACKAGES[@]}"
 build --target zentri-deviza
+# The editor runs as an installed one would: plugins go to the user's documents folder, never into
+# the build folder (there is no file named "portable" beside the executable).
 exec "$BUILD_DIR/src/ui/zentri-deviza" "$@"
