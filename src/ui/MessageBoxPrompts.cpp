@@ -8,9 +8,11 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QUrl>
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -24,11 +26,29 @@ void DropGlyphs(QMessageBox& box)
         button->setIcon(QIcon());
 }
 
+// The details under the message: which file, and why. Qt wraps them to the width the message
+// itself needs, which for a short message such as "Готово!" is a narrow column; the box grows to
+// fit a line of up to about sixty characters instead.
+void SetDetails(QMessageBox& box, const QString& details)
+{
+    box.setInformativeText(details);
+    if (details.isEmpty())
+        return;
+    auto* label = box.findChild<QLabel*>(u"qt_msgbox_informativelabel"_s);
+    if (!label)
+        return;
+    const QFontMetrics metrics(label->font());
+    int widest = 0;
+    for (const QString& line : details.split(u'\n'))
+        widest = std::max(widest, metrics.horizontalAdvance(line));
+    label->setMinimumWidth(std::min(widest, metrics.averageCharWidth() * 60) + 1);
+}
+
 QMessageBox::StandardButton Ask(QMessageBox::Icon icon, const QString& text, QMessageBox::StandardButtons buttons,
                                 const QString& details = QString())
 {
     QMessageBox box(icon, u"Zentri DevizaV"_s, text, buttons, QApplication::activeWindow());
-    box.setInformativeText(details);
+    SetDetails(box, details);
     DropGlyphs(box);
     return static_cast<QMessageBox::StandardButton>(box.exec());
 }
@@ -49,7 +69,7 @@ void MessageBoxPrompts::ShowError(const QString& message, const QString& details
 void MessageBoxPrompts::ShowSaved(const QString& text, const QString& packagePath)
 {
     QMessageBox box(QMessageBox::NoIcon, u"Zentri DevizaV"_s, text, QMessageBox::Ok, QApplication::activeWindow());
-    box.setInformativeText(QDir::toNativeSeparators(packagePath));
+    SetDetails(box, QDir::toNativeSeparators(packagePath));
     // The path can be selected and copied.
     box.setTextInteractionFlags(Qt::TextSelectableByMouse);
     QPushButton* show = box.addButton(u"Показать в папке"_s, QMessageBox::ActionRole);
