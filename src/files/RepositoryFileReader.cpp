@@ -72,6 +72,13 @@ void RepositorySettingDecoder::AddDecodedSetting(const QString& text, std::int32
     if (key < 2)
         return; // key 1 holds the number of entries, which the entries themselves tell
     const int r = key % rf::kEntryKeyStep;
+    if (r >= 0 && r < 8) {
+        const std::int32_t recordKey = key - r;
+        if (m_countMissing && recordKey != m_recordKey)
+            throw Error(u"у твика с ключа %1 нет числа вариантов выбора"_s.arg(m_recordKey));
+        m_countMissing = true;
+        m_recordKey = recordKey;
+    }
     switch (r) {
     case 0: m_record.iName = text; return;
     case 1: m_record.iDescription = text; return;
@@ -90,6 +97,7 @@ void RepositorySettingDecoder::AddDecodedSetting(const QString& text, std::int32
         m_record.iNumOfCombo = text;
         m_record.iComboElements.resize(count);
         m_choiceCounter = 0;
+        m_countMissing = false;
         CompleteEntryIfReady();
         return;
     }
@@ -165,6 +173,8 @@ std::uint32_t DecodeSettings(QByteArrayView bytes, const QString& path, Reposito
         }
         if (decoder.HasUnfinishedEntry())
             throw Damage{u"у последнего твика не хватает вариантов выбора"_s};
+        if (decoder.LacksChoiceCount())
+            throw Damage{u"у последнего твика нет числа вариантов выбора"_s};
     } catch (const Damage& damage) {
         throw Error(u"Файл репозитория «%1» повреждён: %2."_s.arg(path, damage.reason));
     } catch (const Error& e) {

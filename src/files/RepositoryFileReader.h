@@ -23,17 +23,23 @@ class RepositorySettingDecoder
 public:
     // Applies a setting by the last two decimal digits of its key; keys below 2 are ignored.
     // A choice with no place in the record, a choice count below 0 or above 45, or a new entry
-    // while the last one still waits for choices throws the reason (in the user's words) as an Error.
+    // while the last one still waits for its choice count or its choices throws the reason (in
+    // the user's words) as an Error.
     void AddDecodedSetting(const QString& text, std::int32_t key);
     QList<TRepo>& Completed() { return m_completed; }
     // Whether the record under construction still waits for choices its count promised.
     bool HasUnfinishedEntry() const { return m_choiceCounter < m_record.iComboElements.size(); }
+    // Whether the record under construction has its own fields but not yet its choice count,
+    // which is what completes it: without one it would vanish without a word.
+    bool LacksChoiceCount() const { return m_countMissing; }
 
 private:
     void CompleteEntryIfReady();
 
     TRepo m_record;
     qsizetype m_choiceCounter = 0;
+    bool m_countMissing = false;
+    std::int32_t m_recordKey = 0; // the entry's first key (its name's), while its count is missing
     QList<TRepo> m_completed;
 };
 

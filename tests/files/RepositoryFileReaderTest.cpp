@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QtEndian>
 
 using namespace Qt::StringLiterals;
 using namespace zentri;
@@ -210,6 +211,19 @@ private slots:
         twoEntries.replace(75 + 30 * 21 + 13 + 18 + 22 + 6 * 13 + 9, 4, QByteArray::fromHex("02000000"));
         QTest::newRow("fewer choices than counted, next entry follows")
             << twoEntries << u"у твика перед ключом 208 не хватает вариантов выбора"_s;
+        // Nor is an entry whose choice count never comes: its count's key is made the maximum's.
+        const auto withoutCount = [](const QList<TRepo>& entries, std::int32_t countKey) {
+            QByteArray bytes = RepositoryFileBytes(u"12345"_s, entries);
+            QByteArray key(4, '\0');
+            qToLittleEndian(countKey, key.data());
+            const qsizetype settingsStart = 75 + 30 * (1 + 9 * entries.size());
+            bytes[bytes.indexOf(key, settingsStart)] = static_cast<char>(countKey % 256 - 1);
+            return bytes;
+        };
+        QTest::newRow("no choice count, file ends")
+            << withoutCount({Tone()}, 108) << u"у последнего твика нет числа вариантов выбора"_s;
+        QTest::newRow("no choice count, next entry follows")
+            << withoutCount({Tone(), Tone()}, 108) << u"у твика с ключа 100 нет числа вариантов выбора"_s;
     }
     void damagedFileChangesNothing()
     {
