@@ -38,8 +38,9 @@ RUN_PACKAGES=(shared-mime-info)
 WINDOW_PACKAGES=(fonts-wine fonts-dejavu-core qt6-translations-l10n)
 
 # The machine's ZIP tools, which check the packages we write and make archives for us to read,
-# the desktop tools that check the file association, and groff, which checks the manual pages.
-TEST_PACKAGES=(clang-format zip unzip python3 xdg-utils shared-mime-info libfile-mimeinfo-perl desktop-file-utils groff-base)
+# the desktop tools that check the file association, groff, which checks the manual pages,
+# appstreamcli, which checks the AppStream entry, and dpkg-dev, which the Debian package needs.
+TEST_PACKAGES=(clang-format zip unzip python3 xdg-utils shared-mime-info libfile-mimeinfo-perl desktop-file-utils groff-base appstream dpkg-dev)
 
 # ZENTRI_WERROR=ON makes warnings errors (CI sets it); extra CMake options may follow in
 # ZENTRI_CMAKE_OPTIONS.
