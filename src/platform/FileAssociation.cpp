@@ -1,15 +1,14 @@
 // The per-user XDG registration of plugin packages: MIME type, desktop entry and default application.
 #include "FileAssociation.h"
 
+#include "FileAssociationSteps.h"
 #include "RegularFile.h"
 #include "XdgFolders.h"
-#include "base/Error.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
-#include <QSaveFile>
+#include <QStandardPaths>
 #include <algorithm>
 
 using namespace Qt::StringLiterals;
@@ -20,22 +19,6 @@ namespace {
 // The MIME type of plugin packages, a kind of application/zip.
 const QString PackageMimeType = u"application/x-zentri-plugin"_s;
 const QString DesktopFileName = u"zentri-deviza.desktop"_s;
-// The MIME database tool is quick; a minute only guards against one that never ends.
-constexpr int UpdateTimeoutMs = 60'000;
-
-Error AssociationError()
-{
-    return Error(u"Failed to set data for ''"_s);
-}
-
-void ReplaceFile(const QString& folder, const QString& name, const QByteArray& bytes)
-{
-    if (!QDir().mkpath(folder))
-        throw AssociationError();
-    QSaveFile file(folder + u'/' + name);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw AssociationError();
-}
 
 // The same definition as the one installed with the editor (data/zentri-deviza.xml).
 QByteArray MimeDefinition()
@@ -96,21 +79,6 @@ Categories=Development;
         .toUtf8();
 }
 
-void UpdateMimeDatabase(const QString& mimeFolder)
-{
-    QProcess process;
-    process.setStandardOutputFile(QProcess::nullDevice());
-    process.setStandardErrorFile(QProcess::nullDevice());
-    process.start(u"update-mime-database"_s, {mimeFolder});
-    if (!process.waitForFinished(UpdateTimeoutMs)) {
-        process.kill();
-        process.waitForFinished();
-        throw AssociationError();
-    }
-    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
-        throw AssociationError();
-}
-
 bool IsPackageDefault(const QByteArray& line)
 {
     const qsizetype equals = line.indexOf('=');
@@ -159,6 +127,62 @@ QByteArray WithPackageDefault(const QByteArray& list)
     return out.join('\n') + '\n';
 }
 
+// The TryExec value of the entry's [Desktop Entry] group with its string escapes undone; empty
+// when it has none.
+QString TryExecValue(const QByteArray& entry)
+{
+    bool inMainGroup = false;
+    for (const QByteArray& rawLine : entry.split('\n')) {
+        const QByteArray line = rawLine.trimmed();
+        if (line.startsWith('[')) {
+            inMainGroup = line == "[Desktop Entry]";
+            continue;
+        }
+        const qsizetype equals = line.indexOf('=');
+        if (!inMainGroup || equals < 0 || line.first(equals).trimmed() != "TryExec")
+            continue;
+        const QString escaped = QString::fromUtf8(line.sliced(equals + 1).trimmed());
+        QString value;
+        for (qsizetype i = 0; i < escaped.size(); ++i) {
+            if (escaped[i] != u'\\' || i + 1 == escaped.size()) {
+                value += escaped[i];
+                continue;
+            }
+            switch (escaped[++i].unicode()) {
+            case u's': value += u' '; break;
+            case u'n': value += u'\n'; break;
+            case u't': value += u'\t'; break;
+            case u'r': value += u'\r'; break;
+            default: value += escaped[i]; break;
+            }
+        }
+        return value;
+    }
+    return {};
+}
+
+// Whether the program a TryExec names is missing, as the desktop decides it: an absolute path
+// that is no executable file, or a name not found on PATH.
+bool ProgramIsGone(const QString& tryExec)
+{
+    if (!QDir::isAbsolutePath(tryExec))
+        return QStandardPaths::findExecutable(tryExec).isEmpty();
+    const QFileInfo program(tryExec);
+    return !program.isFile() || !program.isExecutable();
+}
+
+// Whether an entry installed with the system stands in one of $XDG_DATA_DIRS.
+bool SystemEntryExists()
+{
+    QString dataDirs = qEnvironmentVariable("XDG_DATA_DIRS");
+    if (dataDirs.isEmpty())
+        dataDirs = u"/usr/local/share/:/usr/share/"_s;
+    const QStringList folders = dataDirs.split(u':', Qt::SkipEmptyParts);
+    return std::any_of(folders.cbegin(), folders.cend(), [](const QString& folder) {
+        return QDir::isAbsolutePath(folder) && QFileInfo(folder + u"/applications/"_s + DesktopFileName).isFile();
+    });
+}
+
 } // namespace
 
 QString DesktopExecValue(const QString& executablePath)
@@ -186,27 +210,43 @@ void AssociatePackages(const QString& executablePath)
     // Both folders and the current defaults are settled before anything is written, so a missing
     // folder or a list that cannot be read leaves nothing behind.
     const QString dataHome = XdgDataHome();
+    if (dataHome.isEmpty())
+        throw AssociationError(u"Не задана папка данных пользователя (XDG_DATA_HOME, HOME)."_s);
     const QString configHome = XdgConfigHome();
-    if (dataHome.isEmpty() || configHome.isEmpty())
-        throw AssociationError();
+    if (configHome.isEmpty())
+        throw AssociationError(u"Не задана папка настроек пользователя (XDG_CONFIG_HOME, HOME)."_s);
+    const QString listPath = QDir::cleanPath(configHome + u"/mimeapps.list"_s);
+    const QByteArray list = ReadExistingFile(listPath).value_or(QByteArray());
 
-    // Only a regular file (or a link to one) is read as the list: a FIFO in its place would hold
-    // the open, and a device would never end.
-    QByteArray list;
-    const QString listPath = configHome + u"/mimeapps.list"_s;
-    if (QFileInfo::exists(listPath)) {
-        QFile existing;
-        if (!OpenRegularFile(existing, listPath))
-            throw AssociationError();
-        list = existing.readAll();
-        if (existing.error() != QFileDevice::NoError)
-            throw AssociationError();
+    // A step that fails takes the earlier ones back, so the desktop never sees half a registration.
+    AssociationSteps steps;
+    try {
+        const QString mime = QDir::cleanPath(dataHome + u"/mime"_s);
+        const QString applications = QDir::cleanPath(dataHome + u"/applications"_s);
+        steps.ReplaceFile(mime + u"/packages/zentri-deviza.xml"_s, MimeDefinition());
+        steps.UpdateMimeDatabase(mime);
+        steps.ReplaceFile(applications + u'/' + DesktopFileName, DesktopEntry(executablePath));
+        steps.UpdateDesktopDatabase(applications);
+        steps.ReplaceFile(listPath, WithPackageDefault(list));
+    } catch (const Error& error) {
+        throw AssociationError((QStringList{error.Details()} + steps.RollBack()).join(u'\n'));
     }
+}
 
-    ReplaceFile(dataHome + u"/mime/packages"_s, u"zentri-deviza.xml"_s, MimeDefinition());
-    UpdateMimeDatabase(dataHome + u"/mime"_s);
-    ReplaceFile(dataHome + u"/applications"_s, DesktopFileName, DesktopEntry(executablePath));
-    ReplaceFile(configHome, u"mimeapps.list"_s, WithPackageDefault(list));
+bool DropStaleDesktopEntry()
+{
+    const QString dataHome = XdgDataHome();
+    if (dataHome.isEmpty())
+        return false;
+    const QString entryPath = dataHome + u"/applications/"_s + DesktopFileName;
+    QFile entry;
+    if (!OpenRegularFile(entry, entryPath))
+        return false;
+    const QString tryExec = TryExecValue(entry.readAll());
+    entry.close();
+    if (tryExec.isEmpty() || !ProgramIsGone(tryExec) || !SystemEntryExists())
+        return false;
+    return QFile::remove(entryPath);
 }
 
 } // namespace zentri

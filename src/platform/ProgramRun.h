@@ -1,4 +1,4 @@
-// Starting an outside program (the SDK's converter) and waiting for it.
+// Starting an outside program (the SDK's converter, a desktop tool) and waiting for it.
 #pragma once
 
 #include <QString>
@@ -14,5 +14,11 @@ bool IsWindowsProgram(const QString& path);
 // native executable, through "wine" when it is a Windows program. Waits for it without a time
 // limit. False when it cannot be started; its exit code is not looked at.
 bool RunProgramAndWait(const QString& program, const QStringList& arguments);
+
+// Runs a command-line tool by its name, looked up on PATH, with its own argument list, and waits
+// for it up to the time limit (a tool that outlives it is killed); what it prints is discarded.
+// Empty when it ran and exited with code 0; otherwise why not, in the user's words, with the
+// first line the tool wrote to its error output.
+QString RunTool(const QString& program, const QStringList& arguments, int timeoutMs);
 
 } // namespace zentri
