@@ -91,6 +91,11 @@ private slots:
         const ScopedVariable blocked("XDG_DATA_HOME", QFile::encodeName(xdg.filePath(u"config/mimeapps.list"_s)));
         Associate(*w.form);
         QCOMPARE(w.prompts.errors, QStringList{u"Failed to set data for ''"_s});
+        // The box says what stood in the way.
+        QCOMPARE(w.prompts.errorDetails.size(), 1);
+        QVERIFY2(w.prompts.errorDetails[0].startsWith(
+                     u"Не удалось создать папку «%1»: "_s.arg(xdg.filePath(u"config/mimeapps.list/mime/packages"_s))),
+                 qPrintable(w.prompts.errorDetails[0]));
     }
 };
 
