@@ -1,6 +1,7 @@
 // Writes the repository file of a plugin of 1000 entries with 45 choices each, the most the
 // format allows per entry, and prints the time and the throughput of the best of several runs,
-// with the floor of writing the same bytes with a flush to the device and a rename.
+// with the floor of writing the same bytes with a flush to the device and a rename; then the
+// middle run of each, which a lucky flush of one floor run does not move.
 #include "Floor.h"
 #include "LargePlugin.h"
 #include "files/RepositoryFileWriter.h"
@@ -13,6 +14,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <limits>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 using namespace zentri;
@@ -29,18 +31,22 @@ int main(int argc, char* argv[])
     const int runs = 10;
     qint64 best = std::numeric_limits<qint64>::max();
     qint64 floor = std::numeric_limits<qint64>::max();
+    std::vector<qint64> times;
+    std::vector<qint64> floors;
     // The two take turns, so a noisy moment of the machine falls on both alike.
     for (int i = 0; i < runs; ++i) {
         QElapsedTimer timer;
         timer.start();
         WriteRepositoryFile(path, u"12345"_s, repos);
-        best = std::min(best, timer.nsecsElapsed());
+        times.push_back(timer.nsecsElapsed());
+        best = std::min(best, times.back());
         const qint64 floorRun = bench::FloorNs(dir.filePath(u"floor.cre"_s), written);
         if (floorRun < 0) {
             std::fprintf(stderr, "cannot write the floor's file\n");
             return 1;
         }
         floor = std::min(floor, floorRun);
+        floors.push_back(floorRun);
     }
     const qint64 bytes = QFile(path).size();
     const double seconds = static_cast<double>(best) / 1e9;
@@ -48,5 +54,12 @@ int main(int argc, char* argv[])
     std::printf("write (best of %d): %.2f ms, %.1f MiB/s\n", runs, seconds * 1e3,
                 static_cast<double>(bytes) / seconds / (1024.0 * 1024.0));
     bench::PrintFloor(best, floor);
+    const auto median = [](std::vector<qint64>& samples) {
+        std::nth_element(samples.begin(), samples.begin() + samples.size() / 2, samples.end());
+        return samples[samples.size() / 2];
+    };
+    const qint64 middle = median(times);
+    std::printf("write (median of %d): %.2f ms, ", runs, static_cast<double>(middle) / 1e6);
+    bench::PrintFloor(middle, median(floors));
     return 0;
 }

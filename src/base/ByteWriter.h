@@ -10,6 +10,7 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 
 namespace zentri {
 
@@ -28,6 +29,8 @@ public:
 
     // Whether every field fitted; always so for a buffer, which grows.
     bool Ok() const { return m_ok; }
+    // The bytes a region has left; a buffer grows and is never short of room.
+    qsizetype Left() const { return m_out ? std::numeric_limits<qsizetype>::max() : m_limit - m_cursor; }
     // What this writer has written so far.
     QByteArrayView Written() const
     {
@@ -60,6 +63,14 @@ public:
         if (char* at = Grow(count))
             std::memset(at, 0, static_cast<std::size_t>(count));
     }
+    // Sets the next count bytes aside and gives a writer over them, for a run of records filled
+    // apart from the rest. A buffer's writer must not grow while it is in use: that moves the bytes.
+    ByteWriter Place(qsizetype count)
+    {
+        if (char* at = Grow(count))
+            return ByteWriter(at, count);
+        return ByteWriter(nullptr, 0);
+    }
     // The text's UTF-16 code units, each little-endian, in one copy.
     void Utf16(QStringView text)
     {
@@ -89,8 +100,10 @@ private:
             m_out->resize(at + count);
             return m_out->data() + at;
         }
-        if (!m_ok || count > m_limit - m_cursor) {
+        if (count > m_limit - m_cursor) {
+            // No room is left after a failure, so nothing is written behind a dropped field.
             m_ok = false;
+            m_limit = m_cursor;
             return nullptr;
         }
         char* at = m_cursor;

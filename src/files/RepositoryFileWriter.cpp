@@ -10,7 +10,6 @@
 #include "model/NumberText.h"
 
 #include <algorithm>
-#include <array>
 
 using namespace Qt::StringLiterals;
 
@@ -20,50 +19,51 @@ namespace {
 
 // The stream store's header of an 8-bit descriptor of 2L bytes: 4L + 1 in compressed form,
 // one byte holding twice the value, or (from 32 code units on) two bytes holding four times it plus one.
+int LengthPrefixSize(qsizetype codeUnits)
+{
+    return codeUnits < 32 ? 1 : 2;
+}
+
 void WriteLengthPrefix(ByteWriter& out, qsizetype codeUnits)
 {
     const auto length = static_cast<std::uint32_t>(codeUnits);
-    if (length < 32)
+    if (LengthPrefixSize(codeUnits) == 1)
         out.U8(static_cast<std::uint8_t>(8 * length + 2));
     else
         out.U16(static_cast<std::uint16_t>(16 * length + 5));
 }
 
-// A setting's header and its value go into the buffer as one piece, composed on the stack; a
-// string's text follows in one copy.
+// A setting's header, and a number's value or a string's length prefix with it, is filled in
+// place through a writer of its own fixed size, whose fields need no checks; a string's text
+// follows in one copy.
 void WriteString(ByteWriter& out, std::int32_t key, const QString& text)
 {
     Q_ASSERT(text.size() <= rf::kMaxPrefixedLength);
-    std::array<char, rf::kSettingHeaderSize + 2> head;
-    ByteWriter record(head);
+    ByteWriter record = out.Place(rf::kSettingHeaderSize + LengthPrefixSize(text.size()));
     rf::TSettingHeader{key, 0, rf::kSettingString}.Write(record);
     WriteLengthPrefix(record, text.size());
-    out.Bytes(record.Written());
     out.Utf16(text);
 }
 
 void WriteInt(ByteWriter& out, std::int32_t key, std::int32_t value)
 {
-    std::array<char, rf::kSettingHeaderSize + 4> bytes;
-    ByteWriter record(bytes);
+    ByteWriter record = out.Place(rf::kSettingHeaderSize + 4);
     rf::TSettingHeader{key, 0, rf::kSettingInt}.Write(record);
     record.I32(value);
-    out.Bytes(record.Written());
 }
 
 void WriteReal(ByteWriter& out, std::int32_t key, double value)
 {
-    std::array<char, rf::kSettingHeaderSize + 8> bytes;
-    ByteWriter record(bytes);
+    ByteWriter record = out.Place(rf::kSettingHeaderSize + 8);
     rf::TSettingHeader{key, 0, rf::kSettingReal}.Write(record);
     record.F64(value);
-    out.Bytes(record.Written());
 }
 
-// How many choices of the entry have settings, given its choice count read as a number.
-std::int32_t ChoicesWritten(const TRepo& entry, std::int32_t counted)
+// How many choices of the entry have settings, given its choice count read as a number: none for
+// a count of zero or below.
+std::int32_t ChoicesWritten(std::int32_t counted)
 {
-    return entry.iNumOfCombo == u"0"_s || counted <= 0 ? 0 : counted;
+    return std::max(counted, 0);
 }
 
 // The keys of the settings the list makes, in file order, as the builder writes them: the entry
@@ -78,8 +78,7 @@ template <typename Take> void ForEachKey(const QList<TRepo>& repos, Take take)
         for (std::int32_t field = 0; field < rf::kEntryFieldCount; ++field)
             take(m + field);
         const std::int32_t counted = TryValueToInt(entry.iNumOfCombo).value_or(0);
-        const auto choices =
-            std::min<qsizetype>({ChoicesWritten(entry, counted), kMaxChoices, entry.iComboElements.size()});
+        const auto choices = std::min<qsizetype>({ChoicesWritten(counted), kMaxChoices, entry.iComboElements.size()});
         for (std::int32_t j = 1; j <= choices; ++j) {
             take(m + 7 + 2 * j);
             take(m + 8 + 2 * j);
@@ -87,26 +86,84 @@ template <typename Take> void ForEachKey(const QList<TRepo>& repos, Take take)
     }
 }
 
-// Room for the settings of the list, judged from its texts' lengths, so the file of a large
-// plugin is not moved again and again as it grows.
-qsizetype SettingsSizeEstimate(const QList<TRepo>& repos)
+// The most room an entry's settings can take, judged from its texts' lengths: each text as a
+// string setting with the longer length prefix, each choice value as the larger of that and a real.
+qsizetype StringSettingBound(const QString& text)
 {
-    const auto string = [](const QString& text) { return rf::kSettingHeaderSize + 2 + 2 * text.size(); };
-    const auto value = [&string](const QString& text) {
-        return std::max<qsizetype>(string(text), rf::kSettingHeaderSize + 8);
-    };
-    qsizetype size = rf::kSettingHeaderSize + 4;
-    for (const TRepo& entry : repos) {
-        size += string(entry.iName) + string(entry.iDescription) + 7 * (rf::kSettingHeaderSize + 4);
-        for (const TComboElement& choice : entry.iComboElements)
-            size += string(choice.iDescription) + value(choice.iValue);
-    }
+    return rf::kSettingHeaderSize + 2 + 2 * text.size();
+}
+
+qsizetype EntryFieldsBound(const TRepo& entry)
+{
+    return StringSettingBound(entry.iName) + StringSettingBound(entry.iDescription) +
+           (rf::kEntryFieldCount - 2) * (rf::kSettingHeaderSize + 4);
+}
+
+qsizetype EntryBound(const TRepo& entry)
+{
+    qsizetype size = EntryFieldsBound(entry);
+    for (const TComboElement& choice : entry.iComboElements)
+        size += StringSettingBound(choice.iDescription) +
+                std::max<qsizetype>(StringSettingBound(choice.iValue), rf::kSettingHeaderSize + 8);
     return size;
 }
 
-// Walks the tweak list in key order, converting and checking as it goes. The keys are known from
-// the list's shape alone, so the policies, one per key, are written first as the file has them,
-// and the settings follow in the same buffer.
+// The room first set aside for the settings: a choice's label and value are taken as texts of up
+// to sixteen characters, which most are; an entry with longer ones makes the file's room grow.
+qsizetype SettingsRoomGuess(const QList<TRepo>& repos)
+{
+    constexpr qsizetype kChoiceGuess = 2 * (rf::kSettingHeaderSize + 1 + 2 * 16);
+    qsizetype size = rf::kSettingHeaderSize + 4;
+    for (const TRepo& entry : repos)
+        size += EntryFieldsBound(entry) + kChoiceGuess * entry.iComboElements.size();
+    return size;
+}
+
+// The most keys the list can make, from its shape alone: the entry count, and each entry's fields
+// and as many choices as it holds, up to the most an entry may have.
+qsizetype MostKeys(const QList<TRepo>& repos)
+{
+    qsizetype keys = 1;
+    for (const TRepo& entry : repos)
+        keys += rf::kEntryFieldCount + 2 * std::min<qsizetype>(entry.iComboElements.size(), kMaxChoices);
+    return keys;
+}
+
+// Asks for a text's characters ahead of their use. The tweak list's texts lie apart in memory,
+// and the builder of a large plugin's file would otherwise wait for each of them in turn.
+void Prefetch(const QString& text)
+{
+#if defined(__GNUC__)
+    __builtin_prefetch(text.constData());
+#else
+    Q_UNUSED(text);
+#endif
+}
+
+// How far ahead of the choice being written its followers' texts are asked for.
+constexpr qsizetype kChoicesAhead = 9;
+
+void Prefetch(const TComboElement& choice)
+{
+    Prefetch(choice.iDescription);
+    Prefetch(choice.iValue);
+}
+
+void Prefetch(const TRepo& entry)
+{
+    for (const QString* text : {&entry.iName, &entry.iDescription, &entry.iUid, &entry.iKey, &entry.iType,
+                                &entry.iViewType, &entry.iMinValue, &entry.iMaxValue, &entry.iNumOfCombo})
+        Prefetch(*text);
+    const qsizetype first = std::min(entry.iComboElements.size(), kChoicesAhead);
+    for (qsizetype j = 0; j < first; ++j)
+        Prefetch(entry.iComboElements[j]);
+}
+
+// Walks the tweak list in key order, converting and checking as it goes. The keys follow from the
+// list's shape alone, so the policies, one per key, are written first as the file has them, and
+// counted as they go; the settings follow. All go straight into room set aside in the file, where
+// a field costs no call. The room is checked once per entry, just before the entry is written,
+// which also brings the entry's choices near for the writing.
 class RepositoryFileBuilder
 {
 public:
@@ -114,36 +171,49 @@ public:
     {
         const std::int32_t repositoryUid = RepositoryUid(setUid);
 
+        // The room is left uncleared: every byte up to the end of the file is written, and the rest is cut.
+        constexpr qsizetype policiesAt = rf::kHeaderSize + rf::kCountSize;
+        m_file.resize(policiesAt + MostKeys(repos) * rf::kAccessPolicyRecordSize + rf::kBeforeSettingsSize +
+                      SettingsRoomGuess(repos) + rf::kCountSize);
+        // The policies' writer of their own, seen by no call, stays in registers over the tens of
+        // thousands of records.
+        ByteWriter policies(m_file.data() + policiesAt, m_file.size() - policiesAt);
         qsizetype keys = 0;
-        ForEachKey(repos, [&keys](std::int32_t) { ++keys; });
+        ForEachKey(repos, [&policies, &keys](std::int32_t key) {
+            rf::TSinglePolicy{key}.Write(policies);
+            ++keys;
+        });
         const auto count = static_cast<std::int32_t>(keys);
-        const qsizetype policiesSize = keys * rf::kAccessPolicyRecordSize;
-        QByteArray file;
-        ByteWriter out(file);
-        out.Reserve(rf::kHeaderSize + rf::kCountSize + policiesSize + rf::kBeforeSettingsSize +
-                    SettingsSizeEstimate(repos) + rf::kCountSize);
+        ByteWriter head(m_file.data(), m_file.size());
         rf::TRepositoryHeader header;
         header.iRepositoryUid = static_cast<std::uint32_t>(repositoryUid);
-        header.Write(out);
-        out.I32(count);
-        // The policies' place is filled in full by their writer, so it is left uncleared.
-        const qsizetype policiesAt = file.size();
-        file.resize(policiesAt + policiesSize);
-        ByteWriter policies(file.data() + policiesAt, policiesSize);
-        ForEachKey(repos, [&policies](std::int32_t key) { rf::TSinglePolicy{key}.Write(policies); });
-        Q_ASSERT(policies.Ok() && policies.Written().size() == policiesSize);
-        rf::TPolicyTail{}.Write(out);
-        out.Zeros(rf::kDefaultMetadataSize);
-        out.I32(count);
+        header.Write(head);
+        head.I32(count);
 
-        m_out = &out;
-        WriteInt(out, rf::kEntryCountKey, static_cast<std::int32_t>(repos.size()));
+        m_outAt = policiesAt + policies.Written().size();
+        m_out = ByteWriter(m_file.data() + m_outAt, m_file.size() - m_outAt);
+        rf::TPolicyTail{}.Write(m_out);
+        m_out.Zeros(rf::kDefaultMetadataSize);
+        m_out.I32(count);
+        WriteInt(m_out, rf::kEntryCountKey, static_cast<std::int32_t>(repos.size()));
         m_written = 1;
-        for (qsizetype i = 0; i < repos.size(); ++i)
+        for (qsizetype i = 0; i < repos.size(); ++i) {
+            if (i + 1 < repos.size())
+                Prefetch(repos[i + 1]);
+            MakeRoom(EntryBound(repos[i]));
             AddEntry(static_cast<int>(i + 1), repos[i]);
+        }
         Q_ASSERT(m_written == count);
-        out.U32(0); // no deleted settings
-        return file;
+        MakeRoom(rf::kCountSize);
+        m_out.U32(0); // no deleted settings
+        // The writers drop what does not fit rather than write past the room; a file short of
+        // anything is never given out.
+        const bool filled = head.Ok() && head.Written().size() == policiesAt && policies.Ok() && m_out.Ok();
+        Q_ASSERT(filled);
+        if (!filled)
+            throw Error(u"Внутренняя ошибка: файл репозитория не уместился в отведённое ему место."_s);
+        m_file.truncate(m_outAt + m_out.Written().size());
+        return std::move(m_file);
     }
 
 private:
@@ -160,7 +230,7 @@ private:
         AddInt(m + 5, entry.iViewType);
         AddInt(m + 6, entry.iMinValue);
         AddInt(m + 7, entry.iMaxValue);
-        const std::int32_t choices = ChoicesWritten(entry, AddInt(m + 8, entry.iNumOfCombo));
+        const std::int32_t choices = ChoicesWritten(AddInt(m + 8, entry.iNumOfCombo));
 
         if (choices == 0)
             return;
@@ -170,29 +240,31 @@ private:
             throw ListIndexError(entry.iComboElements.size());
         const std::int32_t type = ValueToInt(entry.iType);
         for (int j = 1; j <= choices; ++j) {
+            if (j - 1 + kChoicesAhead < choices)
+                Prefetch(entry.iComboElements[j - 1 + kChoicesAhead]);
             const TComboElement& choice = entry.iComboElements[j - 1];
             AddString(m + 7 + 2 * j, choice.iDescription);
             const std::int32_t valueKey = m + 8 + 2 * j;
             if (type == kTypeInteger)
-                WriteInt(*m_out, valueKey, ValueToInt(choice.iValue));
+                WriteInt(m_out, valueKey, ValueToInt(choice.iValue));
             else if (type == kTypeReal)
-                WriteReal(*m_out, valueKey, ValueToReal(choice.iValue));
+                WriteReal(m_out, valueKey, ValueToReal(choice.iValue));
             else
-                WriteString(*m_out, valueKey, CheckedText(choice.iValue));
+                WriteString(m_out, valueKey, CheckedText(choice.iValue));
             ++m_written;
         }
     }
 
     void AddString(std::int32_t key, const QString& text)
     {
-        WriteString(*m_out, key, CheckedText(text));
+        WriteString(m_out, key, CheckedText(text));
         ++m_written;
     }
 
     std::int32_t AddInt(std::int32_t key, const QString& text)
     {
         const std::int32_t value = ValueToInt(text);
-        WriteInt(*m_out, key, value);
+        WriteInt(m_out, key, value);
         ++m_written;
         return value;
     }
@@ -210,7 +282,21 @@ private:
         return Error(u"Твик %1 «%2»: %3"_s.arg(m_entryNumber).arg(m_entry->iName, reason));
     }
 
-    ByteWriter* m_out = nullptr;
+    // Makes sure the next bytes fit, moving the file into room at least twice as large if not. A
+    // writer that has dropped a field keeps its failure.
+    void MakeRoom(qsizetype bytes)
+    {
+        if (!m_out.Ok() || m_out.Left() >= bytes)
+            return;
+        const qsizetype used = m_outAt + m_out.Written().size();
+        m_file.resize(std::max(used + bytes, 2 * m_file.size()));
+        m_outAt = used;
+        m_out = ByteWriter(m_file.data() + used, m_file.size() - used);
+    }
+
+    QByteArray m_file;
+    ByteWriter m_out{nullptr, 0}; // writes the file from m_outAt on
+    qsizetype m_outAt = 0;
     std::int32_t m_written = 0; // settings written, one for each key ForEachKey gave
     int m_entryNumber = 0;
     const TRepo* m_entry = nullptr;

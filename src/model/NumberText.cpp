@@ -13,9 +13,44 @@ using namespace Qt::StringLiterals;
 namespace zentri {
 namespace {
 
+// The text a failure names: one starting with "0x" is shown as "$" + the rest. The value is the
+// same either way, since "0x" and "$" both open a hexadecimal number, so only a failure rewrites.
 QString RewriteHexPrefix(const QString& text)
 {
-    return text.startsWith(u"0x"_s) ? u'$' + text.mid(2) : text;
+    return text.startsWith(u"0x") ? u'$' + text.mid(2) : text;
+}
+
+// The texts the tweak list is mostly made of, a sign and a few decimal digits ("45", "-100",
+// "2147483647"), read in one pass without the general rule's steps. Anything else (blanks, a hex
+// prefix, another character, more digits than can be checked without overflow) is left to the
+// general rule with false; a value given here is always the value that rule gives. The value comes
+// back through a reference, which keeps it in a register in the callers' common path.
+bool PlainDecimal(QStringView s, int width, std::int64_t& result)
+{
+    const char16_t* text = s.utf16();
+    const qsizetype n = s.size();
+    qsizetype i = 0;
+    bool negative = false;
+    if (n > 0 && (text[0] == u'-' || text[0] == u'+')) {
+        negative = text[0] == u'-';
+        i = 1;
+    }
+    // Ten decimal digits, and nineteen, still fit 64 bits unsigned: the range is checked after.
+    const qsizetype mostDigits = width == 64 ? 19 : 10;
+    if (i == n || n - i > mostDigits)
+        return false;
+    std::uint64_t value = 0;
+    for (; i < n; ++i) {
+        const auto digit = static_cast<std::uint32_t>(text[i]) - std::uint32_t{u'0'};
+        if (digit > 9)
+            return false;
+        value = value * 10 + digit;
+    }
+    const std::uint64_t smallestMagnitude = 1ull << (width - 1);
+    if (value > (negative ? smallestMagnitude : smallestMagnitude - 1))
+        return false;
+    result = static_cast<std::int64_t>(negative ? 0ull - value : value);
+    return true;
 }
 
 // The integer text syntax read as a signed number of the given width (32 or 64 bits): a decimal
@@ -118,24 +153,33 @@ std::optional<double> ParseReal(QStringView s)
 
 } // namespace
 
+// Each reads a plain decimal text by the short way, and every other text by the general rule.
 std::optional<std::int32_t> TryValueToInt(const QString& text)
 {
-    if (const auto value = ParseInteger(RewriteHexPrefix(text), 32))
+    std::int64_t plain = 0;
+    if (PlainDecimal(text, 32, plain))
+        return static_cast<std::int32_t>(plain);
+    if (const auto value = ParseInteger(text, 32))
         return static_cast<std::int32_t>(*value);
     return std::nullopt;
 }
 
 std::optional<std::int64_t> TryValueToInt64(const QString& text)
 {
-    return ParseInteger(RewriteHexPrefix(text), 64);
+    std::int64_t plain = 0;
+    if (PlainDecimal(text, 64, plain))
+        return plain;
+    return ParseInteger(text, 64);
 }
 
 std::int32_t ValueToInt(const QString& text)
 {
-    const QString rewritten = RewriteHexPrefix(text);
-    if (const auto value = ParseInteger(rewritten, 32))
+    std::int64_t plain = 0;
+    if (PlainDecimal(text, 32, plain))
+        return static_cast<std::int32_t>(plain);
+    if (const auto value = ParseInteger(text, 32))
         return static_cast<std::int32_t>(*value);
-    throw Error(u"''%1'' is not a valid integer value"_s.arg(rewritten));
+    throw Error(u"''%1'' is not a valid integer value"_s.arg(RewriteHexPrefix(text)));
 }
 
 double ValueToReal(const QString& text)

@@ -274,6 +274,29 @@ private slots:
         QCOMPARE(s.lastKey(), 198);
     }
 
+    // Texts far longer than most make the file outgrow the room first set aside for it, here at
+    // every entry; each text still comes out whole and under its own key.
+    void longTextsInEveryEntry()
+    {
+        QList<TRepo> repos;
+        for (int i = 0; i < 3; ++i) {
+            QList<TComboElement> choices;
+            for (int j = 0; j < 45; ++j)
+                choices.append({QString(1024, QChar(u'a' + j % 26)), QString(1000 + i, QChar(u'А' + j))});
+            repos.append(WithChoices(u"254"_s, choices));
+        }
+        const auto s = Settings(RepositoryFileBytes(u"1"_s, repos));
+        QCOMPARE(s.size(), 1 + 3 * (9 + 90));
+        for (int i = 0; i < 3; ++i) {
+            const int m = 100 * (i + 1);
+            QCOMPARE(s[m].value, Utf16(repos[i].iName));
+            for (int j = 0; j < 45; ++j) {
+                QCOMPARE(s[m + 9 + 2 * j].value, Utf16(repos[i].iComboElements[j].iDescription));
+                QCOMPARE(s[m + 10 + 2 * j].value, Utf16(repos[i].iComboElements[j].iValue));
+            }
+        }
+    }
+
     void cannotCreate()
     {
         QTemporaryDir dir;

@@ -4,8 +4,11 @@
 #include "base/Error.h"
 #include "support/TestRegistry.h"
 
+#include <QRandomGenerator>
 #include <QTest>
+#include <QVariant>
 #include <limits>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 using namespace zentri;
@@ -108,6 +111,94 @@ private slots:
         QCOMPARE(parsed.has_value(), valid);
         if (valid)
             QCOMPARE(*parsed, value);
+    }
+
+    // Signs and decimal digits alone are read by a short way; these are its borders, each with
+    // the 32-bit and the 64-bit reading (an invalid QVariant where the text is refused).
+    void plainDecimal_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QVariant>("int32");
+        QTest::addColumn<QVariant>("int64");
+        const QVariant refused;
+        QTest::newRow("nine digits") << u"999999999"_s << QVariant(999999999LL) << QVariant(999999999LL);
+        QTest::newRow("ten digits") << u"1000000000"_s << QVariant(1000000000LL) << QVariant(1000000000LL);
+        QTest::newRow("plus and maximum") << u"+2147483647"_s << QVariant(2147483647LL) << QVariant(2147483647LL);
+        QTest::newRow("one above minimum") << u"-2147483647"_s << QVariant(-2147483647LL) << QVariant(-2147483647LL);
+        QTest::newRow("plus past maximum") << u"+2147483648"_s << refused << QVariant(2147483648LL);
+        QTest::newRow("32-bit pattern in decimal") << u"4294967295"_s << refused << QVariant(4294967295LL);
+        QTest::newRow("largest ten digits") << u"9999999999"_s << refused << QVariant(9999999999LL);
+        QTest::newRow("leading zero before maximum")
+            << u"02147483647"_s << QVariant(2147483647LL) << QVariant(2147483647LL);
+        QTest::newRow("leading zero before minimum")
+            << u"-02147483648"_s << QVariant(-2147483648LL) << QVariant(-2147483648LL);
+        QTest::newRow("leading zero past maximum") << u"02147483648"_s << refused << QVariant(2147483648LL);
+        QTest::newRow("many leading zeros")
+            << u"-000000000000000000000000000042"_s << QVariant(-42LL) << QVariant(-42LL);
+        QTest::newRow("eighteen digits") << u"999999999999999999"_s << refused << QVariant(999999999999999999LL);
+        QTest::newRow("largest nineteen digits") << u"9999999999999999999"_s << refused << refused;
+        QTest::newRow("below 64-bit minimum") << u"-9223372036854775809"_s << refused << refused;
+        QTest::newRow("zero before 64-bit maximum")
+            << u"09223372036854775807"_s << refused << QVariant(std::numeric_limits<qint64>::max());
+        QTest::newRow("wraps 64 bits unsigned") << u"18446744073709551617"_s << refused << refused;
+        QTest::newRow("plus only") << u"+"_s << refused << refused;
+        QTest::newRow("sign after digit") << u"5-"_s << refused << refused;
+        QTest::newRow("character before 0") << u"1/"_s << refused << refused;
+        QTest::newRow("character after 9") << u"1:"_s << refused << refused;
+        QTest::newRow("null character") << u"1"_s + QChar(u'\0') + u"2"_s << refused << refused;
+        QTest::newRow("arabic-indic digit after digits") << u"12٣"_s << refused << refused;
+        QTest::newRow("fullwidth digit") << u"５"_s << refused << refused;
+    }
+    void plainDecimal()
+    {
+        QFETCH(QString, text);
+        QFETCH(QVariant, int32);
+        QFETCH(QVariant, int64);
+        const std::optional<std::int32_t> value = TryValueToInt(text);
+        QCOMPARE(value.has_value(), int32.isValid());
+        if (value)
+            QCOMPARE(qint64(*value), int32.toLongLong());
+        try {
+            QCOMPARE(qint64(ValueToInt(text)), int32.toLongLong());
+            QVERIFY(int32.isValid());
+        } catch (const Error& e) {
+            QVERIFY(!int32.isValid());
+            QCOMPARE(e.Message(), u"''"_s + text + u"'' is not a valid integer value"_s);
+        }
+        const std::optional<std::int64_t> wide = TryValueToInt64(text);
+        QCOMPARE(wide.has_value(), int64.isValid());
+        if (wide)
+            QCOMPARE(qint64(*wide), int64.toLongLong());
+    }
+
+    // The short way against the general rule over many texts near its borders: a blank in front
+    // sends a text the general way, which skips the blank, so both readings must agree.
+    void plainDecimalAgreesWithGeneralRule()
+    {
+        QStringList texts;
+        const QStringList magnitudes =
+            u"0 9 999999999 1000000000 2147483646 2147483647 2147483648 2147483649 4294967295 4294967296 "
+            u"9999999999 10000000000 999999999999999999 1000000000000000000 9223372036854775806 "
+            u"9223372036854775807 9223372036854775808 9223372036854775809 9999999999999999999 "
+            u"18446744073709551615 18446744073709551616 99999999999999999999"_s.split(u' ');
+        for (const QString& sign : {QString(), u"+"_s, u"-"_s})
+            for (int zeros : {0, 1, 2, 9})
+                for (const QString& magnitude : magnitudes)
+                    texts.append(sign + QString(zeros, u'0') + magnitude);
+        QRandomGenerator random(20240613);
+        const QString others = u"+- x$/:a٣５"_s;
+        for (int n = 0; n < 20000; ++n) {
+            QString text;
+            const int length = random.bounded(1, 23);
+            for (int i = 0; i < length; ++i)
+                text +=
+                    random.bounded(12) == 0 ? others[random.bounded(others.size())] : QChar(u'0' + random.bounded(10));
+            texts.append(text);
+        }
+        for (const QString& text : texts) {
+            QVERIFY2(TryValueToInt(text) == TryValueToInt(u' ' + text), qPrintable(text));
+            QVERIFY2(TryValueToInt64(text) == TryValueToInt64(u' ' + text), qPrintable(text));
+        }
     }
 
     void valueToReal_data()
