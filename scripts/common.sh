@@ -30,7 +30,7 @@ ensure_optional_packages() {
     fi
 }
 
-BUILD_PACKAGES=(g++ cmake ninja-build qt6-base-dev zlib1g-dev libgl-dev)
+BUILD_PACKAGES=(g++ cmake ninja-build qt6-base-dev qt6-svg-dev zlib1g-dev libgl-dev)
 # The MIME database tool that registering the editor for .zrk files runs.
 RUN_PACKAGES=(shared-mime-info)
 # Tahoma-compatible fonts with Cyrillic for the window, DejaVu for user text in any script, and

@@ -101,7 +101,12 @@ void DiscoverSdks(const QString& winePrefix, QStringList& sdkList)
 {
     if (winePrefix.isEmpty())
         return;
-    DiscoverSdks(WineMachineView::ForPrefix(winePrefix), winePrefix, sdkList);
+    // Only the keys discovery reads, as a 32-bit program sees them in either kind of prefix: the
+    // rest of a system.reg of several MiB would hold start-up for nothing.
+    const QStringList subtrees{NokiaKey, UninstallKey, u"SOFTWARE\\Wow6432Node\\Nokia\\"_s,
+                               u"SOFTWARE\\Wow6432Node\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\"_s};
+    const QString systemReg = QDir(winePrefix).filePath(u"system.reg"_s);
+    DiscoverSdks(WineMachineView(WineRegistry::ReadFile(systemReg, subtrees)), winePrefix, sdkList);
 }
 
 } // namespace zentri

@@ -10,8 +10,9 @@ namespace {
 QString Folded(const QString& name)
 {
     QString folded(name.size(), Qt::Uninitialized);
-    for (qsizetype i = 0; i < name.size(); ++i)
-        folded[i] = QChar(static_cast<char16_t>(QChar::toUpper(static_cast<char32_t>(name[i].unicode()))));
+    QChar* out = folded.data();
+    for (const QChar c : name)
+        *out++ = QChar(static_cast<char16_t>(QChar::toUpper(static_cast<char32_t>(c.unicode()))));
     return folded;
 }
 

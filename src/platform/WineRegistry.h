@@ -42,10 +42,14 @@ public:
 
     // Stops at the first line when it is not "WINE REGISTRY Version 2". A line that does not
     // parse is skipped; a damaged key line drops the values below it up to the next key.
-    static WineRegistry Read(QIODevice& device);
+    // With subtrees given (key paths such as "Software\Nokia"), only the keys at or below one of
+    // them are kept, with their values, and the rest of the file is passed over unparsed: a
+    // reader that needs a few keys of a file of several MiB does not pay for all of it. Keys
+    // above the subtrees then exist only as the parents of the keys kept.
+    static WineRegistry Read(QIODevice& device, const QStringList& subtrees = {});
     // A missing file, a folder, a FIFO, a device, an unreadable file or one larger than 32 MiB
     // reads as an empty registry.
-    static WineRegistry ReadFile(const QString& path);
+    static WineRegistry ReadFile(const QString& path, const QStringList& subtrees = {});
 
     // Whether the file was written for a 64-bit prefix ("#arch=win64" before the first key).
     bool Is64Bit() const { return m_win64; }

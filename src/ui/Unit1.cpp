@@ -5,6 +5,7 @@
 #include "LabeledEdit.h"
 #include "SpinButton.h"
 #include "WindowFonts.h"
+#include "WindowIcon.h"
 #include "WindowPalette.h"
 #include "base/Error.h"
 #include "base/Prompts.h"
@@ -32,6 +33,7 @@ TForm1::TForm1(const ProgramFolders& folders, const QStringList& arguments, Prom
     LoadWindowFonts();
     setObjectName(u"Form1"_s);
     setWindowTitle(u"Zentri DevizaV"_s);
+    setWindowIcon(ProgramIcon());
     // A fixed frame with a system menu and a minimise button; no maximise button.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);

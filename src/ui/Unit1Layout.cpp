@@ -43,19 +43,29 @@ QLabel* MakeLabel(QWidget* parent, const QString& name, QRect geometry, const QS
     return FitCaption(label);
 }
 
-QLineEdit* MakeEdit(QWidget* parent, const QString& name, QRect geometry, const QString& text)
+// A field for user text takes its font before its text, so the text is laid out once, in that font.
+QLineEdit* MakeEdit(QWidget* parent, const QString& name, QRect geometry, const QString& text,
+                    const QFont* font = nullptr)
 {
-    return Place(new QLineEdit(text, parent), name, geometry);
+    auto* edit = Place(new QLineEdit(parent), name, geometry);
+    if (font)
+        edit->setFont(*font);
+    edit->setText(text);
+    return edit;
 }
 
 // Multi-line, wrapping at the field's edge, without scroll bars; Tab leaves the field.
-QPlainTextEdit* MakeMemo(QWidget* parent, const QString& name, QRect geometry, const QString& text)
+QPlainTextEdit* MakeMemo(QWidget* parent, const QString& name, QRect geometry, const QString& text,
+                         const QFont* font = nullptr)
 {
-    auto* memo = Place(new QPlainTextEdit(text, parent), name, geometry);
+    auto* memo = Place(new QPlainTextEdit(parent), name, geometry);
+    if (font)
+        memo->setFont(*font);
     memo->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     memo->setTabChangesFocus(true);
+    memo->setPlainText(text);
     return memo;
 }
 
@@ -129,8 +139,9 @@ template <std::size_t N> QStringList Labels(const std::array<CodeLabel, N>& code
 
 void TForm1::BuildEditor()
 {
-    TweakName = MakeEdit(this, u"TweakName"_s, {8, 13, 225, 23}, u"Твик =)"_s);
-    TweakDescr = MakeMemo(this, u"TweakDescr"_s, {8, 37, 225, 194}, u"Твикнутое описание =)"_s);
+    const QFont userText = UserTextFont();
+    TweakName = MakeEdit(this, u"TweakName"_s, {8, 13, 225, 23}, u"Твик =)"_s, &userText);
+    TweakDescr = MakeMemo(this, u"TweakDescr"_s, {8, 37, 225, 194}, u"Твикнутое описание =)"_s, &userText);
     Label3 = MakeLabel(this, u"Label3"_s, {242, 16, 27, 13}, u"Уид: "_s);
     RepUID = MakeEdit(this, u"RepUID"_s, {271, 13, 74, 21}, u"0x12345678"_s);
     Label4 = MakeLabel(this, u"Label4"_s, {351, 16, 32, 13}, u"Ключ:"_s);
@@ -160,8 +171,6 @@ void TForm1::BuildEditor()
     Button6 = MakeButton(this, u"Button6"_s, {8, 237, 385, 25}, u"Сохранить"_s);
     Button3 = MakeButton(this, u"Button3"_s, {393, 237, 76, 25}, u"Удалить"_s);
 
-    TweakName->setFont(UserTextFont());
-    TweakDescr->setFont(UserTextFont());
     TweakName->setToolTip(u"Название пункта в плагине"_s);
     TweakDescr->setToolTip(u"Описание пункта в плагине"_s);
     RepUID->setToolTip(u"Уид настройки в ценрепе (название файла с настройками)"_s);
@@ -187,9 +196,10 @@ void TForm1::BuildChoiceGroup()
     Label9 = MakeLabel(group, u"Label9"_s, {18, 14, 59, 13}, u"Элементов:"_s);
     ComboNum = MakeLabel(group, u"ComboNum"_s, {83, 14, 6, 13}, u"0"_s);
     Label1 = MakeLabel(group, u"Label1"_s, {7, 37, 29, 13}, u"Текст"_s);
-    NewComboName = MakeEdit(group, u"NewComboName"_s, {48, 33, 225, 23}, QString());
+    const QFont userText = UserTextFont();
+    NewComboName = MakeEdit(group, u"NewComboName"_s, {48, 33, 225, 23}, QString(), &userText);
     Label2 = MakeLabel(group, u"Label2"_s, {7, 58, 28, 13}, u"Знач."_s);
-    NewComboValue = MakeEdit(group, u"NewComboValue"_s, {48, 54, 224, 23}, u"0"_s);
+    NewComboValue = MakeEdit(group, u"NewComboValue"_s, {48, 54, 224, 23}, u"0"_s, &userText);
     Button7 = MakeButton(group, u"Button7"_s, {16, 78, 132, 27}, u"Сохранить"_s);
     Button1 = MakeButton(group, u"Button1"_s, {147, 78, 126, 27}, u"Добавить"_s);
     // Labels and values side by side, so each pair reads as one line.
@@ -198,18 +208,17 @@ void TForm1::BuildChoiceGroup()
     CheckBox2 = MakeCheckBox(group, u"CheckBox2"_s, {16, 419, 137, 17}, u"Увеличивать значение"_s);
     Button2 = MakeButton(group, u"Button2"_s, {216, 419, 56, 20}, u"Удалить"_s);
 
-    NewComboName->setFont(UserTextFont());
-    NewComboValue->setFont(UserTextFont());
     CheckBox2->setToolTip(u"После добавления цифрового значения, цифра в поле для добавления следующего увеличится"_s);
 }
 
 void TForm1::BuildHeader()
 {
     const PluginHeader newPlugin;
+    const QFont userText = UserTextFont();
     Label10 = MakeLabel(this, u"Label10"_s, {9, 438, 40, 13}, u"Плагин:"_s);
-    SetName = MakeEdit(this, u"SetName"_s, {75, 434, 393, 23}, newPlugin.SetName);
+    SetName = MakeEdit(this, u"SetName"_s, {75, 434, 393, 23}, newPlugin.SetName, &userText);
     Label11 = MakeLabel(this, u"Label11"_s, {8, 465, 49, 13}, u"Описание"_s);
-    SetDescr = MakeMemo(this, u"SetDescr"_s, {75, 461, 393, 50}, newPlugin.SetDescr);
+    SetDescr = MakeMemo(this, u"SetDescr"_s, {75, 461, 393, 50}, newPlugin.SetDescr, &userText);
     Label19 = MakeLabel(this, u"Label19"_s, {114, 517, 70, 13}, u"Файл плагина"_s);
     PluginName = MakeEdit(this, u"PluginName"_s, {191, 514, 107, 21}, newPlugin.PluginName);
     // Reads together with the field after it as the repository UID in hexadecimal.
@@ -220,8 +229,6 @@ void TForm1::BuildHeader()
     CheckBox1 = MakeCheckBox(this, u"CheckBox1"_s, {11, 566, 86, 17}, u"добавление"_s);
     Button13 = MakeButton(this, u"Button13"_s, {117, 566, 135, 25}, u"Ассоциация плагинов"_s);
 
-    SetName->setFont(UserTextFont());
-    SetDescr->setFont(UserTextFont());
     SetUID->setToolTip(u"Внутренний уид плагина"_s);
     PluginName->setToolTip(u"Название файла плагина"_s);
     CheckBox1->setToolTip(u"При открытии плагина вся информация добавится в конец уже открытого плагина"_s);

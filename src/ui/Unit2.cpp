@@ -2,6 +2,7 @@
 #include "Unit2.h"
 
 #include "WindowFonts.h"
+#include "WindowIcon.h"
 #include "WindowPalette.h"
 
 #include <QPlainTextEdit>
@@ -16,6 +17,7 @@ TForm2::TForm2(QWidget* parent) : QWidget(parent, Qt::Window)
     LoadWindowFonts();
     setObjectName(u"Form2"_s);
     setWindowTitle(u"Form2"_s);
+    setWindowIcon(ProgramIcon());
     setFont(WindowFont());
     setPalette(ClassicPalette());
     resize(400, 564);

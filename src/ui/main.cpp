@@ -1,16 +1,20 @@
-// Start-up: the application with its title, the program folder (or why there is none), the main
-// window (which opens a package named on the command line before it is shown), the hidden source
-// window, the event loop.
+// Start-up: the application with its title and icon, the program folder (or why there is none),
+// the main window (which opens a package named on the command line before it is shown), the hidden
+// source window, the event loop.
 #include "FileOpenDialog.h"
 #include "MessageBoxPrompts.h"
 #include "QtTranslation.h"
 #include "Unit1.h"
 #include "Unit2.h"
+#include "WindowIcon.h"
 #include "base/Error.h"
+#include "platform/FileAssociation.h"
 #include "platform/ProgramFolder.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QEvent>
+#include <QTimer>
 #include <cstdio>
 #include <optional>
 
@@ -58,6 +62,26 @@ std::optional<int> AnswerCommandLine(int argc, char* argv[])
     return std::nullopt;
 }
 
+// Set on the main window for the start-up benchmark: once the window has been painted for the
+// first time, says "shown" on standard output and quits.
+class FirstPaintProbe : public QObject
+{
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            watched->removeEventFilter(this);
+            // Queued, so the paint and its flush to the screen complete first.
+            QTimer::singleShot(0, this, [] {
+                std::puts("shown");
+                std::fflush(stdout);
+                QCoreApplication::quit();
+            });
+        }
+        return false;
+    }
+};
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -80,12 +104,23 @@ int main(int argc, char* argv[])
         return 1;
     }
 
+    // A registration for .zrk files left by a copy of the editor that has since been deleted
+    // would stand in front of the one installed with the system: it goes now.
+    zentri::DropStaleDesktopEntry();
+
     zentri::TForm1 form1(folders, QCoreApplication::arguments().mid(1), prompts, openDialog);
     zentri::TForm2 form2;
     // Closing the main window ends the program, whether or not the source window is open.
     form2.setAttribute(Qt::WA_QuitOnClose, false);
     form1.AttachSourceWindow(&form2);
 
+    // The start-up benchmark times the real program, up to the window's first paint.
+    FirstPaintProbe probe;
+    if (qEnvironmentVariableIsSet("ZENTRI_QUIT_WHEN_SHOWN"))
+        form1.installEventFilter(&probe);
     form1.show();
+    // The icon of the dialogs; each window has its own. Set once the main window is made, which
+    // would otherwise draw the application's icon first and then its own.
+    QApplication::setWindowIcon(zentri::ProgramIcon());
     return QApplication::exec();
 }

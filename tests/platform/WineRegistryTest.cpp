@@ -18,11 +18,11 @@ namespace {
 
 const QByteArray Header = "WINE REGISTRY Version 2\n;; All keys relative to \\\\Machine\n\n#arch=win32\n\n";
 
-WineRegistry FromText(QByteArray text)
+WineRegistry FromText(QByteArray text, const QStringList& subtrees = {})
 {
     QBuffer buffer(&text);
     buffer.open(QIODevice::ReadOnly);
-    return WineRegistry::Read(buffer);
+    return WineRegistry::Read(buffer, subtrees);
 }
 
 QByteArray Utf16WithNul(const QString& text)
@@ -150,6 +150,48 @@ private slots:
         QVERIFY(!registry.Value(u"Software\\Beta"_s, u"lost"_s));
         QCOMPARE(registry.ValueNames(u"Software\\Gamma] x"_s), QStringList());
         QVERIFY(registry.HasKey(u"Software\\Delta"_s));
+    }
+
+    // A read of subtrees keeps a key exactly when the whole read finds it at or below one of
+    // them, however its path is spelled, and passes over the values of every other key.
+    void subtrees_data()
+    {
+        QTest::addColumn<QByteArray>("keyLine");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<bool>("kept");
+        QTest::newRow("below") << QByteArray("[Software\\\\Nokia\\\\S60] 1") << u"Software\\Nokia\\S60"_s << true;
+        QTest::newRow("the subtree itself, in capitals")
+            << QByteArray("[SOFTWARE\\\\NOKIA] 1") << u"Software\\Nokia"_s << true;
+        QTest::newRow("empty names between")
+            << QByteArray("[\\\\Software\\\\\\\\Nokia\\\\X\\\\]") << u"Software\\Nokia\\X"_s << true;
+        QTest::newRow("escaped letter") << QByteArray("[\\x53oftware\\\\Nokia\\\\X]") << u"Software\\Nokia\\X"_s
+                                        << true;
+        QTest::newRow("escaped separator")
+            << QByteArray("[Software\\x5cNokia\\\\X]") << u"Software\\Nokia\\X"_s << true;
+        QTest::newRow("letter that folds into ASCII")
+            << QByteArray("[\xc5\xbfoftware\\\\Nokia\\\\X]") << u"Software\\Nokia\\X"_s << true;
+        QTest::newRow("indented by a non-breaking space")
+            << QByteArray("\xc2\xa0[Software\\\\Nokia\\\\X]") << u"Software\\Nokia\\X"_s << true;
+        QTest::newRow("longer name") << QByteArray("[Software\\\\Nokia2\\\\X]") << u"Software\\Nokia2\\X"_s << false;
+        QTest::newRow("above") << QByteArray("[Software]") << u"Software"_s << false;
+        QTest::newRow("elsewhere") << QByteArray("[Software\\\\Classes\\\\Nokia]") << u"Software\\Classes\\Nokia"_s
+                                   << false;
+        QTest::newRow("escaped name elsewhere") << QByteArray("[System\\\\\\x4eokia]") << u"System\\Nokia"_s << false;
+    }
+    void subtrees()
+    {
+        QFETCH(QByteArray, keyLine);
+        QFETCH(QString, path);
+        QFETCH(bool, kept);
+        const QByteArray text = Header + "[Software\\\\Nokia\\\\First]\n" + keyLine + "\n\"v\"=hex:01,\\\n  02\n";
+        QVERIFY(FromText(text).Value(path, u"v"_s)); // the whole read finds the key and its value
+
+        const WineRegistry registry = FromText(text, {u"SOFTWARE\\Nokia\\"_s});
+        const std::optional<RegistryValue> value = registry.Value(path, u"v"_s);
+        QCOMPARE(value.has_value(), kept);
+        if (kept)
+            QCOMPARE(value->data, QByteArray("\x01\x02"));
+        QVERIFY(registry.SubkeyNames(u"Software\\Nokia"_s).contains(u"First"_s));
     }
 
     void damagedBytesCostOnlyTheirLines()
