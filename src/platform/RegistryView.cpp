@@ -1,16 +1,12 @@
 // The 32-bit view of HKEY_LOCAL_MACHINE through a Wine prefix's system.reg.
 #include "RegistryView.h"
 
-#include <QDir>
+#include <QStringList>
+
 
 using namespace Qt::StringLiterals;
 
 namespace zentri {
-
-WineMachineView WineMachineView::ForPrefix(const QString& winePrefix)
-{
-    return WineMachineView(WineRegistry::ReadFile(QDir(winePrefix).filePath(u"system.reg"_s)));
-}
 
 QString WineMachineView::Redirected(const QString& keyPath) const
 {

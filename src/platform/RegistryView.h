@@ -29,8 +29,6 @@ class WineMachineView final : public RegistryView
 {
 public:
     explicit WineMachineView(WineRegistry registry) : m_registry(std::move(registry)) {}
-    // The prefix's system.reg; a missing prefix or file gives a view without keys.
-    static WineMachineView ForPrefix(const QString& winePrefix);
 
     bool HasKey(const QString& keyPath) const override;
     QStringList SubkeyNames(const QString& keyPath) const override;
