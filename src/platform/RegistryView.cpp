@@ -3,7 +3,6 @@
 
 #include <QStringList>
 
-
 using namespace Qt::StringLiterals;
 
 namespace zentri {
