@@ -2,16 +2,16 @@
 // (zentri-deviza, as the desktop starts it) and for two windows that do nothing: a bare Qt window
 // and one that shows a single caption, which is the least any window with text costs. The median
 // of several runs each, the runs of all windows taken in turn.
+#include "ui/FirstPaintProbe.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QEvent>
 #include <QFile>
 #include <QLabel>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <algorithm>
 #include <cstdio>
 #include <memory>
@@ -20,25 +20,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-// Says "shown" on standard output and quits once the watched window has been painted, as the
-// editor does when ZENTRI_QUIT_WHEN_SHOWN is set.
-class FirstPaintProbe : public QObject
-{
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint) {
-            watched->removeEventFilter(this);
-            QTimer::singleShot(0, this, [] {
-                std::puts("shown");
-                std::fflush(stdout);
-                QCoreApplication::quit();
-            });
-        }
-        return false;
-    }
-};
 
 // The child: one of the two reference windows.
 int RunChild(int argc, char* argv[], bool caption)
@@ -49,7 +30,7 @@ int RunChild(int argc, char* argv[], bool caption)
         window = std::make_unique<QLabel>(u"Плагин: Zentri DevizaV"_s);
     else
         window = std::make_unique<QWidget>();
-    FirstPaintProbe probe;
+    zentri::FirstPaintProbe probe;
     window->installEventFilter(&probe);
     window->show();
     return QApplication::exec();

@@ -2,6 +2,7 @@
 // the main window (which opens a package named on the command line before it is shown), the hidden
 // source window, the event loop.
 #include "FileOpenDialog.h"
+#include "FirstPaintProbe.h"
 #include "MessageBoxPrompts.h"
 #include "QtTranslation.h"
 #include "Unit1.h"
@@ -13,8 +14,6 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
-#include <QEvent>
-#include <QTimer>
 #include <cstdio>
 #include <optional>
 
@@ -62,26 +61,6 @@ std::optional<int> AnswerCommandLine(int argc, char* argv[])
     return std::nullopt;
 }
 
-// Set on the main window for the start-up benchmark: once the window has been painted for the
-// first time, says "shown" on standard output and quits.
-class FirstPaintProbe : public QObject
-{
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint) {
-            watched->removeEventFilter(this);
-            // Queued, so the paint and its flush to the screen complete first.
-            QTimer::singleShot(0, this, [] {
-                std::puts("shown");
-                std::fflush(stdout);
-                QCoreApplication::quit();
-            });
-        }
-        return false;
-    }
-};
-
 } // namespace
 
 int main(int argc, char* argv[])
@@ -115,7 +94,7 @@ int main(int argc, char* argv[])
     form1.AttachSourceWindow(&form2);
 
     // The start-up benchmark times the real program, up to the window's first paint.
-    FirstPaintProbe probe;
+    zentri::FirstPaintProbe probe;
     if (qEnvironmentVariableIsSet("ZENTRI_QUIT_WHEN_SHOWN"))
         form1.installEventFilter(&probe);
     form1.show();
