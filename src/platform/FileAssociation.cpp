@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <algorithm>
+#include <sys/stat.h>
 
 using namespace Qt::StringLiterals;
 
@@ -171,6 +172,29 @@ bool ProgramIsGone(const QString& tryExec)
     return !program.isFile() || !program.isExecutable();
 }
 
+// Whether a program that is missing may only be out of reach for now, as a portable copy on a
+// stick or a share that is not mounted: its path lies where removable media are mounted, or the
+// nearest of its folders that still exists is a mount point.
+bool MayComeBack(const QString& programPath)
+{
+    for (const QString& media : {u"/media/"_s, u"/run/media/"_s, u"/mnt/"_s})
+        if (programPath.startsWith(media))
+            return true;
+    QString folder = QFileInfo(programPath).absolutePath();
+    while (!QFileInfo(folder).isDir()) {
+        const QString up = QFileInfo(folder).absolutePath();
+        if (up == folder)
+            return false;
+        folder = up;
+    }
+    struct stat here = {};
+    struct stat above = {};
+    if (::stat(QFile::encodeName(folder).constData(), &here) != 0 ||
+        ::stat(QFile::encodeName(folder + u"/.."_s).constData(), &above) != 0)
+        return true;
+    return here.st_dev != above.st_dev;
+}
+
 // Whether an entry installed with the system stands in one of $XDG_DATA_DIRS.
 bool SystemEntryExists()
 {
@@ -245,6 +269,8 @@ bool DropStaleDesktopEntry()
     const QString tryExec = TryExecValue(entry.readAll());
     entry.close();
     if (tryExec.isEmpty() || !ProgramIsGone(tryExec) || !SystemEntryExists())
+        return false;
+    if (QDir::isAbsolutePath(tryExec) && MayComeBack(QDir::cleanPath(tryExec)))
         return false;
     return QFile::remove(entryPath);
 }

@@ -28,7 +28,8 @@ QString DesktopExecValue(const QString& executablePath);
 void AssociatePackages(const QString& executablePath);
 
 // Removes the user's zentri-deviza.desktop when the program its TryExec names is gone (a copy of
-// the editor deleted after it registered itself) and an entry installed with the system is found
+// the editor deleted after it registered itself; not one on media or a share that is only not
+// mounted now) and an entry installed with the system is found
 // in $XDG_DATA_DIRS: the stale entry would otherwise stand in front of it, as an entry in the
 // user's folder hides one of the same name in the system's. The defaults in mimeapps.list name
 // the entry, not the program, and then lead to the system's. True when it removed the entry.

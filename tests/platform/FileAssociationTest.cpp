@@ -550,6 +550,11 @@ private slots:
         QTest::newRow("copy deleted") << copy << false << QByteArray() << true << true;
         QTest::newRow("copy deleted, nothing installed") << copy << false << QByteArray() << false << false;
         QTest::newRow("copy still there") << copy << true << QByteArray() << true << false;
+        // A portable copy on a stick or a share that is not mounted now comes back with it.
+        QTest::newRow("copy on unmounted media")
+            << u"/media/zentri-stick/zd/zentri-deviza"_s << false << QByteArray() << true << false;
+        QTest::newRow("copy below a mount point")
+            << u"/proc/zentri-share/zentri-deviza"_s << false << QByteArray() << true << false;
         QTest::newRow("program not on PATH")
             << QString() << false << QByteArray("[Desktop Entry]\nTryExec=zentri-deviza-gone\nExec=x %f\n") << true
             << true;
