@@ -66,7 +66,9 @@ ProgramFolders LocateProgramFolders(const QString& executablePath)
     // A cache folder that cannot be made now fails the first open, with its reason, not the start.
     const bool cacheMade = MakeFolder(cache, reason);
     Q_UNUSED(cacheMade);
-    return {plugins + u'/', QDir::cleanPath(cache) + u'/'};
+    // The opens get a folder of their own in the cache, so even a cache folder that is the plugin
+    // folder (both set to the home folder) never has its plugins taken for ended opens.
+    return {plugins + u'/', QDir::cleanPath(cache) + u"/opens/"_s};
 }
 
 } // namespace zentri

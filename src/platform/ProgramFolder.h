@@ -14,8 +14,8 @@ struct ProgramFolders
 // A portable copy (a file named "portable" beside the executable) keeps everything beside the
 // executable: plugins there, opens under its "temp/". Otherwise the plugins go where the user
 // finds them, "Zentri DevizaV/" in the documents folder (created now, so the open dialog can start
-// there), and the opens to the program's cache folder (created as well). Throws Error when there
-// is nowhere to keep plugins: no home folder, or a documents folder that cannot be created.
+// there), and the opens to "opens/" in the program's cache folder (the cache folder created as well). Throws Error when
+// there is nowhere to keep plugins: no home folder, or a documents folder that cannot be created.
 ProgramFolders LocateProgramFolders(const QString& executablePath);
 
 } // namespace zentri

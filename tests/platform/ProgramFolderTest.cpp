@@ -57,7 +57,7 @@ private slots:
         const QString unset = u"(unset)"_s;
         const QString home = u"<tmp>/home"_s;
         const QString documents = u"<tmp>/home/Documents/Zentri DevizaV/"_s;
-        const QString cache = u"<tmp>/home/.cache/Zentri DevizaV/"_s;
+        const QString cache = u"<tmp>/home/.cache/Zentri DevizaV/opens/"_s;
         const QString noHome = u"Негде хранить плагины: домашняя папка пользователя не задана, а рядом с программой "
                                u"нет файла «portable»."_s;
 
@@ -73,8 +73,13 @@ private slots:
             << QString() << home << unset << QByteArray("XDG_DOCUMENTS_DIR=\"$HOME/Документы\"\n")
             << u"<tmp>/home/Документы/Zentri DevizaV/"_s << cache << QString();
         QTest::newRow("cache folder from the environment")
-            << QString() << home << u"<tmp>/cache"_s << QByteArray() << documents << u"<tmp>/cache/Zentri DevizaV/"_s
-            << QString();
+            << QString() << home << u"<tmp>/cache"_s << QByteArray() << documents
+            << u"<tmp>/cache/Zentri DevizaV/opens/"_s << QString();
+        // Opens keep to a folder of their own even where the cache is the plugin folder, so a
+        // plugin is never taken for the folder of an ended open.
+        QTest::newRow("cache folder is the plugin folder")
+            << QString() << home << u"<tmp>/home/Documents"_s << QByteArray() << documents
+            << u"<tmp>/home/Documents/Zentri DevizaV/opens/"_s << QString();
         QTest::newRow("HOME unset") << QString() << unset << unset << QByteArray() << QString() << QString() << noHome;
         QTest::newRow("HOME relative") << QString() << u"home"_s << unset << QByteArray() << QString() << QString()
                                        << noHome;
@@ -134,10 +139,7 @@ private slots:
         // Both are there for the open dialog and the first open, and nothing else was made.
         if (!result.plugins.isEmpty()) {
             QVERIFY(QFileInfo(result.plugins).isDir());
-            if (marker != u"file"_s)
-                QVERIFY(QFileInfo(result.opens).isDir());
-            else
-                QVERIFY(!QFileInfo::exists(result.opens));
+            QVERIFY(QFileInfo(QDir::cleanPath(result.opens + u"/.."_s)).isDir());
         }
         QCOMPARE(QDir(cwd).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
         QCOMPARE(RootFoldersExist(), rootBefore);
