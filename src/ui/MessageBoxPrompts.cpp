@@ -11,6 +11,8 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QScreen>
 #include <QUrl>
 #include <algorithm>
 
@@ -28,7 +30,8 @@ void DropGlyphs(QMessageBox& box)
 
 // The details under the message: which file, and why. Qt wraps them to the width the message
 // itself needs, which for a short message such as "Готово!" is a narrow column; the box grows to
-// fit a line of up to about sixty characters instead.
+// fit a line of up to about sixty characters instead, and wider still for a piece Qt cannot break
+// (a long file name between two "/"), as far as the screen allows.
 void SetDetails(QMessageBox& box, const QString& details)
 {
     box.setInformativeText(details);
@@ -38,10 +41,18 @@ void SetDetails(QMessageBox& box, const QString& details)
     if (!label)
         return;
     const QFontMetrics metrics(label->font());
-    int widest = 0;
-    for (const QString& line : details.split(u'\n'))
-        widest = std::max(widest, metrics.horizontalAdvance(line));
-    label->setMinimumWidth(std::min(widest, metrics.averageCharWidth() * 60) + 1);
+    int widestLine = 0;
+    int widestPiece = 0;
+    for (const QString& line : details.split(u'\n')) {
+        widestLine = std::max(widestLine, metrics.horizontalAdvance(line));
+        static const QRegularExpression breaks(u"[ /]"_s);
+        for (const QString& piece : line.split(breaks))
+            widestPiece = std::max(widestPiece, metrics.horizontalAdvance(piece + u'/'));
+    }
+    int width = std::max(std::min(widestLine, metrics.averageCharWidth() * 60), widestPiece);
+    if (const QScreen* screen = box.screen())
+        width = std::min(width, screen->availableGeometry().width() * 3 / 4);
+    label->setMinimumWidth(width + 1);
 }
 
 QMessageBox::StandardButton Ask(QMessageBox::Icon icon, const QString& text, QMessageBox::StandardButtons buttons,
@@ -74,6 +85,8 @@ void MessageBoxPrompts::ShowSaved(const QString& text, const QString& packagePat
     box.setTextInteractionFlags(Qt::TextSelectableByMouse);
     QPushButton* show = box.addButton(u"Показать в папке"_s, QMessageBox::ActionRole);
     box.setDefaultButton(QMessageBox::Ok);
+    // Escape and the close button mean OK, as in a box with OK alone.
+    box.setEscapeButton(QMessageBox::Ok);
     DropGlyphs(box);
     box.exec();
     if (box.clickedButton() == show)

@@ -25,25 +25,42 @@ struct SeenBox
     QString details; // the informative text
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     QMessageBox::StandardButtons buttons;
-    int boxes = 0;        // modal boxes open at the moment it was answered
-    int glyphs = 0;       // buttons that show an icon
-    QStringList captions; // of the buttons that are not standard ones
+    int boxes = 0;              // modal boxes open at the moment it was answered
+    int glyphs = 0;             // buttons that show an icon
+    QStringList captions;       // of the buttons that are not standard ones
+    bool ignoredAnswer = false; // the box stayed open after the key or the button
 };
 
 // Runs ask, which opens a modal box; notes the box and answers it by the key, the button, or the
-// button with that caption.
+// button with that caption. A box that stays open after its answer is noted and closed with its
+// first button, so the test fails instead of waiting forever.
 SeenBox AnswerBox(const std::function<void()>& ask, QMessageBox::StandardButton button, int key = 0,
                   const QString& caption = QString())
 {
     SeenBox seen;
     QTimer timer;
     timer.setInterval(10);
+    bool answered = false;
     QObject::connect(&timer, &QTimer::timeout, [&] {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         if (!box || !box->isVisible())
             return;
-        timer.stop();
-        seen = {box->windowTitle(), box->text(), box->informativeText(), box->icon(), box->standardButtons(), 0, 0, {}};
+        if (answered) {
+            seen.ignoredAnswer = true;
+            timer.stop();
+            box->buttons().constFirst()->click();
+            return;
+        }
+        answered = true;
+        seen = {box->windowTitle(),
+                box->text(),
+                box->informativeText(),
+                box->icon(),
+                box->standardButtons(),
+                0,
+                0,
+                {},
+                false};
         QAbstractButton* captioned = nullptr;
         for (QAbstractButton* shown : box->buttons()) {
             seen.glyphs += shown->icon().isNull() ? 0 : 1;
@@ -124,19 +141,22 @@ private slots:
     void saved_data()
     {
         QTest::addColumn<QString>("caption"); // the button pressed; empty: OK
+        QTest::addColumn<int>("key");         // or the key pressed
         QTest::addColumn<QStringList>("shownFolders");
-        QTest::newRow("OK") << QString() << QStringList();
-        QTest::newRow("show in folder") << u"Показать в папке"_s << QStringList{u"/home/u/Zentri DevizaV/Demo"_s};
+        QTest::newRow("OK") << QString() << 0 << QStringList();
+        QTest::newRow("escape") << QString() << int(Qt::Key_Escape) << QStringList();
+        QTest::newRow("show in folder") << u"Показать в папке"_s << 0 << QStringList{u"/home/u/Zentri DevizaV/Demo"_s};
     }
     void saved()
     {
         QFETCH(QString, caption);
+        QFETCH(int, key);
         QFETCH(QStringList, shownFolders);
         QStringList shown;
         MessageBoxPrompts prompts([&shown](const QString& folder) { shown.append(folder); });
         const SeenBox seen =
             AnswerBox([&] { prompts.ShowSaved(u"Готово!"_s, u"/home/u/Zentri DevizaV/Demo/Demo.zrk"_s); },
-                      QMessageBox::Ok, 0, caption);
+                      QMessageBox::Ok, key, caption);
         QCOMPARE(seen.title, u"Zentri DevizaV"_s);
         QCOMPARE(seen.text, u"Готово!"_s);
         QCOMPARE(seen.details, u"/home/u/Zentri DevizaV/Demo/Demo.zrk"_s);
@@ -145,6 +165,7 @@ private slots:
         QCOMPARE(seen.captions, QStringList{u"Показать в папке"_s});
         QCOMPARE(seen.glyphs, 0);
         QCOMPARE(shown, shownFolders);
+        QVERIFY(!seen.ignoredAnswer);
     }
 
     void fileFailure_data()
