@@ -65,6 +65,8 @@ int main(int argc, char* argv[])
         return found->second(words);
     } catch (const Error& error) {
         WriteErr(ErrorDisplayText(error.Message()));
+        if (!error.Details().isEmpty())
+            WriteErr(error.Details());
         return kExitFailed;
     }
 }

@@ -182,6 +182,10 @@ private slots:
                 << command << u"notes.txt"_s << notFound + u"notes.txt»: имя пакета не оканчивается на «.zrk».\n"_s;
             QTest::addRow("%s: a FIFO", qPrintable(command))
                 << command << u"fifo.zrk"_s << notFound + u"fifo.zrk»: это не файл.\n"_s;
+            QTest::addRow("%s: not a ZIP archive", qPrintable(command))
+                << command << u"notes.zrk"_s
+                << u"Invalid archive file. - Native error: 00035.\n«<folder>notes.zrk»: это не архив ZIP, или архив "
+                   u"повреждён.\n"_s;
         }
         QTest::newRow("dump: a FIFO") << u"dump"_s << u"fifo.zrk"_s
                                       << u"Cannot open file \"<folder>fifo.zrk\". Not a regular file.\n"_s;
@@ -192,6 +196,7 @@ private slots:
         QFETCH(QString, package);
         QFETCH(QString, err);
         PutBytes(m_folder + u"notes.txt"_s, "notes");
+        PutBytes(m_folder + u"notes.zrk"_s, "notes");
         QCOMPARE(::mkfifo(QFile::encodeName(m_folder + u"fifo.zrk"_s).constData(), 0600), 0);
         const Run run = RunCli({command, m_folder + package});
         QCOMPARE(run.status, 1);
