@@ -45,7 +45,7 @@ check_field Section utils
 check_field Recommends "qt6-wayland, fonts-wine, fonts-dejavu-core, qt6-translations-l10n, shared-mime-info"
 # Depends comes from dpkg-shlibdeps: the libraries the programs link, each with its package.
 depends="$(field Depends)"
-for pkg in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 zlib1g; do
+for pkg in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 libqt6svg6 zlib1g; do
     [[ ", $depends," == *", $pkg "* || ", $depends," == *", $pkg,"* ]] || { echo "Depends lacks $pkg: $depends"; failed=1; }
 done
 [ -n "$(field Maintainer)" ] || { echo "no Maintainer"; failed=1; }

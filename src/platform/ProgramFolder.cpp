@@ -50,8 +50,8 @@ ProgramFolders LocateProgramFolders(const QString& executablePath)
     if (QFileInfo(folder + u"portable"_s).isFile())
         return {folder, folder + u"temp/"_s};
 
-    // Qt takes the documents and cache folders from the home folder, and an unset HOME for "/":
-    // nothing is ever kept at the file system's root.
+    // Qt takes the documents and cache folders from the home folder, and takes an unset or
+    // relative HOME for "/": without a home folder of its own the editor keeps nothing.
     if (!QDir::isAbsolutePath(qEnvironmentVariable("HOME")))
         throw Error(u"Негде хранить плагины: домашняя папка пользователя не задана, а рядом с программой нет "
                     u"файла «portable»."_s);

@@ -5,8 +5,8 @@
 
 namespace zentri {
 
-// The editor's icon (data/zentri-deviza.svg, built into the program). Each size is drawn only
-// when it is first asked for, so setting the icon costs start-up no drawing.
+// The editor's icon (data/zentri-deviza.svg, built into the program). A size is drawn only when
+// it is asked for, so setting the icon costs start-up no drawing.
 QIcon ProgramIcon();
 
 } // namespace zentri
