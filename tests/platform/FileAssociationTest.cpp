@@ -27,6 +27,7 @@
 using namespace Qt::StringLiterals;
 using namespace zentri;
 using zentri::test::ScopedVariable;
+using zentri::test::TableValue;
 
 namespace {
 
@@ -485,11 +486,7 @@ private slots:
         QFETCH(QString, details);
         QTemporaryDir tmp;
         const auto expand = [&](QString text) { return text.replace(u"<tmp>"_s, tmp.path()); };
-        const auto value = [&](const QString& text) -> std::optional<QByteArray> {
-            if (text == u"(unset)"_s)
-                return std::nullopt;
-            return QFile::encodeName(expand(text));
-        };
+        const auto value = [&](const QString& text) { return TableValue(text, tmp.path()); };
         const QString cwd = tmp.filePath(u"cwd"_s);
         QVERIFY(QDir().mkpath(cwd));
         const QString oldCwd = QDir::currentPath();

@@ -17,6 +17,7 @@
 using namespace Qt::StringLiterals;
 using namespace zentri;
 using zentri::test::ScopedVariable;
+using zentri::test::TableValue;
 
 namespace {
 
@@ -100,11 +101,7 @@ private slots:
         QFETCH(QString, error);
         QTemporaryDir tmp;
         const auto expand = [&](QString text) { return text.replace(u"<tmp>"_s, tmp.path()); };
-        const auto value = [&](const QString& text) -> std::optional<QByteArray> {
-            if (text == u"(unset)"_s)
-                return std::nullopt;
-            return QFile::encodeName(expand(text));
-        };
+        const auto value = [&](const QString& text) { return TableValue(text, tmp.path()); };
         QVERIFY(QDir().mkpath(tmp.filePath(u"app"_s)));
         if (marker == u"file"_s)
             PutFile(tmp.filePath(u"app/portable"_s), {});

@@ -14,6 +14,7 @@
 using namespace Qt::StringLiterals;
 using namespace zentri;
 using zentri::test::ScopedVariable;
+using zentri::test::TableValue;
 
 namespace {
 
@@ -189,13 +190,8 @@ private slots:
         QFETCH(QString, winePrefix);
         QFETCH(QString, home);
         QFETCH(QString, prefix);
-        const auto value = [](const QString& text) -> std::optional<QByteArray> {
-            if (text == u"(unset)"_s)
-                return std::nullopt;
-            return text.toUtf8();
-        };
-        const ScopedVariable wine("WINEPREFIX", value(winePrefix));
-        const ScopedVariable homeVariable("HOME", value(home));
+        const ScopedVariable wine("WINEPREFIX", TableValue(winePrefix));
+        const ScopedVariable homeVariable("HOME", TableValue(home));
         QCOMPARE(WinePrefixFolder(), prefix);
         QStringList sdkList;
         DiscoverSdks(WinePrefixFolder(), sdkList);

@@ -2,6 +2,8 @@
 #pragma once
 
 #include <QByteArray>
+#include <QFile>
+#include <QString>
 #include <QtGlobal>
 #include <optional>
 
@@ -35,5 +37,14 @@ private:
     QByteArray m_old;
     bool m_wasSet;
 };
+
+// A variable's value as a test table writes it: "(unset)" for no variable at all, otherwise the
+// text with "<tmp>" standing for the test's folder.
+inline std::optional<QByteArray> TableValue(QString text, const QString& tmp = QString())
+{
+    if (text == QStringLiteral("(unset)"))
+        return std::nullopt;
+    return QFile::encodeName(text.replace(QStringLiteral("<tmp>"), tmp));
+}
 
 } // namespace zentri::test
