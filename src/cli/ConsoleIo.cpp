@@ -86,4 +86,16 @@ FileFailureAnswer ConsolePrompts::AskFileFailure(const QString& text)
     return FileFailureAnswer::Abort;
 }
 
+bool ConsolePrompts::AskReplacePackage(const QString& text, const QString& details)
+{
+    ShowMessage(text, details);
+    return false;
+}
+
+SaveChangesAnswer ConsolePrompts::AskSaveChanges(const QString& text, const QString& details)
+{
+    ShowMessage(text, details);
+    return SaveChangesAnswer::Cancel;
+}
+
 } // namespace zentri::cli

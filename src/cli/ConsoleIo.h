@@ -26,7 +26,8 @@ QByteArray ReadInput(const QString& path);
 void WriteOutput(const QString& path, const QByteArray& bytes);
 
 // The core's messages become lines on standard error, kept for the command to judge; a
-// file-failure question is answered Abort, as nobody is there to answer it.
+// file-failure question is answered Abort, as nobody is there to answer it, and the questions
+// that guard the user's work get the answer that keeps it (the commands never ask them).
 class ConsolePrompts final : public Prompts
 {
 public:
@@ -34,6 +35,8 @@ public:
     void ShowError(const QString& message, const QString& details = QString()) override;
     void ShowSaved(const QString& text, const QString& packagePath) override;
     FileFailureAnswer AskFileFailure(const QString& text) override;
+    bool AskReplacePackage(const QString& text, const QString& details) override;
+    SaveChangesAnswer AskSaveChanges(const QString& text, const QString& details) override;
 
     // Messages and questions, in order; a command that expects "Готово!" removes it first.
     QStringList shown;

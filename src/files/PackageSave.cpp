@@ -31,7 +31,13 @@ bool ReplaceFile(const QString& from, const QString& to)
 
 } // namespace
 
-void SavePackage(const QString& programFolder, const PluginHeader& header, const TweakList& repos, Prompts& prompts)
+QString SavedPackagePath(const QString& programFolder, const QString& pluginName)
+{
+    return programFolder + pluginName + u'/' + pluginName + u".zrk"_s;
+}
+
+void SavePackage(const QString& programFolder, const PluginHeader& header, const TweakList& repos, Prompts& prompts,
+                 const MayReplacePackage& mayReplace)
 {
     if (repos.IsEmpty())
         return;
@@ -49,6 +55,8 @@ void SavePackage(const QString& programFolder, const PluginHeader& header, const
     HoldPluginFolder(lock, folder, descriptorPath);
     RefuseLink(descriptorPath);
     RefuseLink(repositoryPath);
+    if (mayReplace && QFileInfo::exists(packagePath) && !mayReplace(packagePath))
+        return;
 
     WriteDescriptor(descriptorPath, header.SetName, header.SetDescr, u"fac"_s + header.SetUID);
     // The loose repository file is packed and removed: only the package needs to reach the device.

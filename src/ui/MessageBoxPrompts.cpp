@@ -15,6 +15,7 @@
 #include <QScreen>
 #include <QUrl>
 #include <algorithm>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -64,6 +65,25 @@ QMessageBox::StandardButton Ask(QMessageBox::Icon icon, const QString& text, QMe
     return static_cast<QMessageBox::StandardButton>(box.exec());
 }
 
+// A question whose buttons carry the program's own Russian captions, whatever translation of Qt
+// is loaded; Escape and the close button give escapeButton.
+QMessageBox::StandardButton AskQuestion(const QString& text, const QString& details,
+                                        const QList<std::pair<QMessageBox::StandardButton, QString>>& buttons,
+                                        QMessageBox::StandardButton defaultButton,
+                                        QMessageBox::StandardButton escapeButton)
+{
+    QMessageBox box(QMessageBox::Question, u"Zentri DevizaV"_s, text, QMessageBox::NoButton,
+                    QApplication::activeWindow());
+    for (const auto& [button, caption] : buttons)
+        box.addButton(button)->setText(caption);
+    box.setDefaultButton(defaultButton);
+    box.setEscapeButton(escapeButton);
+    SetDetails(box, details);
+    DropGlyphs(box);
+    box.exec();
+    return box.standardButton(box.clickedButton());
+}
+
 } // namespace
 
 // A plain message has no icon: only the error box and the confirmation carry one.
@@ -106,6 +126,26 @@ FileFailureAnswer MessageBoxPrompts::AskFileFailure(const QString& text)
     case QMessageBox::Ignore: return FileFailureAnswer::Ignore;
     default: // Abort, and closing the box with Escape or its close button
         return FileFailureAnswer::Abort;
+    }
+}
+
+bool MessageBoxPrompts::AskReplacePackage(const QString& text, const QString& details)
+{
+    return AskQuestion(text, details, {{QMessageBox::Yes, u"Да"_s}, {QMessageBox::No, u"Нет"_s}}, QMessageBox::No,
+                       QMessageBox::No) == QMessageBox::Yes;
+}
+
+SaveChangesAnswer MessageBoxPrompts::AskSaveChanges(const QString& text, const QString& details)
+{
+    switch (AskQuestion(text, details,
+                        {{QMessageBox::Save, u"Сохранить"_s},
+                         {QMessageBox::Discard, u"Не сохранять"_s},
+                         {QMessageBox::Cancel, u"Отмена"_s}},
+                        QMessageBox::Save, QMessageBox::Cancel)) {
+    case QMessageBox::Save: return SaveChangesAnswer::Save;
+    case QMessageBox::Discard: return SaveChangesAnswer::Discard;
+    default: // Отмена, and closing the box with Escape or its close button
+        return SaveChangesAnswer::Cancel;
     }
 }
 

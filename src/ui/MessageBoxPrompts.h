@@ -21,6 +21,8 @@ public:
     // "Показать в папке" opens the package's folder in the file manager (and closes the box).
     void ShowSaved(const QString& text, const QString& packagePath) override;
     FileFailureAnswer AskFileFailure(const QString& text) override;
+    bool AskReplacePackage(const QString& text, const QString& details) override;
+    SaveChangesAnswer AskSaveChanges(const QString& text, const QString& details) override;
 
 private:
     FolderShower m_showFolder;

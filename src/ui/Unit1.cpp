@@ -11,6 +11,7 @@
 #include "base/Prompts.h"
 
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -52,6 +53,7 @@ TForm1::TForm1(const ProgramFolders& folders, const QStringList& arguments, Prom
     Button12->setFocus(); // the first control in the tab order has the focus when the window opens
     WireHandlers();
 
+    MarkUnchanged(); // the new plugin's default header and its empty tweak list
     RunGuarded([&] { FormCreate(arguments); });
     CenterOnScreen();
 }
@@ -212,6 +214,14 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event)
     default: break;
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void TForm1::closeEvent(QCloseEvent* event)
+{
+    // A failed save shows its error and keeps the window, as Отмена does.
+    bool close = false;
+    RunGuarded([&] { close = SaveChangesFirst(); });
+    event->setAccepted(close);
 }
 
 bool TForm1::FilterTypedCharacter(QObject* watched, QKeyEvent* event)

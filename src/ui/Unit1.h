@@ -8,11 +8,13 @@
 #include "platform/ProgramFolder.h"
 
 #include <QHash>
+#include <QSet>
 #include <QStringList>
 #include <QWidget>
 #include <functional>
 
 class QCheckBox;
+class QCloseEvent;
 class QComboBox;
 class QGroupBox;
 class QLabel;
@@ -64,6 +66,11 @@ public:
     void SetFieldText(QLineEdit* field, const QString& text, bool runWhenUnchanged = false);
     void SetMemoText(QPlainTextEdit* field, const QString& text);
     void SetChecked(QCheckBox* box, bool checked);
+
+    // Whether the header fields or the tweak list differ from what the window last opened (in
+    // place of the open plugin) or saved, or from the new plugin it started with. Typing a text
+    // back, or moving an entry back, leaves nothing changed.
+    bool IsModified() const;
 
     // Empties the entry editor: the four entry fields, type "Строка", kind "Обычное", the
     // minimum, maximum and the choice being typed, both choice lists, and "Использовать комбо".
@@ -263,6 +270,8 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // Closing the window with unsaved changes asks whether to save them first.
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     using Handler = void (TForm1::*)();
@@ -310,13 +319,28 @@ private:
     PluginHeader HeaderFromFields() const;
     void HeaderToFields(const PluginHeader& header);
 
+    // Saves the plugin as its package; true only when the package was written (an empty tweak
+    // list writes nothing, and the user may decline to replace a package of someone else's).
+    bool SavePlugin();
+    // Asked before the plugin is set aside: when it holds unsaved changes, whether to save them
+    // first. True to go on: nothing to lose, Не сохранять, or Сохранить and the package written.
+    bool SaveChangesFirst();
+    // Whether a save may replace the package already at packagePath: without asking when this
+    // window opened it in place of its plugin or saved it, otherwise as the user answers.
+    bool MayReplace(const QString& packagePath);
+    // What the window holds now counts as unchanged.
+    void MarkUnchanged();
+
     QString m_programFolder; // where plugin folders are saved, and the open dialog starts
     QString m_opensFolder;   // where each open makes its working folder
     Prompts& m_prompts;
     OpenDialog& m_openDialog;
     TForm2* m_form2 = nullptr;
-    QString m_openFolder;                            // where the open dialog starts while no package was chosen
-    QString m_openFileName;                          // the package the open flow opens: the last one chosen or given
+    QString m_openFolder;           // where the open dialog starts while no package was chosen
+    QString m_openFileName;         // the package the open flow opens: the last one chosen or given
+    PluginHeader m_unchangedHeader; // the header and the tweak list as last opened or saved
+    QList<TRepo> m_unchangedEntries;
+    QSet<QString> m_ownPackages; // the packages opened in place of the plugin or saved here, by canonical path
     QHash<const QObject*, Handler> m_changeHandlers; // the text or state change handler of each field
     const QObject* m_namesViewport = nullptr;        // where the mouse events of the choice lists go
     const QObject* m_valuesViewport = nullptr;

@@ -10,6 +10,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -71,9 +72,79 @@ void TForm1::HeaderToFields(const PluginHeader& header)
     SetFieldText(PluginName, header.PluginName);
 }
 
+namespace {
+
+// A package the same file whatever path names it (links and "..", a relative path).
+QString PackageIdentity(const QString& packagePath)
+{
+    const QFileInfo package(packagePath);
+    const QString canonical = package.canonicalFilePath();
+    return canonical.isEmpty() ? package.absoluteFilePath() : canonical;
+}
+
+} // namespace
+
+bool TForm1::IsModified() const
+{
+    return HeaderFromFields() != m_unchangedHeader || Repos.Entries() != m_unchangedEntries;
+}
+
+void TForm1::MarkUnchanged()
+{
+    m_unchangedHeader = HeaderFromFields();
+    m_unchangedEntries = Repos.Entries();
+}
+
+bool TForm1::MayReplace(const QString& packagePath)
+{
+    if (m_ownPackages.contains(PackageIdentity(packagePath)))
+        return true;
+    return m_prompts.AskReplacePackage(
+        u"Пакет «%1» уже есть. Заменить его?"_s.arg(QFileInfo(packagePath).fileName()),
+        u"%1\nЭтот пакет не открыт и не сохранён в этом окне; если его заменить, плагин в нём пропадёт."_s.arg(
+            QDir::toNativeSeparators(QFileInfo(packagePath).absoluteFilePath())));
+}
+
+bool TForm1::SavePlugin()
+{
+    // The save writes nothing for an empty tweak list.
+    if (Repos.IsEmpty())
+        return false;
+    const PluginHeader header = HeaderFromFields();
+    bool declined = false;
+    SavePackage(m_programFolder, header, Repos, m_prompts, [&](const QString& packagePath) {
+        declined = !MayReplace(packagePath);
+        return !declined;
+    });
+    if (declined)
+        return false;
+    m_ownPackages.insert(PackageIdentity(SavedPackagePath(m_programFolder, header.PluginName)));
+    MarkUnchanged();
+    return true;
+}
+
+bool TForm1::SaveChangesFirst()
+{
+    // An empty tweak list cannot be saved, and its plugin is no package anyone could open: there
+    // is nothing to keep.
+    if (Repos.IsEmpty() || !IsModified())
+        return true;
+    const QString name = PluginName->text();
+    const QString question =
+        name.isEmpty() ? u"Сохранить изменения плагина?"_s : u"Сохранить изменения плагина «%1»?"_s.arg(name);
+    switch (m_prompts.AskSaveChanges(
+        question, u"Список твиков или заголовок плагина изменены после открытия или сохранения. Если не сохранить "
+                  u"их, изменения пропадут."_s)) {
+    case SaveChangesAnswer::Save: return SavePlugin();
+    case SaveChangesAnswer::Discard: return true;
+    case SaveChangesAnswer::Cancel: break;
+    }
+    return false;
+}
+
 void TForm1::Button11Click()
 {
-    SavePackage(m_programFolder, HeaderFromFields(), Repos, m_prompts);
+    SavePlugin();
 }
 
 void TForm1::Button12Click(QObject* sender)
@@ -87,18 +158,34 @@ void TForm1::Button12Click(QObject* sender)
         m_openFileName = *chosen;
     }
 
+    // An open in place of the plugin may lose its changes; an open that appends loses nothing.
+    const bool appendMode = CheckBox1->isChecked();
+    if (!appendMode && !SaveChangesFirst())
+        return;
+
     // The flow fills the header as it goes; fields it set before failing keep their new values.
     PluginHeader header = HeaderFromFields();
     DelayedProgressDialog progress(this, u"Открытие пакета «%1»…"_s.arg(QFileInfo(m_openFileName).fileName()));
+    // The flow empties the tweak list and clears the editor only once it reads the package's
+    // entries; an open that ends before (no package, cancelled) leaves the plugin as it was.
+    bool replaced = false;
     try {
         OpenPackage(
-            m_openFileName, m_opensFolder, header, Repos, CheckBox1->isChecked(), [this] { ClearEditor(); }, m_prompts,
-            progress);
+            m_openFileName, m_opensFolder, header, Repos, appendMode,
+            [this, &replaced] {
+                ClearEditor();
+                replaced = true;
+            },
+            m_prompts, progress);
     } catch (...) {
         HeaderToFields(header);
         throw;
     }
     HeaderToFields(header);
+    if (replaced) {
+        m_ownPackages.insert(PackageIdentity(m_openFileName));
+        MarkUnchanged();
+    }
 }
 
 void TForm1::ClearEditor()

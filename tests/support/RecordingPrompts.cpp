@@ -15,4 +15,24 @@ FileFailureAnswer RecordingPrompts::AskFileFailure(const QString& text)
     return answers.takeFirst();
 }
 
+bool RecordingPrompts::AskReplacePackage(const QString& text, const QString& detail)
+{
+    replaceQuestions.append(text + u'\n' + detail);
+    if (replaceAnswers.isEmpty()) {
+        qWarning("unscripted replace question: %s", qPrintable(text));
+        return false;
+    }
+    return replaceAnswers.takeFirst();
+}
+
+SaveChangesAnswer RecordingPrompts::AskSaveChanges(const QString& text, const QString& detail)
+{
+    saveChangesQuestions.append(text + u'\n' + detail);
+    if (saveChangesAnswers.isEmpty()) {
+        qWarning("unscripted save-changes question: %s", qPrintable(text));
+        return SaveChangesAnswer::Cancel;
+    }
+    return saveChangesAnswers.takeFirst();
+}
+
 } // namespace zentri::test

@@ -1,4 +1,4 @@
-// Prompts for tests: records every message and answers the file-failure prompt from a script.
+// Prompts for tests: records every message and question and answers the questions from a script.
 #pragma once
 
 #include "base/Prompts.h"
@@ -29,6 +29,10 @@ public:
     }
     // Takes the next scripted answer; an unscripted question fails the test and aborts.
     FileFailureAnswer AskFileFailure(const QString& text) override;
+    // The same for the replace question (an unscripted one answers Нет, the box's default) and
+    // the save-changes question (an unscripted one answers Отмена, as Escape does).
+    bool AskReplacePackage(const QString& text, const QString& detail) override;
+    SaveChangesAnswer AskSaveChanges(const QString& text, const QString& detail) override;
 
     QStringList messages;
     QStringList details; // the informative text of each message, empty when it had none
@@ -37,6 +41,10 @@ public:
     QStringList savedPackages;
     QStringList questions;
     QList<FileFailureAnswer> answers; // consumed front first
+    QStringList replaceQuestions;     // each as text + "\n" + details
+    QList<bool> replaceAnswers;       // consumed front first
+    QStringList saveChangesQuestions; // each as text + "\n" + details
+    QList<SaveChangesAnswer> saveChangesAnswers;
 };
 
 } // namespace zentri::test

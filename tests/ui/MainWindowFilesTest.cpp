@@ -137,6 +137,7 @@ private slots:
         // A file that is no package: the open flow runs and finds nothing to read.
         const QString notAPackage = window.dir.filePath(u"notes.txt"_s);
         window.dialog.answers = {notAPackage, std::nullopt};
+        window.prompts.saveChangesAnswers = {SaveChangesAnswer::Discard};
         ClickOpenPackage(form);
         QCOMPARE(window.prompts.messages, QStringList{kNotFound});
         ClickOpenPackage(form);
@@ -189,6 +190,7 @@ private slots:
         target.ComboListNames->addItem(u"a"_s);
         target.ComboListValues->addItem(u"1"_s);
         opening.dialog.answers = {package};
+        opening.prompts.saveChangesAnswers = {SaveChangesAnswer::Discard};
         ClickOpenPackage(target);
         QCOMPARE(opening.prompts.errors, QStringList());
         QCOMPARE(HeaderFields(target), header);
@@ -231,6 +233,7 @@ private slots:
                  0);
 
         window.dialog.answers = {package};
+        window.prompts.saveChangesAnswers = {SaveChangesAnswer::Discard};
         ClickOpenPackage(form);
         QCOMPARE(window.prompts.errors.size(), 1);
         QCOMPARE(HeaderFields(form), (QStringList{u"Broken title"_s, u"Broken text"_s, u"qqqqq"_s, u"broken"_s}));

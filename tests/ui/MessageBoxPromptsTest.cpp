@@ -1,5 +1,6 @@
 // The message boxes the user sees: caption, icon, text and buttons of the plain message, the
-// error box and the file-failure prompt, and the answer each button gives.
+// error box, the file-failure prompt and the two questions that guard the user's work, and the
+// answer each button, key and the close button give.
 #include "ui/MessageBoxPrompts.h"
 
 #include "support/TestRegistry.h"
@@ -15,6 +16,7 @@ using namespace Qt::StringLiterals;
 using namespace zentri;
 
 Q_DECLARE_METATYPE(zentri::FileFailureAnswer)
+Q_DECLARE_METATYPE(zentri::SaveChangesAnswer)
 
 namespace {
 
@@ -29,7 +31,12 @@ struct SeenBox
     int glyphs = 0;             // buttons that show an icon
     QStringList captions;       // of the buttons that are not standard ones
     bool ignoredAnswer = false; // the box stayed open after the key or the button
+    QStringList texts;          // of all the buttons, in the order of their standard buttons
+    QString defaultText;        // of the default button
 };
+
+// Instead of a key: the box's close button.
+constexpr int kCloseBox = -1;
 
 // Runs ask, which opens a modal box; notes the box and answers it by the key, the button, or the
 // button with that caption. A box that stays open after its answer is noted and closed with its
@@ -60,7 +67,12 @@ SeenBox AnswerBox(const std::function<void()>& ask, QMessageBox::StandardButton 
                 0,
                 0,
                 {},
-                false};
+                false,
+                {},
+                box->defaultButton() ? box->defaultButton()->text() : QString()};
+        for (int standard = QMessageBox::FirstButton; standard <= QMessageBox::LastButton; standard <<= 1)
+            if (QAbstractButton* shown = box->button(static_cast<QMessageBox::StandardButton>(standard)))
+                seen.texts.append(shown->text());
         QAbstractButton* captioned = nullptr;
         for (QAbstractButton* shown : box->buttons()) {
             seen.glyphs += shown->icon().isNull() ? 0 : 1;
@@ -71,7 +83,9 @@ SeenBox AnswerBox(const std::function<void()>& ask, QMessageBox::StandardButton 
         }
         for (const QWidget* window : QApplication::topLevelWidgets())
             seen.boxes += qobject_cast<const QMessageBox*>(window) && window->isVisible() ? 1 : 0;
-        if (key != 0)
+        if (key == kCloseBox)
+            box->close();
+        else if (key != 0)
             QTest::keyClick(box, static_cast<Qt::Key>(key));
         else if (captioned)
             captioned->click();
@@ -194,6 +208,81 @@ private slots:
         QCOMPARE(seen.buttons, QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Ignore);
         QCOMPARE(seen.icon, QMessageBox::Question);
         QCOMPARE(seen.glyphs, 0);
+        QCOMPARE(given, answer);
+    }
+
+    // Да/Нет before a save replaces a package; Нет unless the user picks Да.
+    void replacePackage_data()
+    {
+        QTest::addColumn<int>("button");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<bool>("answer");
+        QTest::newRow("yes") << int(QMessageBox::Yes) << 0 << true;
+        QTest::newRow("no") << int(QMessageBox::No) << 0 << false;
+        QTest::newRow("enter") << 0 << int(Qt::Key_Return) << false;
+        QTest::newRow("escape") << 0 << int(Qt::Key_Escape) << false;
+        QTest::newRow("close button") << 0 << kCloseBox << false;
+    }
+
+    void replacePackage()
+    {
+        QFETCH(int, button);
+        QFETCH(int, key);
+        QFETCH(bool, answer);
+        MessageBoxPrompts prompts;
+        const QString text = u"Пакет «Demo.zrk» уже есть. Заменить его?"_s;
+        const QString details = u"/home/u/Zentri DevizaV/Demo/Demo.zrk"_s;
+        bool given = !answer;
+        const SeenBox seen = AnswerBox([&] { given = prompts.AskReplacePackage(text, details); },
+                                       static_cast<QMessageBox::StandardButton>(button), key);
+        QCOMPARE(seen.title, u"Zentri DevizaV"_s);
+        QCOMPARE(seen.text, text);
+        QCOMPARE(seen.details, details);
+        QCOMPARE(seen.icon, QMessageBox::Question);
+        QCOMPARE(seen.buttons, QMessageBox::Yes | QMessageBox::No);
+        QCOMPARE(seen.texts, (QStringList{u"Да"_s, u"Нет"_s}));
+        QCOMPARE(seen.defaultText, u"Нет"_s);
+        QCOMPARE(seen.glyphs, 0);
+        QVERIFY(!seen.ignoredAnswer);
+        QCOMPARE(given, answer);
+    }
+
+    // Сохранить / Не сохранять / Отмена before unsaved changes would be lost; Сохранить is the
+    // default, and only Отмена's ways keep everything.
+    void saveChanges_data()
+    {
+        QTest::addColumn<int>("button");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<SaveChangesAnswer>("answer");
+        QTest::newRow("save") << int(QMessageBox::Save) << 0 << SaveChangesAnswer::Save;
+        QTest::newRow("don't save") << int(QMessageBox::Discard) << 0 << SaveChangesAnswer::Discard;
+        QTest::newRow("cancel") << int(QMessageBox::Cancel) << 0 << SaveChangesAnswer::Cancel;
+        QTest::newRow("enter") << 0 << int(Qt::Key_Return) << SaveChangesAnswer::Save;
+        QTest::newRow("escape") << 0 << int(Qt::Key_Escape) << SaveChangesAnswer::Cancel;
+        QTest::newRow("close button") << 0 << kCloseBox << SaveChangesAnswer::Cancel;
+    }
+
+    void saveChanges()
+    {
+        QFETCH(int, button);
+        QFETCH(int, key);
+        QFETCH(SaveChangesAnswer, answer);
+        MessageBoxPrompts prompts;
+        const QString text = u"Сохранить изменения плагина «Demo»?"_s;
+        const QString details = u"Если не сохранить их, изменения пропадут."_s;
+        SaveChangesAnswer given =
+            answer == SaveChangesAnswer::Save ? SaveChangesAnswer::Cancel : SaveChangesAnswer::Save;
+        const SeenBox seen = AnswerBox([&] { given = prompts.AskSaveChanges(text, details); },
+                                       static_cast<QMessageBox::StandardButton>(button), key);
+        QCOMPARE(seen.title, u"Zentri DevizaV"_s);
+        QCOMPARE(seen.text, text);
+        QCOMPARE(seen.details, details);
+        QCOMPARE(seen.icon, QMessageBox::Question);
+        QCOMPARE(seen.buttons, QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
+        QCOMPARE(seen.texts, (QStringList{u"Сохранить"_s, u"Отмена"_s, u"Не сохранять"_s}));
+        QCOMPARE(seen.defaultText, u"Сохранить"_s);
+        QCOMPARE(seen.glyphs, 0);
+        QVERIFY(!seen.ignoredAnswer);
         QCOMPARE(given, answer);
     }
 };
