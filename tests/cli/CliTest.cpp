@@ -18,6 +18,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cstdlib>
 #include <fcntl.h>
 #include <functional>
 #include <sys/file.h>
@@ -26,6 +27,7 @@
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/un.h>
+#include <termios.h>
 #include <unistd.h>
 
 using namespace Qt::StringLiterals;
@@ -335,7 +337,7 @@ private slots:
     }
 
     // -o writes into what stands at the path as a shell redirection would, and replaces only a
-    // regular file, in one step: a FIFO, a device, a socket and standard output stay what they
+    // regular file, in one step: a FIFO, a device, a terminal, a socket and standard output stay what they
     // are, a link stays a link, and a failed write says why and leaves nothing beside the target.
     void outputKinds_data()
     {
@@ -351,6 +353,7 @@ private slots:
             row("FIFO with a reader");
             row("null device");
             row("standard output");
+            row("terminal");
             row("link to a regular file");
             row("link to the null device");
             row("link to nothing", u"No such file or directory"_s);
@@ -376,6 +379,7 @@ private slots:
         QString target; // what a link leads to
         int reader = -1;
         int socketEnd = -1;
+        int terminal = -1;
         if (kind == u"regular file"_s) {
             PutBytes(path, "old");
             QCOMPARE(::chmod(QFile::encodeName(path).constData(), 0640), 0);
@@ -402,6 +406,18 @@ private slots:
         } else if (kind == u"folder"_s) {
             QVERIFY(QDir().mkdir(path));
             expectedKind = u"folder"_s;
+        } else if (kind == u"terminal"_s) {
+            // A pseudo-terminal in raw mode, so what is written arrives unchanged; the test holds
+            // its other end (the reader) and one open of its own, which keeps it alive.
+            reader = ::posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+            QVERIFY(reader >= 0 && ::grantpt(reader) == 0 && ::unlockpt(reader) == 0);
+            path = QFile::decodeName(::ptsname(reader));
+            terminal = ::open(QFile::encodeName(path).constData(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+            termios raw = {};
+            QVERIFY(terminal >= 0 && ::tcgetattr(terminal, &raw) == 0);
+            ::cfmakeraw(&raw);
+            QCOMPARE(::tcsetattr(terminal, TCSANOW, &raw), 0);
+            expectedKind = u"device"_s;
         } else if (kind == u"socket"_s) {
             socketEnd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
             sockaddr_un address = {};
@@ -414,6 +430,7 @@ private slots:
         }
 
         const Run run = RunCli({command, input, u"-o"_s, path}, {}, {tmp, {}, {}});
+        const QString kindAfter = Kind(path); // before a terminal goes with its last open
         QByteArray written;
         if (reader >= 0) {
             char buffer[65536];
@@ -429,6 +446,8 @@ private slots:
         }
         if (socketEnd >= 0)
             ::close(socketEnd);
+        if (terminal >= 0)
+            ::close(terminal);
 
         if (reason.isEmpty()) {
             QCOMPARE(run.err, QString());
@@ -439,7 +458,7 @@ private slots:
         }
         if (kind != u"standard output"_s)
             QCOMPARE(run.out, QByteArray());
-        QCOMPARE(Kind(path), expectedKind);
+        QCOMPARE(kindAfter, expectedKind);
         if (!target.isEmpty())
             QCOMPARE(Kind(target), kind == u"link to nothing"_s          ? u"none"_s
                                    : kind == u"link to a regular file"_s ? u"file"_s
