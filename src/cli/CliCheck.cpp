@@ -48,7 +48,7 @@ int RunCheck(const QStringList& words)
         }
     }
     if (parser.isSet(json))
-        WriteOut(QJsonDocument(report).toJson(QJsonDocument::Indented));
+        WriteOutput(u"-"_s, QJsonDocument(report).toJson(QJsonDocument::Indented));
     return unreadable ? kExitUnusable : findings ? kExitFailed : kExitOk;
 }
 

@@ -5,8 +5,9 @@
 #include "files/PackageOpen.h"
 #include "files/PackageSave.h"
 #include "files/WholeFile.h"
+#include "platform/RunFolder.h"
 
-#include <QTemporaryDir>
+#include <QDir>
 
 using namespace Qt::StringLiterals;
 
@@ -23,6 +24,17 @@ QString CommandHelp(const QCommandLineParser& parser, const QString& command)
     if (start == 0 && end > start)
         help.replace(7, end - 7, u"zentri-deviza-cli "_s + command);
     return help;
+}
+
+// A command that opens or saves works in a folder of its run's own in the system's temporary
+// folder; making one removes first those of runs that were killed.
+const QString kRunFolderPrefix = u"zentri-deviza-cli-"_s;
+
+// Throws Error with `failure` and the system's reason when the run has no folder.
+void RequireValid(const RunFolder& folder, const QString& failure)
+{
+    if (!folder.IsValid())
+        throw Error(failure + u' ' + folder.FailureReason());
 }
 
 } // namespace
@@ -52,15 +64,15 @@ std::optional<int> ParseCommand(QCommandLineParser& parser, const QStringList& w
 
 std::optional<PluginJson> OpenPlugin(const QString& packagePath, ConsolePrompts& prompts)
 {
-    // The open's working folder goes into a folder of this run's own, removed at the end.
-    const QTemporaryDir workingRoot;
-    if (!workingRoot.isValid())
-        throw Error(u"Пакет не открыт: не удалось создать рабочую папку. %1"_s.arg(workingRoot.errorString()));
+    // The open's working root goes into a folder of this run's own, removed at the end (the root
+    // is a folder below it: the open locks its root for itself).
+    const RunFolder run(QDir::tempPath(), kRunFolderPrefix);
+    RequireValid(run, u"Пакет не открыт: не удалось создать рабочую папку."_s);
     PluginJson plugin;
     TweakList repos;
     const qsizetype before = prompts.shown.size();
     OpenPackage(
-        packagePath, workingRoot.path() + u'/', plugin.header, repos, false, [] {}, prompts);
+        packagePath, run.Path() + u"/opens/"_s, plugin.header, repos, false, [] {}, prompts);
     // The open flow speaks only when it opened nothing ("Файл настроек не найден!").
     if (prompts.shown.size() != before)
         return std::nullopt;
@@ -108,22 +120,21 @@ int RunImport(const QStringList& words)
     }
     // The editor's own save, in a program folder of this run's own; the package it makes then
     // takes the output's place in one step.
-    const QTemporaryDir programFolder;
-    if (!programFolder.isValid())
-        throw Error(u"Плагин не сохранён: не удалось создать рабочую папку. %1"_s.arg(programFolder.errorString()));
+    const RunFolder programFolder(QDir::tempPath(), kRunFolderPrefix);
+    RequireValid(programFolder, u"Плагин не сохранён: не удалось создать рабочую папку."_s);
     TweakList repos;
     for (const TRepo& entry : plugin.entries)
         repos.Append(entry);
     ConsolePrompts prompts;
     prompts.echo = false;
-    SavePackage(programFolder.path() + u'/', plugin.header, repos, prompts);
+    SavePackage(programFolder.Path() + u'/', plugin.header, repos, prompts);
     if (prompts.shown != QStringList{u"Готово!"_s}) {
         for (const QString& line : std::as_const(prompts.shown))
             WriteErr(line);
         return kExitFailed;
     }
     const QString saved =
-        programFolder.path() + u'/' + plugin.header.PluginName + u'/' + plugin.header.PluginName + u".zrk"_s;
+        programFolder.Path() + u'/' + plugin.header.PluginName + u'/' + plugin.header.PluginName + u".zrk"_s;
     WriteOutput(parser.value(output), ReadWholeFile(saved));
     return kExitOk;
 }

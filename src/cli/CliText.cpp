@@ -23,7 +23,7 @@ int RunSource(const QStringList& words)
     QStringList lines;
     RenderRepositorySource(plugin->entries, lines);
     if (!lines.isEmpty())
-        WriteOut(lines.join(u'\n') + u'\n');
+        WriteOutput(u"-"_s, (lines.join(u'\n') + u'\n').toUtf8());
     return kExitOk;
 }
 
@@ -38,7 +38,7 @@ int RunDump(const QStringList& words)
     QString text = DumpRepositoryFile(parser.positionalArguments().first());
     if (!text.endsWith(u'\n'))
         text += u'\n';
-    WriteOut(text);
+    WriteOutput(u"-"_s, text.toUtf8());
     return kExitOk;
 }
 

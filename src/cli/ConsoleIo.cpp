@@ -2,11 +2,12 @@
 #include "ConsoleIo.h"
 
 #include "base/Error.h"
-#include "files/WholeFile.h"
+#include "platform/OutputFile.h"
 #include "platform/RegularFile.h"
 
 #include <QFile>
 #include <cstdio>
+#include <cstring>
 
 using namespace Qt::StringLiterals;
 
@@ -49,10 +50,12 @@ QByteArray ReadInput(const QString& path)
 
 void WriteOutput(const QString& path, const QByteArray& bytes)
 {
-    if (path == u"-"_s)
-        WriteOut(bytes);
-    else
-        WriteWholeFile(path, bytes);
+    // Standard output is the program's own descriptor, written after whatever is still buffered.
+    const bool standard = path == u"-"_s;
+    if (standard)
+        std::fflush(stdout);
+    if (const int error = WriteOutputFile(standard ? u"/dev/stdout"_s : path, bytes))
+        throw Error(u"Cannot create file \"%1\". %2"_s.arg(path, QString::fromLocal8Bit(std::strerror(error))));
 }
 
 void ConsolePrompts::ShowMessage(const QString& text, const QString& details)

@@ -21,8 +21,10 @@ void WriteErr(const QString& text); // one line, "\n" added
 
 // The whole input file, or standard input for "-". Throws Error with the editor's open message.
 QByteArray ReadInput(const QString& path);
-// Writes the bytes to the file in one step (a failed write leaves the old file), or to standard
-// output for "-". Throws Error with the system's reason.
+// Writes the bytes to standard output for "-", else to what stands at the path: a regular file
+// (or none) is replaced in one step, so a failed write leaves the old file and nothing beside
+// it; a FIFO, a terminal or a device is written into as it is. Throws Error with the system's
+// reason.
 void WriteOutput(const QString& path, const QByteArray& bytes);
 
 // The core's messages become lines on standard error, kept for the command to judge; a

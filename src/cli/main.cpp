@@ -3,6 +3,7 @@
 #include "CliCommands.h"
 #include "ConsoleIo.h"
 #include "base/Error.h"
+#include "platform/FileSizeSignal.h"
 
 #include <QCoreApplication>
 #include <functional>
@@ -33,6 +34,8 @@ Options:
 
 int main(int argc, char* argv[])
 {
+    // Past a file-size limit, a write fails and is told like any other.
+    CatchFileSizeSignal();
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(u"zentri-deviza-cli"_s);
     QCoreApplication::setApplicationVersion(QString::fromLatin1(ZENTRI_VERSION));

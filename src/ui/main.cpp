@@ -10,6 +10,7 @@
 #include "WindowIcon.h"
 #include "base/Error.h"
 #include "platform/FileAssociation.h"
+#include "platform/FileSizeSignal.h"
 #include "platform/ProgramFolder.h"
 
 #include <QApplication>
@@ -65,6 +66,8 @@ std::optional<int> AnswerCommandLine(int argc, char* argv[])
 
 int main(int argc, char* argv[])
 {
+    // Past a file-size limit, a save fails with its message and the window stays with its work.
+    zentri::CatchFileSizeSignal();
     if (const std::optional<int> answered = AnswerCommandLine(argc, argv))
         return *answered;
     QApplication app(argc, argv);

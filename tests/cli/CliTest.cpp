@@ -6,6 +6,8 @@
 #include "files/PluginJson.h"
 #include "files/RepositoryFileWriter.h"
 #include "files/RepositorySource.h"
+#include "platform/FolderLock.h"
+#include "platform/OutputFile.h"
 #include "support/TestRegistry.h"
 
 #include <QDir>
@@ -13,9 +15,20 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cstdlib>
+#include <fcntl.h>
+#include <functional>
+#include <sys/file.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
+#include <termios.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 using namespace zentri;
@@ -30,15 +43,68 @@ struct Run
     QString err;
 };
 
-Run RunCli(const QStringList& arguments, const QByteArray& input = {})
+// How a run is started, beyond its arguments and standard input.
+struct RunSetting
 {
+    QString temporaryFolder;          // TMPDIR; a folder of the tests' own when empty
+    QString standardOutput;           // a file for standard output instead of a pipe, when not empty
+    std::function<void()> childSetUp; // in the child, before the program starts
+};
+
+Run RunCli(const QStringList& arguments, const QByteArray& input = {}, const RunSetting& setting = {})
+{
+    // Runs work in a temporary folder of the tests' own, never among the machine's other runs.
+    static const QTemporaryDir runs;
     QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(u"TMPDIR"_s, setting.temporaryFolder.isEmpty() ? runs.path() : setting.temporaryFolder);
+    process.setProcessEnvironment(environment);
+    if (!setting.standardOutput.isEmpty())
+        process.setStandardOutputFile(setting.standardOutput);
+    if (setting.childSetUp)
+        process.setChildProcessModifier(setting.childSetUp);
     process.start(QStringLiteral(ZENTRI_CLI), arguments);
     process.write(input);
     process.closeWriteChannel();
     process.waitForFinished(60'000);
     return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1, process.readAllStandardOutput(),
             QString::fromUtf8(process.readAllStandardError())};
+}
+
+// The kind of what stands at a path, without following a link.
+QString Kind(const QString& path)
+{
+    struct stat st = {};
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
+        return u"none"_s;
+    if (S_ISREG(st.st_mode))
+        return u"file"_s;
+    if (S_ISLNK(st.st_mode))
+        return u"link"_s;
+    if (S_ISFIFO(st.st_mode))
+        return u"fifo"_s;
+    if (S_ISCHR(st.st_mode))
+        return u"device"_s;
+    if (S_ISSOCK(st.st_mode))
+        return u"socket"_s;
+    return S_ISDIR(st.st_mode) ? u"folder"_s : u"other"_s;
+}
+
+// A character device like the system's (1, 3 is the null device, 1, 7 the full one) made in the
+// test's folder, or the system's own where devices cannot be made (no root): nobody but root could
+// replace that one, so a fault can never break the machine's.
+QString TestDevice(const QString& folder, const QString& name, unsigned int minor)
+{
+    const QString path = folder + name;
+    if (::mknod(QFile::encodeName(path).constData(), S_IFCHR | 0666, makedev(1, minor)) == 0)
+        return path;
+    return u"/dev/"_s + name;
+}
+
+// The new files that output writes leave beside their target while they run.
+QStringList OutputSiblings(const QString& folder)
+{
+    return Files(folder).filter(QRegularExpression(u"^\\..*\\.[0-9a-z]+\\.new$"_s));
 }
 
 // The entries of a package as the archive holds them: name and bytes, in archive order.
@@ -268,6 +334,248 @@ private slots:
         QVERIFY(!findings.isEmpty());
         QCOMPARE(findings[0].toObject().value(u"file"_s).toString(), faulty);
         QCOMPARE(findings[0].toObject().value(u"entry"_s).toInt(), 2);
+    }
+
+    // -o writes into what stands at the path as a shell redirection would, and replaces only a
+    // regular file, in one step: a FIFO, a device, a terminal, a socket and standard output stay what they
+    // are, a link stays a link, and a failed write says why and leaves nothing beside the target.
+    void outputKinds_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("kind");   // what stands at -o before the run
+        QTest::addColumn<QString>("reason"); // the system's reason of the failure; empty: written
+        for (const QString& command : {u"export"_s, u"import"_s}) {
+            const auto row = [&command](const char* kind, const QString& reason = {}) {
+                QTest::addRow("%s: %s", qPrintable(command), kind) << command << QString::fromLatin1(kind) << reason;
+            };
+            row("regular file");
+            row("nothing");
+            row("FIFO with a reader");
+            row("null device");
+            row("standard output");
+            row("terminal");
+            row("link to a regular file");
+            row("link to the null device");
+            row("link to nothing", u"No such file or directory"_s);
+            row("folder", u"Is a directory"_s);
+            row("socket", u"No such device or address"_s);
+            row("full device", u"No space left on device"_s);
+        }
+    }
+    void outputKinds()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, kind);
+        QFETCH(QString, reason);
+        const QString package = SavePlugin(m_folder, Demo(), {Tone(), Second()});
+        const QString json = m_folder + u"demo.json"_s;
+        QCOMPARE(RunCli({u"export"_s, package, u"-o"_s, json}).status, 0);
+        const QString input = command == u"export"_s ? package : json;
+        const QString out = m_folder + u"out/"_s;
+        const QString tmp = m_folder + u"tmp"_s;
+        QVERIFY(QDir().mkpath(out) && QDir().mkpath(tmp));
+        QString path = out + u"target"_s;
+        QString expectedKind = u"file"_s;
+        QString target; // what a link leads to
+        int reader = -1;
+        int socketEnd = -1;
+        int terminal = -1;
+        if (kind == u"regular file"_s) {
+            PutBytes(path, "old");
+            QCOMPARE(::chmod(QFile::encodeName(path).constData(), 0640), 0);
+        } else if (kind == u"FIFO with a reader"_s) {
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+            // Its reading end, held open, lets the writer's open return; what is written waits in the pipe.
+            reader = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+            QVERIFY(reader >= 0);
+            expectedKind = u"fifo"_s;
+        } else if (kind == u"null device"_s || kind == u"full device"_s) {
+            path = TestDevice(out, kind == u"null device"_s ? u"null"_s : u"full"_s, kind == u"null device"_s ? 3 : 7);
+            expectedKind = u"device"_s;
+        } else if (kind == u"standard output"_s) {
+            path = u"/dev/stdout"_s;
+            expectedKind = u"link"_s;
+        } else if (kind.startsWith(u"link"_s)) {
+            target = kind == u"link to a regular file"_s    ? out + u"file"_s
+                     : kind == u"link to the null device"_s ? TestDevice(out, u"null"_s, 3)
+                                                            : out + u"gone"_s;
+            if (kind == u"link to a regular file"_s)
+                PutBytes(target, "old");
+            QVERIFY(QFile::link(target, path));
+            expectedKind = u"link"_s;
+        } else if (kind == u"folder"_s) {
+            QVERIFY(QDir().mkdir(path));
+            expectedKind = u"folder"_s;
+        } else if (kind == u"terminal"_s) {
+            // A pseudo-terminal in raw mode, so what is written arrives unchanged; the test holds
+            // its other end (the reader) and one open of its own, which keeps it alive.
+            reader = ::posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+            QVERIFY(reader >= 0 && ::grantpt(reader) == 0 && ::unlockpt(reader) == 0);
+            path = QFile::decodeName(::ptsname(reader));
+            terminal = ::open(QFile::encodeName(path).constData(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+            termios raw = {};
+            QVERIFY(terminal >= 0 && ::tcgetattr(terminal, &raw) == 0);
+            ::cfmakeraw(&raw);
+            QCOMPARE(::tcsetattr(terminal, TCSANOW, &raw), 0);
+            expectedKind = u"device"_s;
+        } else if (kind == u"socket"_s) {
+            socketEnd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+            sockaddr_un address = {};
+            address.sun_family = AF_UNIX;
+            const QByteArray name = QFile::encodeName(path);
+            QVERIFY(socketEnd >= 0 && name.size() < qsizetype(sizeof(address.sun_path)));
+            std::memcpy(address.sun_path, name.constData(), static_cast<size_t>(name.size()));
+            QCOMPARE(::bind(socketEnd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)), 0);
+            expectedKind = u"socket"_s;
+        }
+
+        const Run run = RunCli({command, input, u"-o"_s, path}, {}, {tmp, {}, {}});
+        const QString kindAfter = Kind(path); // before a terminal goes with its last open
+        QByteArray written;
+        if (reader >= 0) {
+            char buffer[65536];
+            for (ssize_t n; (n = ::read(reader, buffer, sizeof(buffer))) > 0;)
+                written.append(buffer, n);
+            ::close(reader);
+        } else if (kind == u"standard output"_s) {
+            written = run.out;
+        } else if (kind == u"link to a regular file"_s) {
+            written = Bytes(target);
+        } else if (expectedKind == u"file"_s) {
+            written = Bytes(path);
+        }
+        if (socketEnd >= 0)
+            ::close(socketEnd);
+        if (terminal >= 0)
+            ::close(terminal);
+
+        if (reason.isEmpty()) {
+            QCOMPARE(run.err, QString());
+            QCOMPARE(run.status, 0);
+        } else {
+            QCOMPARE(run.err, u"Cannot create file \"%1\". %2.\n"_s.arg(path, reason));
+            QCOMPARE(run.status, 1);
+        }
+        if (kind != u"standard output"_s)
+            QCOMPARE(run.out, QByteArray());
+        QCOMPARE(kindAfter, expectedKind);
+        if (!target.isEmpty())
+            QCOMPARE(Kind(target), kind == u"link to nothing"_s          ? u"none"_s
+                                   : kind == u"link to a regular file"_s ? u"file"_s
+                                                                         : u"device"_s);
+        if (reason.isEmpty() && !kind.contains(u"null"_s)) {
+            if (command == u"export"_s) {
+                QCOMPARE(written, Bytes(json));
+            } else {
+                const QString copy = m_folder + u"copy.zrk"_s;
+                PutBytes(copy, written);
+                QCOMPARE(PackedFiles(copy).size(), 2);
+            }
+        }
+        struct stat st = {};
+        if (kind == u"regular file"_s)
+            QCOMPARE(::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_mode & 07777 : 0u, 0640u);
+        QCOMPARE(OutputSiblings(out), QStringList());
+        QCOMPARE(Files(tmp), QStringList());
+    }
+
+    // A run's working folder and the new file beside its output go when it ends; those left by
+    // killed runs go with the next run, and those of a run still going (its lock held) stay.
+    void leftoversOfKilledRuns()
+    {
+        const QString package = SavePlugin(m_folder, Demo(), {Tone()});
+        const QString tmp = m_folder + u"tmp/"_s;
+        const QString ended = tmp + u"zentri-deviza-cli-ended"_s;
+        const QString running = tmp + u"zentri-deviza-cli-running"_s;
+        QVERIFY(QDir().mkpath(ended + u"/opens/open-1/Demo"_s) && QDir().mkpath(running + u"/opens"_s));
+        PutBytes(ended + u"/opens/open-1/Demo/Demo.plg"_s, "plg");
+        QVERIFY(QDir().mkpath(tmp + u"zentri-deviza-other"_s));
+        FolderLock runningLock;
+        QCOMPARE(runningLock.Lock(running, 0), FolderLock::Outcome::Locked);
+
+        const QString out = m_folder + u"out/"_s;
+        QVERIFY(QDir().mkpath(out));
+        const QString endedWrite = OutputSiblingName(u"p.json"_s, 1);
+        const QString runningWrite = OutputSiblingName(u"p.json"_s, 2);
+        PutBytes(out + endedWrite, "{");
+        PutBytes(out + runningWrite, "{");
+        PutBytes(out + u".p.json.3.tmp"_s, "not ours");
+        const int writing = ::open(QFile::encodeName(out + runningWrite).constData(), O_RDONLY | O_CLOEXEC);
+        QVERIFY(writing >= 0);
+        QCOMPARE(::flock(writing, LOCK_EX), 0);
+
+        for (const QString& command : {u"export"_s, u"source"_s}) {
+            const QStringList arguments = command == u"export"_s
+                                              ? QStringList{command, package, u"-o"_s, out + u"p.json"_s}
+                                              : QStringList{command, package};
+            const Run run = RunCli(arguments, {}, {tmp, {}, {}});
+            QCOMPARE(run.status, 0);
+            QCOMPARE(Files(tmp), (QStringList{u"zentri-deviza-cli-running"_s, u"zentri-deviza-other"_s}));
+        }
+        QStringList kept{u".p.json.3.tmp"_s, runningWrite, u"p.json"_s};
+        kept.sort();
+        QCOMPARE(Files(out), kept);
+
+        // Once that run has ended, the next one takes its leftovers away.
+        ::close(writing);
+        runningLock.Release();
+        QCOMPARE(RunCli({u"export"_s, package, u"-o"_s, out + u"p.json"_s}, {}, {tmp, {}, {}}).status, 0);
+        QCOMPARE(Files(tmp), QStringList{u"zentri-deviza-other"_s});
+        QCOMPARE(Files(out), (QStringList{u".p.json.3.tmp"_s, u"p.json"_s}));
+    }
+
+    // Past a file-size limit the write fails with the system's reason and status 1, as any other
+    // write: the program is not ended by the limit's signal, and leaves no file behind.
+    void fileSizeLimit_data()
+    {
+        QTest::addColumn<QStringList>("arguments"); // <package>, <json> and <out> stand for the files
+        QTest::addColumn<QString>("err");
+        QTest::newRow("export to a file") << QStringList{u"export"_s, u"<package>"_s, u"-o"_s, u"<out>"_s}
+                                          << u"Cannot create file \"<out>\". File too large.\n"_s;
+        QTest::newRow("export to standard output")
+            << QStringList{u"export"_s, u"<package>"_s} << u"Cannot create file \"-\". File too large.\n"_s;
+        // The save's own loose files do not fit, long before the package would.
+        QTest::newRow("import") << QStringList{u"import"_s, u"<json>"_s, u"-o"_s, u"<out>"_s}
+                                << u"Cannot create file \"<tmp>/zentri-deviza-cli-*/Demo/*\". File too large.\n"_s;
+    }
+    void fileSizeLimit()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, err);
+        // Letters that take more bytes in the JSON text than in the repository file, so the open's
+        // working files fit under a limit that the JSON text does not.
+        TRepo wide = Tone();
+        wide.iName = QString(1000, u'界');
+        wide.iDescription = QString(1000, u'界');
+        const QString package = SavePlugin(m_folder, Demo(), {wide});
+        const QString json = m_folder + u"demo.json"_s;
+        QCOMPARE(RunCli({u"export"_s, package, u"-o"_s, json}).status, 0);
+        qsizetype largest = 0;
+        for (const auto& [name, bytes] : PackedFiles(package))
+            largest = std::max(largest, bytes.size());
+        const rlim_t limit = arguments.first() == u"export"_s ? rlim_t(largest) : 16;
+        QVERIFY(Bytes(json).size() > qsizetype(limit));
+
+        const QString out = m_folder + u"out/"_s;
+        const QString tmp = m_folder + u"tmp"_s;
+        QVERIFY(QDir().mkpath(out) && QDir().mkpath(tmp));
+        arguments.replaceInStrings(u"<package>"_s, package);
+        arguments.replaceInStrings(u"<json>"_s, json);
+        arguments.replaceInStrings(u"<out>"_s, out + u"p"_s);
+        // Standard output goes to a file as well, under the same limit.
+        const Run run = RunCli(arguments, {}, {tmp, m_folder + u"standard-output"_s, [limit] {
+                                                   const rlimit bytes = {limit, limit};
+                                                   ::setrlimit(RLIMIT_FSIZE, &bytes);
+                                               }});
+        QCOMPARE(run.status, 1);
+        // "*" in the expected text stands for any run of characters.
+        QStringList parts = err.replace(u"<out>"_s, out + u"p"_s).replace(u"<tmp>"_s, tmp).split(u'*');
+        for (QString& part : parts)
+            part = QRegularExpression::escape(part);
+        const QString pattern = u"^"_s + parts.join(u".*"_s) + u"$"_s;
+        QVERIFY2(QRegularExpression(pattern).match(run.err).hasMatch(), qPrintable(run.err));
+        QCOMPARE(Files(out), QStringList());
+        QCOMPARE(Files(tmp), QStringList());
     }
 };
 

@@ -1,0 +1,97 @@
+// Output files whose names fill a folder entry, and the run folders of a program: the new file
+// beside a long name still fits, and only the folders of ended runs are removed.
+#include "platform/OutputFile.h"
+
+#include "platform/FolderLock.h"
+#include "platform/RunFolder.h"
+#include "support/TestRegistry.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTest>
+#include <climits>
+
+using namespace Qt::StringLiterals;
+using namespace zentri;
+
+class OutputFileTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    // A name that fits in a folder entry is written, whatever its length and characters: the
+    // new file beside it is cut to fit, by whole characters.
+    void longNames_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("short") << u"a.json"_s;
+        QTest::newRow("255 bytes") << QString(NAME_MAX, u'a');
+        QTest::newRow("236 bytes") << QString(236, u'a');
+        QTest::newRow("two-byte letters, 254 bytes") << QString(127, u'ж');
+        QTest::newRow("four-byte characters, 252 bytes") << QString(u"😀"_s).repeated(63);
+        QTest::newRow("one byte and four-byte characters, 253 bytes") << u"a"_s + QString(u"😀"_s).repeated(63);
+    }
+    void longNames()
+    {
+        QFETCH(QString, name);
+        QVERIFY(QFile::encodeName(name).size() <= NAME_MAX);
+        const QString sibling = OutputSiblingName(name, ~quint64(0));
+        QVERIFY(QFile::encodeName(sibling).size() <= NAME_MAX);
+        QCOMPARE(QString::fromUtf8(sibling.toUtf8()), sibling); // no half character
+        QTemporaryDir dir;
+        const QString path = dir.filePath(name);
+        QFile old(path);
+        QVERIFY(old.open(QIODevice::WriteOnly) && old.write("old") == 3);
+        old.close();
+        QCOMPARE(WriteOutputFile(path, "new"), 0);
+        QFile written(path);
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        QCOMPARE(written.readAll(), QByteArray("new"));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{name});
+    }
+
+    // A run folder is locked while it lives and goes with its run; the next run removes the
+    // folders of ended runs, never a running one's, nor what only looks like one.
+    void runFolders()
+    {
+        QTemporaryDir dir;
+        const QString parent = dir.path() + u'/';
+        const QString prefix = u"prog-"_s;
+        QDir root(dir.path());
+        QVERIFY(root.mkpath(u"prog-ended/deep/er"_s) && root.mkpath(u"prog-running"_s) && root.mkpath(u"kept/x"_s));
+        QVERIFY(QFile::link(parent + u"kept"_s, parent + u"prog-link"_s));
+        QFile file(parent + u"prog-file"_s);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
+        FolderLock running;
+        QCOMPARE(running.Lock(parent + u"prog-running"_s, 0), FolderLock::Outcome::Locked);
+
+        QString made;
+        {
+            const RunFolder run(dir.path(), prefix);
+            QVERIFY2(run.IsValid(), qPrintable(run.FailureReason()));
+            made = run.Path();
+            QVERIFY(made.startsWith(parent + prefix));
+            FolderLock probe;
+            QCOMPARE(probe.Lock(made, 0), FolderLock::Outcome::Busy);
+            QStringList expected{u"kept"_s, made.mid(parent.size()), u"prog-file"_s, u"prog-link"_s, u"prog-running"_s};
+            expected.sort();
+            QStringList left = root.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
+            left.sort();
+            QCOMPARE(left, expected);
+            QVERIFY(QDir(parent + u"kept/x"_s).exists());
+        }
+        QVERIFY(!QFileInfo::exists(made));
+        QVERIFY(root.exists(u"prog-running"_s));
+
+        running.Release();
+        const RunFolder next(dir.path(), prefix);
+        QVERIFY(next.IsValid());
+        QVERIFY(!root.exists(u"prog-running"_s));
+    }
+};
+
+ZENTRI_TEST(OutputFileTest)
+#include "OutputFileTest.moc"
