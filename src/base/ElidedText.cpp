@@ -44,7 +44,10 @@ QString ElidedText(const QString& text, qsizetype maxLength)
         --head;
     if (tailStart < text.size() && text[tailStart].isLowSurrogate())
         ++tailStart;
-    return text.first(head) + kEllipsis + QStringView(text).sliced(tailStart);
+    QString elided = text.first(head);
+    elided += kEllipsis;
+    elided += QStringView(text).sliced(tailStart);
+    return elided;
 }
 
 QString ElidedMessage(const QString& message)

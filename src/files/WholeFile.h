@@ -21,7 +21,7 @@ enum class FileDurability
 void WriteWholeFile(const QString& path, QByteArrayView bytes, FileDurability durability = FileDurability::Synced);
 
 // The name of the hidden file a whole-file write or a package save fills before it takes the
-// target's name: ".zentri-" and twelve random letters and digits, ".tmp" — 25 bytes, so it fits in
+// target's name: ".zentri-" and twelve random letters and digits, ".tmp" — 24 bytes, so it fits in
 // any folder where the target's own name fits.
 QString TemporaryFileName();
 

@@ -30,14 +30,15 @@ void DropGlyphs(QMessageBox& box)
 }
 
 // The widest a piece of text that Qt cannot break (a long file name between two "/") may be.
-int WidestPiece(const QWidget& box, int share)
+int WidestAllowed(const QWidget& box)
 {
     const QScreen* screen = box.screen();
-    return screen ? screen->availableGeometry().width() * share / 4 : 600;
+    return screen ? screen->availableGeometry().width() * 3 / 4 : 600;
 }
 
-// The text with each piece Qt cannot break that is wider than maxWidth shortened in its middle,
-// so the box shows the whole message instead of cutting a line off at its edge.
+// The text, cut as every message is (ElidedMessage), with each piece Qt cannot break that is
+// wider than maxWidth shortened in its middle, so the box shows it whole instead of cutting a
+// line off at its edge.
 QString FittingText(const QString& text, const QFontMetrics& metrics, int maxWidth)
 {
     QString fitted;
@@ -47,7 +48,7 @@ QString FittingText(const QString& text, const QFontMetrics& metrics, int maxWid
             metrics.horizontalAdvance(piece) > maxWidth ? metrics.elidedText(piece, Qt::ElideMiddle, maxWidth) : piece;
         piece.clear();
     };
-    for (const QChar c : text) {
+    for (const QChar c : ElidedMessage(text)) {
         piece += c;
         if (c == u' ' || c == u'/' || c == u'\n')
             flush();
@@ -56,13 +57,33 @@ QString FittingText(const QString& text, const QFontMetrics& metrics, int maxWid
     return fitted;
 }
 
-// The main text of a box, cut as every message is (ElidedMessage), with no piece wider than half
-// the screen.
+// The width of the widest piece of the text that Qt cannot break, and of its widest line.
+std::pair<int, int> WidestPieceAndLine(const QString& text, const QFontMetrics& metrics)
+{
+    int widestLine = 0;
+    int widestPiece = 0;
+    for (const QString& line : text.split(u'\n')) {
+        widestLine = std::max(widestLine, metrics.horizontalAdvance(line));
+        static const QRegularExpression breaks(u"[ /]"_s);
+        for (const QString& piece : line.split(breaks))
+            widestPiece = std::max(widestPiece, metrics.horizontalAdvance(piece + u'/'));
+    }
+    return {widestPiece, widestLine};
+}
+
+// The message itself: Qt wraps a long one to a column of its own choosing, and the label grows
+// to fit its widest piece that Qt cannot break.
 void SetText(QMessageBox& box, const QString& text)
 {
-    const QString elided = ElidedMessage(text);
-    const auto* label = box.findChild<QLabel*>(u"qt_msgbox_label"_s);
-    box.setText(label ? FittingText(elided, QFontMetrics(label->font()), WidestPiece(box, 2)) : elided);
+    auto* label = box.findChild<QLabel*>(u"qt_msgbox_label"_s);
+    if (!label) {
+        box.setText(ElidedMessage(text));
+        return;
+    }
+    const QFontMetrics metrics(label->font());
+    const QString fitted = FittingText(text, metrics, WidestAllowed(box));
+    box.setText(fitted);
+    label->setMinimumWidth(WidestPieceAndLine(fitted, metrics).first + 1);
 }
 
 // The details under the message: which file, and why. Qt wraps them to the width the message
@@ -75,23 +96,16 @@ void SetDetails(QMessageBox& box, const QString& text)
     if (text.isEmpty())
         return;
     auto* label = box.findChild<QLabel*>(u"qt_msgbox_informativelabel"_s);
-    if (!label)
+    if (!label) {
+        box.setInformativeText(ElidedMessage(text));
         return;
-    const QFontMetrics metrics(label->font());
-    const int widestAllowed = WidestPiece(box, 3);
-    const QString details = FittingText(ElidedMessage(text), metrics, widestAllowed);
-    box.setInformativeText(details);
-    int widestLine = 0;
-    int widestPiece = 0;
-    for (const QString& line : details.split(u'\n')) {
-        widestLine = std::max(widestLine, metrics.horizontalAdvance(line));
-        static const QRegularExpression breaks(u"[ /]"_s);
-        for (const QString& piece : line.split(breaks))
-            widestPiece = std::max(widestPiece, metrics.horizontalAdvance(piece + u'/'));
     }
-    const int width =
-        std::min(std::max(std::min(widestLine, metrics.averageCharWidth() * 60), widestPiece), widestAllowed);
-    label->setMinimumWidth(width + 1);
+    const QFontMetrics metrics(label->font());
+    const QString details = FittingText(text, metrics, WidestAllowed(box));
+    box.setInformativeText(details);
+    const auto [widestPiece, widestLine] = WidestPieceAndLine(details, metrics);
+    const int width = std::max(std::min(widestLine, metrics.averageCharWidth() * 60), widestPiece);
+    label->setMinimumWidth(std::min(width, WidestAllowed(box)) + 1);
 }
 
 QMessageBox::StandardButton Ask(QMessageBox::Icon icon, const QString& text, QMessageBox::StandardButtons buttons,
