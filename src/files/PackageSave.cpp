@@ -71,8 +71,7 @@ void SavePackage(const QString& programFolder, const PluginHeader& header, const
     const QString repositoryPath = folder + repositoryName;
     // The package is written under a short hidden name, which fits wherever the package's own does.
     const QString partPath = folder + TemporaryFileName();
-    const QFileInfo folderInfo(QDir::cleanPath(folder));
-    const bool folderExisted = folderInfo.exists() || folderInfo.isSymLink();
+    const bool folderExisted = QFileInfo::exists(QDir::cleanPath(folder));
     FolderLock lock;
     HoldPluginFolder(lock, folder, descriptorPath);
     RefuseLink(descriptorPath);
@@ -89,21 +88,15 @@ void SavePackage(const QString& programFolder, const PluginHeader& header, const
         WriteWholeFile(repositoryPath, repositoryBytes, FileDurability::Cached);
         repositoryWritten = true;
 
-        bool complete = false;
-        try {
-            TPackwell packwell(prompts);
-            packwell.FileName = partPath;
-            packwell.OpenArchive(kCreateMode);
-            packwell.AddFiles(descriptorPath, kAnyFileAttr, QString());
-            packwell.AddFiles(repositoryPath, kAnyFileAttr, QString());
-            // An entry the user skipped or aborted in the file-failure prompt leaves the package
-            // without it; such a package must not replace a good one.
-            complete = packwell.Directory().size() == 2;
-            packwell.CloseArchive();
-        } catch (...) {
-            QFile::remove(partPath);
-            throw;
-        }
+        TPackwell packwell(prompts);
+        packwell.FileName = partPath;
+        packwell.OpenArchive(kCreateMode);
+        packwell.AddFiles(descriptorPath, kAnyFileAttr, QString());
+        packwell.AddFiles(repositoryPath, kAnyFileAttr, QString());
+        // An entry the user skipped or aborted in the file-failure prompt leaves the package
+        // without it; such a package must not replace a good one.
+        const bool complete = packwell.Directory().size() == 2;
+        packwell.CloseArchive();
         if (!complete)
             throw Error(u"Плагин не сохранён: не все его файлы попали в пакет «%1»."_s.arg(ElidedText(packagePath)));
         if (!ReplaceFile(partPath, packagePath)) {

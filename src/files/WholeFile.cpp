@@ -46,8 +46,8 @@ bool WriteAll(int fd, QByteArrayView bytes)
 
 // ".zentri-", twelve random letters and digits, ".tmp": short enough to fit beside any target
 // whose own name fits, and hidden.
-const QString kTemporaryPrefix = u".zentri-"_s;
-const QString kTemporarySuffix = u".tmp"_s;
+constexpr QStringView kTemporaryPrefix = u".zentri-";
+constexpr QStringView kTemporarySuffix = u".tmp";
 constexpr qsizetype kTemporaryRandomLength = 12;
 
 bool IsRandomCharacter(QChar c)
@@ -56,8 +56,8 @@ bool IsRandomCharacter(QChar c)
 }
 
 // A new file beside the target, made exclusively under a name no other writer picks and locked
-// until it is closed, so a cleanup can tell it from the file of a write that ended; -1 with errno
-// set when none can be made.
+// for as long as the write holds it open, so a cleanup can tell it from the file of a write that
+// ended; -1 with errno set when none can be made.
 int CreateSibling(const QString& path, QByteArray& siblingName)
 {
     const QString folder = QFileInfo(path).path() + u'/';
@@ -78,13 +78,14 @@ int CreateSibling(const QString& path, QByteArray& siblingName)
 
 QString TemporaryFileName()
 {
-    QString name = kTemporaryPrefix;
+    QString name = kTemporaryPrefix.toString();
     QRandomGenerator* random = QRandomGenerator::system();
     for (qsizetype i = 0; i < kTemporaryRandomLength; ++i) {
         const auto digit = static_cast<int>(random->bounded(36));
         name += QChar(digit < 10 ? u'0' + digit : u'a' + digit - 10);
     }
-    return name + kTemporarySuffix;
+    name += kTemporarySuffix;
+    return name;
 }
 
 bool IsTemporaryFileName(const QString& name)
