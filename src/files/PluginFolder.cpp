@@ -1,6 +1,7 @@
 // The plugin folder's lock and the refusal of links in it.
 #include "PluginFolder.h"
 
+#include "PluginDescriptor.h"
 #include "WholeFile.h"
 #include "base/ElidedText.h"
 #include "base/Error.h"
@@ -47,7 +48,8 @@ void RemoveSaveLeftovers(const QString& folder, const QString& pluginName)
     for (const QString& name : names) {
         if (IsTemporaryFileName(name))
             RemoveEndedTemporaryFile(dir.filePath(name));
-        else if (IsLooseRepositoryFileName(name) || IsEarlierSaveLeftover(name, pluginName))
+        else if (name == DescriptorFileName(pluginName) || IsLooseRepositoryFileName(name) ||
+                 IsEarlierSaveLeftover(name, pluginName))
             QFile::remove(dir.filePath(name));
     }
 }

@@ -131,6 +131,7 @@ private slots:
             u".Demo.plg.1x2y3z4w5v6u7.tmp"_s,
             u".fac12345.cre.k3.tmp"_s,
             u"Demo.zrk.part"_s,
+            u"Demo.plg"_s,
             u"facABCDE.cre"_s,
             u"fac0beef.cre"_s,
         };
