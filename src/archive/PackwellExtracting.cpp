@@ -86,13 +86,18 @@ private:
 
 } // namespace
 
+bool TPackwell::TakesEntryName(const QString& storedName, const QString& mask, const QString& exclusionMask)
+{
+    return IsSafeEntryName(storedName) && MatchesEntryMask(storedName, mask) &&
+           (exclusionMask.isEmpty() || !MatchesEntryMask(storedName, exclusionMask));
+}
+
 bool TPackwell::TakesPart(qsizetype index, const QString& mask, std::uint32_t searchAttr,
                           const QString& exclusionMask) const
 {
     const TZipDirEntry& entry = m_directory[index];
-    return IsSafeEntryName(entry.storedName) && MatchesEntryMask(entry.storedName, mask) &&
-           PassesAttributeFilter(entry.record.externalAttributes, searchAttr) &&
-           (exclusionMask.isEmpty() || !MatchesEntryMask(entry.storedName, exclusionMask));
+    return TakesEntryName(entry.storedName, mask, exclusionMask) &&
+           PassesAttributeFilter(entry.record.externalAttributes, searchAttr);
 }
 
 bool TPackwell::FindFirst(const QString& fileMask, TZipSearchRec& f, std::uint32_t searchAttr,

@@ -85,6 +85,9 @@ public:
     bool FindFirst(const QString& fileMask, TZipSearchRec& f, std::uint32_t searchAttr, const QString& exclusionMask);
     bool FindNext(TZipSearchRec& f);
     void CloseArchive();
+    // Whether ExtractFiles, FindFirst and FindNext with these masks take an entry stored under this
+    // name, its attributes aside: the one rule by which they skip names unsafe to extract.
+    static bool TakesEntryName(const QString& storedName, const QString& mask, const QString& exclusionMask);
 
     // Told how far OpenArchive's searches through the file (the scan of local headers, the search
     // for the first entry) and ExtractFiles have got; when it says the user cancelled, they throw

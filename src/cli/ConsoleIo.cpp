@@ -1,6 +1,7 @@
 // Standard streams, whole input and output files, and the prompts of the command line.
 #include "ConsoleIo.h"
 
+#include "base/ElidedText.h"
 #include "base/Error.h"
 #include "platform/OutputFile.h"
 #include "platform/RegularFile.h"
@@ -24,9 +25,10 @@ void WriteOut(const QString& text)
     WriteOut(text.toUtf8());
 }
 
+// Every message goes out with the user's text in it cut to a readable length.
 void WriteErr(const QString& text)
 {
-    const QByteArray line = text.toUtf8() + '\n';
+    const QByteArray line = ElidedMessage(text).toUtf8() + '\n';
     std::fwrite(line.constData(), 1, static_cast<size_t>(line.size()), stderr);
     std::fflush(stderr);
 }

@@ -2,6 +2,7 @@
 // repository file read back, the working folder removed.
 #include "PackageOpen.h"
 
+#include "PackageLimits.h"
 #include "PluginDescriptor.h"
 #include "RepositoryFileReader.h"
 #include "WorkingFolder.h"
@@ -17,12 +18,6 @@ using namespace Qt::StringLiterals;
 
 namespace zentri {
 namespace {
-
-// Far above any descriptor or repository file the editor writes (1000 entries with 45 choices
-// each take about 5 MiB), for one file and for all the files of a package together: a small
-// package must not fill the disk, or the memory the repository file is read into.
-constexpr std::uint64_t kMaxPluginFileSize = 256u * 1024 * 1024;
-constexpr std::uint64_t kMaxPackageSize = 256u * 1024 * 1024;
 
 // Refuses, before anything is extracted, a package that would unpack to more than a plugin can be.
 void CheckUnpackedSizes(const TPackwell& packwell, const QString& packagePath)

@@ -3,11 +3,13 @@
 // folder is held against other editors.
 #include "PackageSave.h"
 
+#include "PackageLimits.h"
 #include "PluginDescriptor.h"
 #include "PluginFolder.h"
 #include "RepositoryFileWriter.h"
 #include "WholeFile.h"
 #include "archive/TPackwell.h"
+#include "base/ElidedText.h"
 #include "base/Error.h"
 #include "base/Prompts.h"
 
@@ -29,6 +31,18 @@ bool ReplaceFile(const QString& from, const QString& to)
     return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
 }
 
+// Refuses a plugin name under which the package would hold a file that the open skips: the
+// archive's own rule for the entries it extracts and lists decides.
+void CheckEntryNames(const QString& pluginName, const QStringList& entryNames)
+{
+    for (const QString& name : entryNames) {
+        if (!TPackwell::TakesEntryName(name, u"*"_s, QString()) ||
+            !TPackwell::TakesEntryName(name, u"*.*"_s, QString()))
+            throw Error(u"Недопустимое имя плагина: «%1». Пакет с файлом «%2» редактор не откроет."_s.arg(
+                ElidedText(pluginName), ElidedText(name)));
+    }
+}
+
 } // namespace
 
 QString SavedPackagePath(const QString& programFolder, const QString& pluginName)
@@ -42,29 +56,46 @@ void SavePackage(const QString& programFolder, const PluginHeader& header, const
     if (repos.IsEmpty())
         return;
 
-    // Every text is converted before anything touches the disk, so a bad field leaves no trace.
+    // Every text is converted and every limit of the open checked before anything touches the
+    // disk, so a bad field or a package the open would refuse leaves no trace.
     CheckFileNamePart(header.PluginName);
     const QByteArray repositoryBytes = RepositoryFileBytes(header.SetUID, repos.Entries());
+    const QString descriptorName = DescriptorFileName(header.PluginName);
+    const QString repositoryName = RepositoryFileName(header.SetUID);
+    CheckEntryNames(header.PluginName, {descriptorName, repositoryName});
+    const QString baseName = u"fac"_s + header.SetUID;
+    const QString packagePath = programFolder + header.PluginName + u'/' + header.PluginName + u".zrk"_s;
+    const QString oversize =
+        OversizeReason({{descriptorName, DescriptorSize(header.SetName, header.SetDescr, baseName)},
+                        {repositoryName, static_cast<std::uint64_t>(repositoryBytes.size())}});
+    if (!oversize.isEmpty())
+        throw Error(
+            u"Плагин не сохранён: редактор не откроет пакет «%1»: %2."_s.arg(ElidedText(packagePath), oversize));
 
     const QString folder = programFolder + header.PluginName + u'/';
-    const QString descriptorPath = folder + DescriptorFileName(header.PluginName);
-    const QString repositoryPath = folder + RepositoryFileName(header.SetUID);
-    const QString packagePath = folder + header.PluginName + u".zrk"_s;
-    const QString partPath = packagePath + u".part"_s;
+    const QString descriptorPath = folder + descriptorName;
+    const QString repositoryPath = folder + repositoryName;
+    // The package is written under a short hidden name, which fits wherever the package's own does.
+    const QString partPath = folder + TemporaryFileName();
+    const bool folderExisted = QFileInfo::exists(QDir::cleanPath(folder));
     FolderLock lock;
     HoldPluginFolder(lock, folder, descriptorPath);
     RefuseLink(descriptorPath);
     RefuseLink(repositoryPath);
     if (mayReplace && QFileInfo::exists(packagePath) && !mayReplace(packagePath))
         return;
+    // The lock keeps every other save of this plugin out: what such saves left is theirs no more.
+    RemoveSaveLeftovers(folder, header.PluginName);
 
-    WriteDescriptor(descriptorPath, header.SetName, header.SetDescr, u"fac"_s + header.SetUID);
-    // The loose repository file is packed and removed: only the package needs to reach the device.
-    WriteWholeFile(repositoryPath, repositoryBytes, FileDurability::Cached);
-
-    QFile::remove(partPath);
-    bool complete = false;
+    bool descriptorWritten = false;
+    bool repositoryWritten = false;
     try {
+        WriteDescriptor(descriptorPath, header.SetName, header.SetDescr, baseName);
+        descriptorWritten = true;
+        // The loose repository file is packed and removed: only the package needs to reach the device.
+        WriteWholeFile(repositoryPath, repositoryBytes, FileDurability::Cached);
+        repositoryWritten = true;
+
         TPackwell packwell(prompts);
         packwell.FileName = partPath;
         packwell.OpenArchive(kCreateMode);
@@ -72,20 +103,25 @@ void SavePackage(const QString& programFolder, const PluginHeader& header, const
         packwell.AddFiles(repositoryPath, kAnyFileAttr, QString());
         // An entry the user skipped or aborted in the file-failure prompt leaves the package
         // without it; such a package must not replace a good one.
-        complete = packwell.Directory().size() == 2;
+        const bool complete = packwell.Directory().size() == 2;
         packwell.CloseArchive();
+        if (!complete)
+            throw Error(u"Плагин не сохранён: не все его файлы попали в пакет «%1»."_s.arg(ElidedText(packagePath)));
+        if (!ReplaceFile(partPath, packagePath)) {
+            const QString reason = QString::fromLocal8Bit(std::strerror(errno));
+            throw Error(u"Cannot create file \"%1\". %2"_s.arg(packagePath, reason));
+        }
     } catch (...) {
+        // A save that fails leaves the folder as it found it: no loose file of its own, no
+        // package part, and no folder when it made the folder for nothing.
         QFile::remove(partPath);
+        if (descriptorWritten)
+            QFile::remove(descriptorPath);
+        if (repositoryWritten)
+            QFile::remove(repositoryPath);
+        if (!folderExisted)
+            QDir().rmdir(QDir::cleanPath(folder));
         throw;
-    }
-    if (!complete) {
-        QFile::remove(partPath);
-        throw Error(u"Плагин не сохранён: не все его файлы попали в пакет «%1»."_s.arg(packagePath));
-    }
-    if (!ReplaceFile(partPath, packagePath)) {
-        const QString reason = QString::fromLocal8Bit(std::strerror(errno));
-        QFile::remove(partPath);
-        throw Error(u"Cannot create file \"%1\". %2"_s.arg(packagePath, reason));
     }
 
     QFile::remove(descriptorPath);

@@ -2,6 +2,7 @@
 #include "PluginDescriptor.h"
 
 #include "Utf16TextFile.h"
+#include "base/ElidedText.h"
 #include "base/Error.h"
 
 #include <algorithm>
@@ -13,6 +14,11 @@ namespace {
 
 constexpr qsizetype kDescriptorLines = 3;
 constexpr qsizetype kExtensionLength = 4; // ".plg"
+
+bool IsRemovedFromLine(QChar c)
+{
+    return c == u'\r' || c == u'\n' || c.isNull();
+}
 
 // A text that stays one line of the file: a break would shift every line after it, and a NUL
 // would end the text, so the plugin would reopen with the wrong UID and repository file.
@@ -38,12 +44,22 @@ void CheckFileNamePart(const QString& name)
             return c == u'/' || c == u'\\' || c == u'*' || c == u'?' || c.isNull();
         });
     if (unsafe)
-        throw Error(u"Недопустимое имя файла: «%1»."_s.arg(name));
+        throw Error(u"Недопустимое имя файла: «%1»."_s.arg(ElidedText(name)));
 }
 
 void WriteDescriptor(const QString& path, const QString& title, const QString& description, const QString& baseName)
 {
     WriteUtf16TextFile(path, {OneLine(title), OneLine(description), baseName});
+}
+
+std::uint64_t DescriptorSize(const QString& title, const QString& description, const QString& baseName)
+{
+    // The byte order mark, then each line's code units and its CR LF, two bytes each.
+    const auto lineUnits = [](const QString& text) {
+        return static_cast<std::uint64_t>(text.size() - std::count_if(text.cbegin(), text.cend(), IsRemovedFromLine));
+    };
+    return 2 + 2 * (lineUnits(title) + lineUnits(description) + static_cast<std::uint64_t>(baseName.size()) +
+                    2 * static_cast<std::uint64_t>(kDescriptorLines));
 }
 
 DescriptorTarget ReadDescriptor(const QString& path, PluginHeader& header)

@@ -5,6 +5,7 @@
 #include "model/PluginHeader.h"
 
 #include <QString>
+#include <cstdint>
 
 namespace zentri {
 
@@ -29,6 +30,9 @@ void CheckFileNamePart(const QString& name);
 // the file always reads back as the three lines it was written from. The caller creates the
 // folder. "Cannot create file "%s". %s" when the file cannot be written.
 void WriteDescriptor(const QString& path, const QString& title, const QString& description, const QString& baseName);
+
+// The size in bytes of the file WriteDescriptor writes from these texts, told without building it.
+std::uint64_t DescriptorSize(const QString& title, const QString& description, const QString& baseName);
 
 // Fills the header from the descriptor at path, in this order: PluginName from the file's own
 // name (less its last four characters), then SetName, SetDescr and SetUID (line 3 less a leading

@@ -18,4 +18,12 @@ void RefuseLink(const QString& path);
 // folder cannot be made.
 void HoldPluginFolder(FolderLock& lock, const QString& folder, const QString& firstFile);
 
+// Removes from a plugin folder what saves that ended without finishing left there: their hidden
+// temporary files (those of a write still going on are kept), the plugin's loose descriptor, the
+// loose repository files "fac" + five hexadecimal digits + ".cre" (whatever their UID), and the
+// hidden temporary files and ".zrk.part" that earlier versions of the save wrote for this plugin
+// name. Files of any other name are never touched. The caller holds the folder's lock, so no save
+// of the plugin is running.
+void RemoveSaveLeftovers(const QString& folder, const QString& pluginName);
+
 } // namespace zentri

@@ -1,6 +1,7 @@
 // Message boxes over the active window (or the screen, before the main window is shown).
 #include "MessageBoxPrompts.h"
 
+#include "base/ElidedText.h"
 #include "base/Error.h"
 
 #include <QAbstractButton>
@@ -29,37 +30,90 @@ void DropGlyphs(QMessageBox& box)
         button->setIcon(QIcon());
 }
 
-// The details under the message: which file, and why. Qt wraps them to the width the message
-// itself needs, which for a short message such as "Готово!" is a narrow column; the box grows to
-// fit a line of up to about sixty characters instead, and wider still for a piece Qt cannot break
-// (a long file name between two "/"), as far as the screen allows.
-void SetDetails(QMessageBox& box, const QString& details)
+// The widest a piece of text that Qt cannot break (a long file name between two "/") may be.
+int WidestAllowed(const QWidget& box)
 {
-    box.setInformativeText(details);
-    if (details.isEmpty())
-        return;
-    auto* label = box.findChild<QLabel*>(u"qt_msgbox_informativelabel"_s);
-    if (!label)
-        return;
-    const QFontMetrics metrics(label->font());
+    const QScreen* screen = box.screen();
+    return screen ? screen->availableGeometry().width() * 3 / 4 : 600;
+}
+
+// The text, cut as every message is (ElidedMessage), with each piece Qt cannot break that is
+// wider than maxWidth shortened in its middle, so the box shows it whole instead of cutting a
+// line off at its edge.
+QString FittingText(const QString& text, const QFontMetrics& metrics, int maxWidth)
+{
+    QString fitted;
+    QString piece;
+    const auto flush = [&] {
+        fitted +=
+            metrics.horizontalAdvance(piece) > maxWidth ? metrics.elidedText(piece, Qt::ElideMiddle, maxWidth) : piece;
+        piece.clear();
+    };
+    for (const QChar c : ElidedMessage(text)) {
+        piece += c;
+        if (c == u' ' || c == u'/' || c == u'\n')
+            flush();
+    }
+    flush();
+    return fitted;
+}
+
+// The width of the widest piece of the text that Qt cannot break, and of its widest line.
+std::pair<int, int> WidestPieceAndLine(const QString& text, const QFontMetrics& metrics)
+{
     int widestLine = 0;
     int widestPiece = 0;
-    for (const QString& line : details.split(u'\n')) {
+    for (const QString& line : text.split(u'\n')) {
         widestLine = std::max(widestLine, metrics.horizontalAdvance(line));
         static const QRegularExpression breaks(u"[ /]"_s);
         for (const QString& piece : line.split(breaks))
             widestPiece = std::max(widestPiece, metrics.horizontalAdvance(piece + u'/'));
     }
-    int width = std::max(std::min(widestLine, metrics.averageCharWidth() * 60), widestPiece);
-    if (const QScreen* screen = box.screen())
-        width = std::min(width, screen->availableGeometry().width() * 3 / 4);
-    label->setMinimumWidth(width + 1);
+    return {widestPiece, widestLine};
+}
+
+// The message itself: Qt wraps a long one to a column of its own choosing, and the label grows
+// to fit its widest piece that Qt cannot break.
+void SetText(QMessageBox& box, const QString& text)
+{
+    auto* label = box.findChild<QLabel*>(u"qt_msgbox_label"_s);
+    if (!label) {
+        box.setText(ElidedMessage(text));
+        return;
+    }
+    const QFontMetrics metrics(label->font());
+    const QString fitted = FittingText(text, metrics, WidestAllowed(box));
+    box.setText(fitted);
+    label->setMinimumWidth(WidestPieceAndLine(fitted, metrics).first + 1);
+}
+
+// The details under the message: which file, and why. Qt wraps them to the width the message
+// itself needs, which for a short message such as "Готово!" is a narrow column; the box grows to
+// fit a line of up to about sixty characters instead, and wider still for a piece Qt cannot break
+// (a long file name between two "/"), as far as the screen allows; a piece wider still is shortened.
+void SetDetails(QMessageBox& box, const QString& text)
+{
+    box.setInformativeText(text);
+    if (text.isEmpty())
+        return;
+    auto* label = box.findChild<QLabel*>(u"qt_msgbox_informativelabel"_s);
+    if (!label) {
+        box.setInformativeText(ElidedMessage(text));
+        return;
+    }
+    const QFontMetrics metrics(label->font());
+    const QString details = FittingText(text, metrics, WidestAllowed(box));
+    box.setInformativeText(details);
+    const auto [widestPiece, widestLine] = WidestPieceAndLine(details, metrics);
+    const int width = std::max(std::min(widestLine, metrics.averageCharWidth() * 60), widestPiece);
+    label->setMinimumWidth(std::min(width, WidestAllowed(box)) + 1);
 }
 
 QMessageBox::StandardButton Ask(QMessageBox::Icon icon, const QString& text, QMessageBox::StandardButtons buttons,
                                 const QString& details = QString())
 {
-    QMessageBox box(icon, u"Zentri DevizaV"_s, text, buttons, QApplication::activeWindow());
+    QMessageBox box(icon, u"Zentri DevizaV"_s, QString(), buttons, QApplication::activeWindow());
+    SetText(box, text);
     SetDetails(box, details);
     DropGlyphs(box);
     return static_cast<QMessageBox::StandardButton>(box.exec());
@@ -99,7 +153,8 @@ void MessageBoxPrompts::ShowError(const QString& message, const QString& details
 
 void MessageBoxPrompts::ShowSaved(const QString& text, const QString& packagePath)
 {
-    QMessageBox box(QMessageBox::NoIcon, u"Zentri DevizaV"_s, text, QMessageBox::Ok, QApplication::activeWindow());
+    QMessageBox box(QMessageBox::NoIcon, u"Zentri DevizaV"_s, QString(), QMessageBox::Ok, QApplication::activeWindow());
+    SetText(box, text);
     SetDetails(box, QDir::toNativeSeparators(packagePath));
     // The path can be selected and copied.
     box.setTextInteractionFlags(Qt::TextSelectableByMouse);

@@ -8,6 +8,7 @@
 #include "Unit1.h"
 #include "Unit2.h"
 #include "WindowIcon.h"
+#include "base/ElidedText.h"
 #include "base/Error.h"
 #include "platform/FileAssociation.h"
 #include "platform/FileSizeSignal.h"
@@ -48,7 +49,7 @@ std::optional<int> AnswerCommandLine(int argc, char* argv[])
         std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stream);
     };
     if (!parser.parse(words)) {
-        print(stderr, parser.errorText() + u"\n"_s + Usage(parser));
+        print(stderr, zentri::ElidedMessage(parser.errorText()) + u"\n"_s + Usage(parser));
         return 2;
     }
     if (parser.isSet(help)) {

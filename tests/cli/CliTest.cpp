@@ -216,6 +216,17 @@ private slots:
         PluginHeader unsafe = demo;
         unsafe.PluginName = u"../x"_s;
         QTest::newRow("unsafe name") << PluginToJson(unsafe, {Tone()}) << u"Недопустимое имя файла: «../x».\n"_s;
+        PluginHeader skipped = demo;
+        skipped.PluginName = u"a:b"_s;
+        QTest::newRow("name the open skips")
+            << PluginToJson(skipped, {Tone()})
+            << u"Недопустимое имя плагина: «a:b». Пакет с файлом «a:b.plg» редактор не откроет.\n"_s;
+        // A million characters of name give a message of one short line.
+        PluginHeader huge = demo;
+        huge.PluginName = QString(500'000, u'a') + u'/' + QString(500'000, u'b');
+        QTest::newRow("huge name") << PluginToJson(huge, {Tone()})
+                                   << u"Недопустимое имя файла: «%1…%2».\n"_s.arg(QString(99, u'a'),
+                                                                                  QString(100, u'b'));
         TRepo bad = Tone();
         bad.iMaxValue = u"ten"_s;
         QTest::newRow("field that does not convert")

@@ -98,8 +98,8 @@ private slots:
         QCOMPARE(w.prompts.messages, QStringList());
     }
 
-    // A save that fails at any step leaves the previous package as it was. A refused entry is
-    // found before anything is written; a package that cannot be made leaves the loose files.
+    // A refused entry is found before anything is written: the previous package stays as it was.
+    // (A package that cannot be packed is in SaveFaultTest.)
     void failedSaveKeepsTheOldPackage_data()
     {
         QTest::addColumn<QString>("fault");
@@ -110,8 +110,6 @@ private slots:
             << u"convert"_s << u"''1.5'' is not a valid integer value"_s << package;
         QTest::newRow("too many choices")
             << u"choices"_s << u"Твик 1 «Tone»: 46 вариантов выбора, а их может быть не больше 45."_s << package;
-        QTest::newRow("package cannot be created")
-            << u"blocked"_s << QString() << QStringList{u"Demo.plg"_s, u"Demo.zrk"_s, u"fac12345.cre"_s};
     }
     void failedSaveKeepsTheOldPackage()
     {
@@ -132,19 +130,13 @@ private slots:
             bad.iNumOfCombo = u"46"_s;
             bad.iComboElements.resize(46);
         }
-        if (fault == u"blocked"_s) // a folder where the new package is packed
-            QDir().mkpath(m_folder + u"Demo/Demo.zrk.part"_s);
         w.repos.Replace(0, bad);
         try {
             SavePackage(m_folder, w.header, w.repos, w.prompts);
             QFAIL("saved");
         } catch (const Error& e) {
-            if (!message.isEmpty())
-                QCOMPARE(e.Message(), message);
-            else
-                QVERIFY2(e.Message().startsWith(u"Cannot create file"_s), qPrintable(e.Message()));
+            QCOMPARE(e.Message(), message);
         }
-        QDir().rmdir(m_folder + u"Demo/Demo.zrk.part"_s);
         QCOMPARE(Bytes(package), before);
         QCOMPARE(Files(m_folder + u"Demo"_s), files);
     }

@@ -175,7 +175,7 @@ private slots:
     }
 
     // When the repository file cannot be packed and the user skips it or aborts, the package
-    // without it never takes the old package's place.
+    // without it never takes the old package's place, and the save takes back its loose files.
     void skippedEntryKeepsTheOldPackage_data()
     {
         QTest::addColumn<FileFailureAnswer>("answer");
@@ -199,7 +199,7 @@ private slots:
         }
         QCOMPARE(w.prompts.questions.size(), answer == FileFailureAnswer::Retry ? 2 : 1);
         QCOMPARE(Bytes(package), saved);
-        QCOMPARE(Files(m_folder + u"Demo"_s), (QStringList{u"Demo.plg"_s, u"Demo.zrk"_s, u"fac12345.cre"_s}));
+        QCOMPARE(Files(m_folder + u"Demo"_s), QStringList{u"Demo.zrk"_s});
     }
 };
 

@@ -6,8 +6,11 @@
 #include "support/TestRegistry.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <functional>
@@ -33,10 +36,27 @@ struct SeenBox
     bool ignoredAnswer = false; // the box stayed open after the key or the button
     QStringList texts;          // of all the buttons, in the order of their standard buttons
     QString defaultText;        // of the default button
+    bool textCut = false;       // a piece Qt cannot break is wider than its label, or the box than the screen
 };
 
 // Instead of a key: the box's close button.
 constexpr int kCloseBox = -1;
+
+// Whether some text of the box is cut off at the edge of its label or of the screen.
+bool TextCut(const QMessageBox& box)
+{
+    if (box.screen() && box.frameGeometry().width() > box.screen()->availableGeometry().width())
+        return true;
+    static const QRegularExpression breaks(u"[ /\\n]"_s);
+    for (const QLabel* label : box.findChildren<QLabel*>()) {
+        const QFontMetrics metrics(label->font());
+        for (const QString& piece : label->text().split(breaks)) {
+            if (label->isVisible() && metrics.horizontalAdvance(piece) > label->width())
+                return true;
+        }
+    }
+    return false;
+}
 
 // Runs ask, which opens a modal box; notes the box and answers it by the key, the button, or the
 // button with that caption. A box that stays open after its answer is noted and closed with its
@@ -69,7 +89,8 @@ SeenBox AnswerBox(const std::function<void()>& ask, QMessageBox::StandardButton 
                 {},
                 false,
                 {},
-                box->defaultButton() ? box->defaultButton()->text() : QString()};
+                box->defaultButton() ? box->defaultButton()->text() : QString(),
+                TextCut(*box)};
         for (int standard = QMessageBox::FirstButton; standard <= QMessageBox::LastButton; standard <<= 1)
             if (QAbstractButton* shown = box->button(static_cast<QMessageBox::StandardButton>(standard)))
                 seen.texts.append(shown->text());
@@ -149,6 +170,30 @@ private slots:
         QCOMPARE(seen.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
         QCOMPARE(seen.glyphs, 0);
         QCOMPARE(seen.boxes, 1);
+    }
+
+    // A path of long names, in the message or under it, is shown whole or shortened in its
+    // middle, never cut off at the box's edge; the file name at its end stays in view.
+    void longPathsStayInTheBox_data()
+    {
+        const QString name(251, u'n');
+        const QString path = u"/home/u/Zentri DevizaV/%1/%1.plg"_s.arg(name);
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("details");
+        QTest::newRow("in the message") << u"Cannot create file \"%1\". File name too long"_s.arg(path) << QString();
+        QTest::newRow("in the details") << u"Файл настроек не найден!"_s << u"«%1»: такого файла нет."_s.arg(path);
+        QTest::newRow("huge name") << u"Недопустимое имя файла: «%1»."_s.arg(QString(1'000'000, u'я')) << QString();
+    }
+    void longPathsStayInTheBox()
+    {
+        QFETCH(QString, message);
+        QFETCH(QString, details);
+        MessageBoxPrompts prompts;
+        const SeenBox seen = AnswerBox([&] { prompts.ShowError(message, details); }, QMessageBox::Ok);
+        QVERIFY(!seen.textCut);
+        const QString shown = seen.text + seen.details;
+        QVERIFY(shown.size() < 1000);
+        QVERIFY2(shown.contains(u"n.plg"_s) || shown.contains(u"я»"_s), qPrintable(shown));
     }
 
     // The end of a save names the package, and shows its folder only when asked to.
