@@ -41,7 +41,7 @@ void TForm1::FormCreate(const QStringList& arguments)
 
     // A package named on the command line (as the desktop starts us for a .zrk file) opens
     // now, before the window is shown. The window holds one plugin: of several packages the
-    // first opens, and then, however its open ended, the user is told which were left.
+    // first is tried, and then, however its open ended, the user is told which opened and which not.
     if (arguments.isEmpty())
         return;
     m_openFileName = arguments.first();
@@ -49,13 +49,35 @@ void TForm1::FormCreate(const QStringList& arguments)
         Button12Click(nullptr);
         return;
     }
-    RunGuarded([this] { Button12Click(nullptr); });
+    // The open of Button12Click, keeping whether the package was taken in, which the note tells.
+    bool opened = false;
+    RunGuarded([this, &opened] {
+        PluginHeader header = HeaderFromFields();
+        DelayedProgressDialog progress(this, u"Открытие пакета «%1»…"_s.arg(QFileInfo(m_openFileName).fileName()));
+        try {
+            opened = OpenPackage(
+                m_openFileName, m_opensFolder, header, Repos, CheckBox1->isChecked(), [this] { ClearEditor(); },
+                m_prompts, progress);
+        } catch (...) {
+            HeaderToFields(header);
+            throw;
+        }
+        HeaderToFields(header);
+    });
     QStringList left;
     for (const QString& argument : arguments.sliced(1))
         left.append(u"«%1»"_s.arg(argument));
-    m_prompts.ShowMessage(u"Открыт только первый пакет."_s,
-                          u"Редактор открывает один пакет за раз, а ему назвали %1. Не открыты: %2."_s.arg(
-                              QString::number(arguments.size()), left.join(u", "_s)));
+    const QString first = u"«%1»"_s.arg(arguments.first());
+    const QString count = QString::number(arguments.size());
+    if (opened)
+        m_prompts.ShowMessage(
+            u"Открыт только первый пакет."_s,
+            u"Редактор открывает один пакет за раз, а ему назвали %1. Открыт %2; не открыты: %3."_s.arg(
+                count, first, left.join(u", "_s)));
+    else
+        m_prompts.ShowMessage(u"Ни один пакет не открыт."_s,
+                              u"Редактор открывает один пакет за раз, а ему назвали %1. Первый, %2, не открыт; "
+                              u"остальные не открывались: %3."_s.arg(count, first, left.join(u", "_s)));
 }
 
 PluginHeader TForm1::HeaderFromFields() const
