@@ -22,9 +22,9 @@ class TPackwell;
 // why as the message's details; an archive that does not open keeps its own error, with the same
 // details; a package whose files cannot be extracted (cut short, damaged data: after the
 // file-failure prompt) ends with "Пакет повреждён!" and what is wrong. A failure after the
-// descriptor was read leaves its values in the header. The whole open reports to progress, the
-// last time just before the package replaces the open plugin; when the user cancels before that,
-// the open ends quietly with the header, the tweak list and the editor unchanged.
+// descriptor was read leaves its values in the header. The whole open reports to progress; when
+// the user cancels before the package replaces the open plugin, the open ends quietly with the
+// header, the tweak list and the editor unchanged, and from that moment on it runs to its end.
 bool OpenPackage(const QString& packagePath, const QString& workingRoot, PluginHeader& header, TweakList& repos,
                  bool appendMode, const std::function<void()>& clearEditor, Prompts& prompts,
                  Progress& progress = NoProgress());

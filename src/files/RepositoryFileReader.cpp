@@ -21,6 +21,8 @@ namespace {
 
 // A large repository file takes a while to decode: it reports how far it has got this often.
 constexpr std::int32_t kSettingsBetweenReports = 4096;
+// The same for the entries the tweak list takes, which fill the list box line by line.
+constexpr qsizetype kEntriesBetweenReports = 512;
 
 // Thrown inside decoding and turned into the message that names the file.
 struct Damage
@@ -224,9 +226,10 @@ std::optional<std::uint32_t> RepositoryFileUid(QByteArrayView bytes)
 void ReadRepositoryFile(const QString& path, const QString& baseName, const std::function<void()>& reset,
                         TweakList& repos, Prompts& prompts, Progress& progress)
 {
-    // A fifth of the way for reading the file, the rest for decoding it.
+    // Of the way: a fifth for reading the file, then decoding it, then the list taking the entries.
     constexpr qint64 kSteps = 1000;
     constexpr qint64 kRead = kSteps / 5;
+    constexpr qint64 kDecoded = kSteps * 4 / 5;
     AdvanceOrCancel(progress, 0, kSteps);
     const QByteArray bytes = ReadWholeFile(path);
     AdvanceOrCancel(progress, kRead, kSteps);
@@ -237,13 +240,18 @@ void ReadRepositoryFile(const QString& path, const QString& baseName, const std:
         prompts.ShowMessage(u"Уид кре не сходится с названием файла!"_s);
         prompts.ShowMessage(HexUid(*fileUid));
     }
-    ProgressStage decoding(progress, kRead, kSteps, kSteps);
+    ProgressStage decoding(progress, kRead, kDecoded, kSteps);
     const DecodedRepositoryFile decoded = DecodeRepositoryFile(bytes, path, decoding);
-    // The last moment the user can still cancel: from here on the entries replace the list.
-    AdvanceOrCancel(progress, kSteps, kSteps);
+    // The last moment the user can still cancel: from here on the entries replace the list, and
+    // the bar only moves on (the list box of a large plugin takes a while to fill).
+    AdvanceOrCancel(progress, kDecoded, kSteps);
     reset();
-    for (const TRepo& entry : decoded.entries)
-        repos.Append(entry);
+    const qsizetype count = decoded.entries.size();
+    for (qsizetype i = 0; i < count; ++i) {
+        if (i > 0 && i % kEntriesBetweenReports == 0)
+            progress.Advance(kDecoded + (kSteps - kDecoded) * i / count, kSteps);
+        repos.Append(decoded.entries[i]);
+    }
 }
 
 } // namespace zentri

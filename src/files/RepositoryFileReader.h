@@ -77,8 +77,8 @@ std::optional<std::uint32_t> RepositoryFileUid(QByteArrayView bytes);
 // The open flow's reading step: checks the file's UID against the base name (showing the two
 // messages on a mismatch and reading on), decodes the whole file, and only then runs the reset
 // action and appends the entries. Any failure leaves the tweak list as it was. Reading and
-// decoding report to progress, the last time just before the reset action; a cancel there
-// throws Cancelled with the tweak list as it was.
+// decoding report to progress; the last report a cancel is taken at comes just before the reset
+// action (Cancelled, with the tweak list as it was). Appending reports too, but runs to its end.
 void ReadRepositoryFile(const QString& path, const QString& baseName, const std::function<void()>& reset,
                         TweakList& repos, Prompts& prompts, Progress& progress = NoProgress());
 

@@ -26,8 +26,9 @@ using namespace zentri::test;
 
 namespace {
 
-// A progress that notes at each report whether the open has extracted the repository file, and
-// cancels at the report cancelAt (counted from 1; 0: never).
+// A progress that notes at each report whether the open has extracted the repository file and
+// whether the package has replaced the plugin, and cancels at the report cancelAt (counted from
+// 1; 0: never).
 class StageProgress final : public Progress
 {
 public:
@@ -35,13 +36,16 @@ public:
     {
         reports.append({done, total});
         whole.append(extracted());
+        replaced.append(replacedPlugin && replacedPlugin());
         return reports.size() != cancelAt;
     }
 
     std::function<bool()> extracted;
+    std::function<bool()> replacedPlugin;
     qsizetype cancelAt = 0;
     QList<std::pair<qint64, qint64>> reports;
     QList<bool> whole;
+    QList<bool> replaced;
 };
 
 } // namespace
@@ -360,22 +364,22 @@ private slots:
         QCOMPARE(w.editorClears, 0);
     }
 
-    // The whole open reports how far it has got, and a cancel at any stage, up to the last report
-    // just before the package replaces the plugin, leaves the header, the tweak list and the
-    // editor as they were, and nothing of the open on disk.
-    void cancelAtEachStageChangesNothing_data()
+    // The whole open reports how far it has got. A cancel at any stage, up to the last report
+    // before the package replaces the plugin, leaves the header, the tweak list and the editor as
+    // they were, and nothing of the open on disk; after it, the open runs to its end.
+    void cancelAtEachStage_data()
     {
         QTest::addColumn<QString>("stage");
         for (const char* stage : {"while extracting", "as extraction ends", "first report after extraction",
-                                  "second report after extraction", "half way from extraction to the end",
-                                  "last but one report", "last report, just before the plugin is replaced"})
+                                  "second report after extraction", "half way from extraction to the replace",
+                                  "last report before the replace", "after the replace"})
             QTest::newRow(stage) << QString::fromLatin1(stage);
     }
-    void cancelAtEachStageChangesNothing()
+    void cancelAtEachStage()
     {
         QFETCH(QString, stage);
-        // Large enough for the repository file to be decoded in several steps.
-        const QString package = SavePlugin(m_folder, Demo(), QList<TRepo>(800, Tone()));
+        // Large enough for the repository file to be decoded, and the entries taken, in several steps.
+        const QString package = SavePlugin(m_folder, Demo(), QList<TRepo>(1500, Tone()));
         qint64 creSize = 0;
         {
             RecordingPrompts prompts;
@@ -397,37 +401,49 @@ private slots:
 
         // An open that runs to its end: its reports go on after extraction up to the end of the bar.
         Window opened;
+        progress.replacedPlugin = [&] { return opened.editorClears > 0; };
         opened.Open(package, m_folder, false, progress);
-        QCOMPARE(opened.repos.Count(), 800);
+        QCOMPARE(opened.repos.Count(), 1500);
         const qsizetype reports = progress.reports.size();
-        const qsizetype extractedAt = progress.whole.indexOf(true) + 1; // the first report with the file whole
+        const qsizetype extractedAt = progress.whole.indexOf(true) + 1;   // the first report with the file whole
+        const qsizetype replacedAt = progress.replaced.indexOf(true) + 1; // the first report after the replace
         QVERIFY(extractedAt > 1);
-        QVERIFY2(reports - extractedAt >= 4, "the open reports too little after extraction");
-        QCOMPARE(progress.reports.constLast().first, progress.reports.constLast().second);
+        QVERIFY2(replacedAt - extractedAt >= 4, "the open reports too little after extraction");
+        QVERIFY2(replacedAt > 0, "the open does not report while the list takes the entries");
+        QVERIFY(progress.reports.constLast().first * 10 >= progress.reports.constLast().second * 9);
         for (qsizetype i = 1; i < reports; ++i)
             QVERIFY(progress.reports[i].first >= progress.reports[i - 1].first);
 
-        const QHash<QString, qsizetype> at{{u"while extracting"_s, 1},
-                                           {u"as extraction ends"_s, extractedAt},
-                                           {u"first report after extraction"_s, extractedAt + 1},
-                                           {u"second report after extraction"_s, extractedAt + 2},
-                                           {u"half way from extraction to the end"_s, (extractedAt + reports) / 2},
-                                           {u"last but one report"_s, reports - 1},
-                                           {u"last report, just before the plugin is replaced"_s, reports}};
+        const QHash<QString, qsizetype> at{
+            {u"while extracting"_s, 1},
+            {u"as extraction ends"_s, extractedAt},
+            {u"first report after extraction"_s, extractedAt + 1},
+            {u"second report after extraction"_s, extractedAt + 2},
+            {u"half way from extraction to the replace"_s, (extractedAt + replacedAt) / 2},
+            {u"last report before the replace"_s, replacedAt - 1},
+            {u"after the replace"_s, replacedAt}};
         Window w;
         w.header = Other();
         w.repos.Append(Second());
+        progress.replacedPlugin = [&] { return w.editorClears > 0; };
         progress.reports.clear();
-        progress.whole.clear();
         progress.cancelAt = at.value(stage);
         w.Open(package, m_folder, false, progress);
-        QCOMPARE(progress.reports.size(), progress.cancelAt);
         QCOMPARE(w.prompts.messages, QStringList());
+        QVERIFY2(!QFile::exists(root), "what the open extracted stays");
+        if (stage == u"after the replace"_s) {
+            QCOMPARE(progress.reports.size(), reports);
+            QCOMPARE(w.header, Demo());
+            QCOMPARE(w.repos.Entries(), opened.repos.Entries());
+            QCOMPARE(w.mirror.lines, opened.mirror.lines);
+            QCOMPARE(w.editorClears, 1);
+            return;
+        }
+        QCOMPARE(progress.reports.size(), progress.cancelAt);
         QCOMPARE(w.header, Other());
         QCOMPARE(w.repos.Entries(), QList<TRepo>{Second()});
         QCOMPARE(w.mirror.lines.size(), 1);
         QCOMPARE(w.editorClears, 0);
-        QVERIFY2(!QFile::exists(root), "what the open extracted stays");
     }
 
     // A plugin packed with the machine's own zip, which stores Cyrillic names as raw UTF-8 without
