@@ -12,6 +12,9 @@ public:
 
     // done of total units so far; false once the user has cancelled the work.
     virtual bool Advance(qint64 done, qint64 total) = 0;
+    // The work has passed the point where a cancel could still be taken: it runs to its end, and
+    // the user is no longer offered to cancel it.
+    virtual void CancelNoLonger() {}
 };
 
 // The progress of work nobody watches: never cancelled.
@@ -28,6 +31,7 @@ public:
 
     // A stage with nothing to do (total 0) counts as done.
     bool Advance(qint64 done, qint64 total) override;
+    void CancelNoLonger() override { m_whole.CancelNoLonger(); }
 
 private:
     Progress& m_whole;

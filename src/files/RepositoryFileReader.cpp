@@ -245,6 +245,7 @@ void ReadRepositoryFile(const QString& path, const QString& baseName, const std:
     // The last moment the user can still cancel: from here on the entries replace the list, and
     // the bar only moves on (the list box of a large plugin takes a while to fill).
     AdvanceOrCancel(progress, kDecoded, kSteps);
+    progress.CancelNoLonger();
     reset();
     const qsizetype count = decoded.entries.size();
     for (qsizetype i = 0; i < count; ++i) {

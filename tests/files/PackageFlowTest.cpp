@@ -39,10 +39,12 @@ public:
         replaced.append(replacedPlugin && replacedPlugin());
         return reports.size() != cancelAt;
     }
+    void CancelNoLonger() override { cancelNoLongerAfter = reports.size(); }
 
     std::function<bool()> extracted;
     std::function<bool()> replacedPlugin;
     qsizetype cancelAt = 0;
+    qsizetype cancelNoLongerAfter = -1; // the report after which the open said it runs to its end
     QList<std::pair<qint64, qint64>> reports;
     QList<bool> whole;
     QList<bool> replaced;
@@ -410,6 +412,7 @@ private slots:
         QVERIFY(extractedAt > 1);
         QVERIFY2(replacedAt - extractedAt >= 4, "the open reports too little after extraction");
         QVERIFY2(replacedAt > 0, "the open does not report while the list takes the entries");
+        QCOMPARE(progress.cancelNoLongerAfter, replacedAt - 1); // no Cancel is offered from the replace on
         QVERIFY(progress.reports.constLast().first * 10 >= progress.reports.constLast().second * 9);
         for (qsizetype i = 1; i < reports; ++i)
             QVERIFY(progress.reports[i].first >= progress.reports[i - 1].first);
