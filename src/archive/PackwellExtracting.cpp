@@ -140,29 +140,36 @@ void TPackwell::ExtractFiles(const QString& fileMask, std::uint32_t searchAttr, 
         folder += u'/';
     // Each entry counts with its declared size once it is done, whether it was written, skipped or
     // ignored, so the progress ends at its total.
+    m_extractFailures.clear();
+    m_extractAborted = false;
     qint64 done = 0;
     for (const qsizetype i : std::as_const(marked)) {
         const TZipDirEntry& entry = m_directory[i];
         const QString target = folder + EntryFilePart(entry.storedName);
         for (;;) {
-            const QString failure = ExtractEntry(i, target, done, total);
-            if (failure.isEmpty())
+            const TExtractFailure failure = ExtractEntry(i, target, done, total);
+            if (failure.message.isEmpty())
                 break;
-            const FileFailureAnswer answer = m_prompts.AskFileFailure(FileFailurePromptText(failure));
-            if (answer == FileFailureAnswer::Abort)
+            const FileFailureAnswer answer = m_prompts.AskFileFailure(FileFailurePromptText(failure.message));
+            if (answer == FileFailureAnswer::Retry)
+                continue;
+            m_extractFailures.append(failure);
+            if (answer == FileFailureAnswer::Abort) {
+                m_extractAborted = true;
                 return;
-            if (answer == FileFailureAnswer::Ignore)
-                break;
+            }
+            break;
         }
         done += entry.record.uncompressedSize;
         AdvanceOrCancel(*m_progress, done, total);
     }
 }
 
-QString TPackwell::ExtractEntry(qsizetype index, const QString& target, qint64 doneBefore, qint64 total)
+TExtractFailure TPackwell::ExtractEntry(qsizetype index, const QString& target, qint64 doneBefore, qint64 total)
 {
     const zip::CentralRecord& central = m_directory[index].record;
     const TEntryLayout& layout = m_layouts[index];
+    const QString& name = m_directory[index].storedName;
     const QByteArray headerBytes = ReadArchiveBytes(m_file, layout.headerOffset, zip::kLocalHeaderSize);
     ByteReader headerIn(headerBytes);
     zip::LocalHeader local;
@@ -176,23 +183,27 @@ QString TPackwell::ExtractEntry(qsizetype index, const QString& target, qint64 d
         return {};
     TargetFile file(target);
     if (!file.Create())
-        return NativeMessage(m_name, NativeCode::CannotCreateTarget, {target});
+        return {name, TExtractFault::CannotCreate, NativeMessage(m_name, NativeCode::CannotCreateTarget, {target})};
     const QString badEntry = NativeMessage(m_name, NativeCode::BadEntry);
+    const TExtractFailure corrupt{name, TExtractFault::Corrupt, badEntry};
+    // Data that would run past the file's end was cut off with the end of the archive.
+    const TExtractFailure truncated{name, TExtractFault::Truncated, badEntry};
+    const bool runsPastEnd = layout.dataEnd > m_file.size();
     if (central.method == zip::kMethodDeflate64)
-        return NativeMessage(m_name, NativeCode::Deflate64);
+        return {name, TExtractFault::Unsupported, NativeMessage(m_name, NativeCode::Deflate64)};
     if (central.method != zip::kMethodStored && central.method != zip::kMethodDeflated)
-        return badEntry;
+        return {name, TExtractFault::Unsupported, badEntry};
     if (!signature || !layout.sound || !zip::LocalHeaderAgrees(local, central))
-        return badEntry;
+        return runsPastEnd ? truncated : corrupt;
     if (central.method == zip::kMethodStored && central.compressedSize != central.uncompressedSize)
-        return badEntry;
+        return corrupt;
 
     const qint64 dataStart = layout.headerOffset + zip::kLocalHeaderSize + local.nameLength + local.extraLength;
     const qint64 dataEnd = dataStart + central.compressedSize;
     if (dataEnd > m_dataLimit)
-        return badEntry;
+        return dataEnd > m_file.size() ? truncated : corrupt;
 
-    const QString diskFull = NativeMessage(m_name, NativeCode::DiskFull);
+    const TExtractFailure diskFull{name, TExtractFault::Write, NativeMessage(m_name, NativeCode::DiskFull)};
     std::uint32_t crc = 0;
     qint64 written = 0;
     bool writeFailed = false;
@@ -216,11 +227,11 @@ QString TPackwell::ExtractEntry(qsizetype index, const QString& target, qint64 d
     for (qint64 at = dataStart; at < dataEnd;) {
         const QByteArray block = ReadArchiveBytes(m_file, at, std::min(kDataBlock, dataEnd - at));
         if (block.isEmpty())
-            return badEntry;
+            return truncated;
         at += block.size();
         if (central.method == zip::kMethodStored) {
             if (!sink(block))
-                return writeFailed ? diskFull : badEntry;
+                return writeFailed ? diskFull : corrupt;
             continue;
         }
         status = inflater.Feed(block, sink);
@@ -229,12 +240,12 @@ QString TPackwell::ExtractEntry(qsizetype index, const QString& target, qint64 d
         // Data behind the end of the deflate stream is as wrong as a stream that ends too early.
         if (status == Inflater::Status::Failed ||
             (status == Inflater::Status::End && (inflater.Leftover() > 0 || at < dataEnd)))
-            return badEntry;
+            return corrupt;
     }
     if (central.method == zip::kMethodDeflated && status != Inflater::Status::End)
-        return badEntry;
+        return corrupt;
     if (written != central.uncompressedSize || crc != central.crc)
-        return badEntry;
+        return corrupt;
     if (!file.Finish(central))
         return diskFull;
     return {};

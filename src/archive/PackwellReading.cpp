@@ -121,6 +121,7 @@ void TPackwell::OpenArchive()
     if (!QFileInfo::exists(FileName) && !QFileInfo(FileName).isSymLink()) {
         CreateArchiveFile();
         m_createdOnOpen = true;
+        m_hasCentralDirectory = true; // an empty archive, which CloseArchive completes
         m_dataLimit = 0;
         return;
     }
@@ -151,7 +152,8 @@ void TPackwell::ReadDirectory()
     // Zip64 archives are not read: their true directory lies in records this component does not take.
     if (endPosition >= 0 && NeedsZip64(end) && HasValidZip64Locator(m_file, endPosition))
         Fail(NativeCode::InvalidArchive);
-    if (endPosition < 0 || !ReadCentralDirectory(endPosition, end))
+    m_hasCentralDirectory = endPosition >= 0 && ReadCentralDirectory(endPosition, end);
+    if (!m_hasCentralDirectory)
         ScanLocalHeaders(endPosition >= 0);
     LayOutEntries();
 }

@@ -63,6 +63,25 @@ struct TZipSearchRec
     } Handle;
 };
 
+// Why ExtractFiles left an entry unextracted.
+enum class TExtractFault
+{
+    CannotCreate, // the target file could not be created
+    Unsupported,  // a compression method this component does not read
+    Truncated,    // the entry's data runs past the end of the file: the archive was cut short
+    Corrupt,      // the entry's data or headers do not agree: sizes, check sum, compressed stream
+    Write,        // writing the target failed (the disk is full)
+};
+
+// An entry that ExtractFiles did not extract because the user skipped it, or stopped there, in
+// the file-failure prompt.
+struct TExtractFailure
+{
+    QString storedName;
+    TExtractFault fault = TExtractFault::Corrupt;
+    QString message; // as the prompt showed it, without the prompt's own words
+};
+
 class TPackwell
 {
 public:
@@ -93,6 +112,14 @@ public:
     // for the first entry) and ExtractFiles have got; when it says the user cancelled, they throw
     // Cancelled. It must outlive the component or be replaced first.
     void SetProgress(Progress& progress) { m_progress = &progress; }
+
+    // What the last ExtractFiles could not extract, in directory order, and whether the user
+    // stopped it there («Прервать»): the entries after the last failure were then not tried.
+    const QList<TExtractFailure>& ExtractFailures() const { return m_extractFailures; }
+    bool ExtractAborted() const { return m_extractAborted; }
+    // Whether the directory came from the central directory; false when the archive had none
+    // that could be read (cut short, or damaged at its end) and its local headers were scanned.
+    bool HasCentralDirectory() const { return m_hasCentralDirectory; }
 
     const QString& Name() const { return m_name; }
     bool IsOpen() const { return m_file.isOpen(); }
@@ -141,12 +168,15 @@ private:
     void ScanLocalHeaders(bool endRecordFound);
     void LayOutEntries();
     bool TakesPart(qsizetype index, const QString& mask, std::uint32_t searchAttr, const QString& exclusionMask) const;
-    // The failure's message, empty on success. The progress is told doneBefore plus what this entry
-    // has written so far, of total.
-    QString ExtractEntry(qsizetype index, const QString& target, qint64 doneBefore, qint64 total);
+    // The failure, with an empty message on success. The progress is told doneBefore plus what
+    // this entry has written so far, of total.
+    TExtractFailure ExtractEntry(qsizetype index, const QString& target, qint64 doneBefore, qint64 total);
 
     QList<TEntryLayout> m_layouts; // one per directory entry
     qint64 m_dataLimit = 0;        // entry data must end here: the central directory, or the file's end
+    bool m_hasCentralDirectory = false;
+    QList<TExtractFailure> m_extractFailures;
+    bool m_extractAborted = false;
 
     Prompts& m_prompts;
     Progress* m_progress = &NoProgress();

@@ -19,6 +19,13 @@ using namespace Qt::StringLiterals;
 namespace zentri {
 namespace {
 
+// How far the open has got, in thousandths: opening the archive, extracting it, reading the
+// descriptor, then reading and decoding the repository file (for a large plugin as long as extraction).
+constexpr qint64 kOpenSteps = 1000;
+constexpr qint64 kOpenedAt = 50;
+constexpr qint64 kExtractedAt = 550;
+constexpr qint64 kDescribedAt = 560;
+
 // Refuses, before anything is extracted, a package that would unpack to more than a plugin can be.
 void CheckUnpackedSizes(const TPackwell& packwell, const QString& packagePath)
 {
@@ -31,6 +38,31 @@ void CheckUnpackedSizes(const TPackwell& packwell, const QString& packagePath)
 QString PackageDetails(const QString& packagePath, const QString& reason)
 {
     return u"«%1»: %2."_s.arg(packagePath, reason);
+}
+
+// Ends the open for a file of the package that could not be extracted: damaged data is named as
+// such, a working folder that could not be written to as that.
+[[noreturn]] void FailExtraction(const QString& packagePath, const TExtractFailure& failure, const QString& folder)
+{
+    const QString name = failure.storedName;
+    switch (failure.fault) {
+    case TExtractFault::Truncated:
+        throw Error(u"Пакет повреждён!"_s,
+                    PackageDetails(packagePath, u"пакет обрезан: файл «%1» в нём обрывается на его конце"_s.arg(name)));
+    case TExtractFault::Corrupt:
+        throw Error(u"Пакет повреждён!"_s,
+                    PackageDetails(packagePath, u"данные файла «%1» в нём испорчены: они не сходятся с его размером "
+                                                u"или контрольной суммой"_s.arg(name)));
+    case TExtractFault::Unsupported:
+        throw Error(
+            u"Пакет не открыт!"_s,
+            PackageDetails(packagePath, u"файл «%1» в нём сжат способом, которого редактор не знает"_s.arg(name)));
+    case TExtractFault::CannotCreate:
+    case TExtractFault::Write: break;
+    }
+    throw Error(u"Пакет не открыт!"_s,
+                PackageDetails(packagePath, u"файл «%1» не удалось записать в рабочую папку «%2» (%3)"_s.arg(
+                                                name, folder, failure.message)));
 }
 
 // Why a path given to open is not a package, or an empty text when it names a file to try.
@@ -76,18 +108,22 @@ QStringList OversizeReasons(const TPackwell& packwell)
     return reasons;
 }
 
-void OpenPackage(const QString& packagePath, const QString& workingRoot, PluginHeader& header, TweakList& repos,
+bool OpenPackage(const QString& packagePath, const QString& workingRoot, PluginHeader& header, TweakList& repos,
                  bool appendMode, const std::function<void()>& clearEditor, Prompts& prompts, Progress& progress)
 {
     const QString notFound = u"Файл настроек не найден!"_s;
     // A path that names no package opens nothing and creates nothing.
     if (const QString reason = NotAPackageReason(packagePath); !reason.isEmpty()) {
         prompts.ShowMessage(notFound, PackageDetails(packagePath, reason));
-        return;
+        return false;
     }
+    // The descriptor is read into a copy: the header takes it when the open ends, whether the
+    // package replaces the plugin or the open fails after the descriptor, never when it is cancelled.
+    PluginHeader read = header;
     try {
         TPackwell packwell(prompts);
-        packwell.SetProgress(progress);
+        ProgressStage opening(progress, 0, kOpenedAt, kOpenSteps);
+        packwell.SetProgress(opening);
         packwell.FileName = packagePath;
         try {
             packwell.OpenArchive();
@@ -101,37 +137,68 @@ void OpenPackage(const QString& packagePath, const QString& workingRoot, PluginH
         // read; the folder goes when the open ends, however it ends.
         WorkingFolder folder(workingRoot);
         packwell.BaseDir = folder.Path();
+        ProgressStage extracting(progress, kOpenedAt, kExtractedAt, kOpenSteps);
+        packwell.SetProgress(extracting);
         packwell.ExtractFiles(u"*"_s, kAnyFileAttr, QString());
+        packwell.SetProgress(NoProgress());
+        // The user stopped at a file the package could not give: the package is not read on.
+        if (packwell.ExtractAborted())
+            FailExtraction(packagePath, packwell.ExtractFailures().constLast(), folder.Path());
         DescriptorTarget target;
         bool described = false;
         TZipSearchRec entry;
         for (bool found = packwell.FindFirst(u"*.*"_s, entry, kAnyEntryButFoldersAttr, QString()); found;
              found = packwell.FindNext(entry)) {
             if (HasExtension(entry.FileName, u".plg"_s)) {
-                target = ReadDescriptor(folder.Path() + entry.FileName, header); // the last descriptor wins
+                AdvanceOrCancel(progress, kExtractedAt, kOpenSteps);
+                target = ReadDescriptor(folder.Path() + entry.FileName, read); // the last descriptor wins
                 described = true;
             }
         }
+        const QList<TExtractFailure> failures = packwell.ExtractFailures();
+        const bool hasCentralDirectory = packwell.HasCentralDirectory();
         packwell.CloseArchive();
+        AdvanceOrCancel(progress, kDescribedAt, kOpenSteps);
 
         if (target.repositoryFilePath.isEmpty() || !IsExtractedFile(target.repositoryFilePath, folder.Path())) {
+            // A file the user skipped in the file-failure prompt, or a directory lost with the
+            // archive's end, may be what is missing: the package is damaged, not without settings.
+            if (!failures.isEmpty())
+                FailExtraction(packagePath, failures.constLast(), folder.Path());
+            const QString missing =
+                described ? u"файла настроек «%1.cre»"_s.arg(target.baseName) : u"описания плагина (файла «.plg»)"_s;
+            if (!hasCentralDirectory)
+                throw Error(u"Пакет повреждён!"_s,
+                            PackageDetails(packagePath, u"у него нет оглавления (пакет обрезан или испорчен в конце), "
+                                                        u"а в том, что от него осталось, нет "_s +
+                                                            missing));
             const QString reason =
                 described
                     ? u"в пакете нет файла настроек «%1.cre», который называет описание плагина"_s.arg(target.baseName)
                     : u"в пакете нет описания плагина (файла «.plg»)"_s;
+            header = read;
             prompts.ShowMessage(notFound, PackageDetails(packagePath, reason));
-            return;
+            return false;
         }
-        const auto reset = [&] {
+        // Taking the header and emptying the list in replace mode is the moment the package
+        // replaces the open plugin: a cancel before it changes nothing, and nothing after it fails.
+        const auto replace = [&] {
+            header = read;
             if (appendMode)
                 return;
             repos.Clear();
             clearEditor();
         };
-        ReadRepositoryFile(target.repositoryFilePath, target.baseName, reset, repos, prompts);
+        ProgressStage reading(progress, kDescribedAt, kOpenSteps, kOpenSteps);
+        ReadRepositoryFile(target.repositoryFilePath, target.baseName, replace, repos, prompts, reading);
         folder.Remove(prompts);
+        return true;
     } catch (const Cancelled&) {
-        // The user stopped the open before anything was read: the plugin stays as it was.
+        // The user stopped the open before the package replaced the plugin: it stays as it was.
+        return false;
+    } catch (const Error&) {
+        header = read; // the header fields the descriptor set before the failure keep their values
+        throw;
     }
 }
 

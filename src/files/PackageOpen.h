@@ -15,13 +15,17 @@ class Prompts;
 class TPackwell;
 
 // Extracts the package into a folder of its own under workingRoot (ProgramFolders::opens), reads its
-// descriptor into the header and its repository file into the tweak list, and removes the folder.
-// In replace mode (appendMode false) the list is emptied and clearEditor runs just before the
-// entries are appended; in append mode they go after the existing ones. Ends with "Файл настроек
-// не найден!" when there is no repository file, with the path and why as the message's details;
-// an archive that does not open keeps its own error, with the same details. Reading and extracting the package report
-// to progress; when the user cancels there, the open ends quietly with nothing changed.
-void OpenPackage(const QString& packagePath, const QString& workingRoot, PluginHeader& header, TweakList& repos,
+// descriptor into the header and its repository file into the tweak list, and removes the folder;
+// true when the package was taken in. In replace mode (appendMode false) the list is emptied and
+// clearEditor runs just before the entries are appended; in append mode they go after the existing
+// ones. Ends with "Файл настроек не найден!" when there is no repository file, with the path and
+// why as the message's details; an archive that does not open keeps its own error, with the same
+// details; a package whose files cannot be extracted (cut short, damaged data: after the
+// file-failure prompt) ends with "Пакет повреждён!" and what is wrong. A failure after the
+// descriptor was read leaves its values in the header. The whole open reports to progress; when
+// the user cancels before the package replaces the open plugin, the open ends quietly with the
+// header, the tweak list and the editor unchanged, and from that moment on it runs to its end.
+bool OpenPackage(const QString& packagePath, const QString& workingRoot, PluginHeader& header, TweakList& repos,
                  bool appendMode, const std::function<void()>& clearEditor, Prompts& prompts,
                  Progress& progress = NoProgress());
 

@@ -19,6 +19,11 @@ namespace zentri {
 namespace rf = repository_file;
 namespace {
 
+// A large repository file takes a while to decode: it reports how far it has got this often.
+constexpr std::int32_t kSettingsBetweenReports = 4096;
+// The same for the entries the tweak list takes, which fill the list box line by line.
+constexpr qsizetype kEntriesBetweenReports = 512;
+
 // Thrown inside decoding and turned into the message that names the file.
 struct Damage
 {
@@ -126,7 +131,8 @@ namespace {
 // gives the repository UID. A damaged file, or one the decoder refuses, ends with "Файл
 // репозитория «path» повреждён: reason".
 template <typename Take>
-std::uint32_t DecodeSettings(QByteArrayView bytes, const QString& path, RepositorySettingDecoder& decoder, Take take)
+std::uint32_t DecodeSettings(QByteArrayView bytes, const QString& path, RepositorySettingDecoder& decoder, Take take,
+                             Progress& progress = NoProgress())
 {
     std::uint32_t repositoryUid = 0;
     try {
@@ -147,6 +153,8 @@ std::uint32_t DecodeSettings(QByteArrayView bytes, const QString& path, Reposito
         in.Skip(qint64(count) * rf::kAccessPolicyRecordSize + rf::kBeforeSettingsSize);
 
         for (std::int32_t i = 0; i < count; ++i) {
+            if (i % kSettingsBetweenReports == 0)
+                AdvanceOrCancel(progress, in.Position(), bytes.size());
             rf::TSettingHeader setting;
             if (!setting.Read(in))
                 throw shortFile;
@@ -185,11 +193,12 @@ std::uint32_t DecodeSettings(QByteArrayView bytes, const QString& path, Reposito
 
 } // namespace
 
-DecodedRepositoryFile DecodeRepositoryFile(QByteArrayView bytes, const QString& path)
+DecodedRepositoryFile DecodeRepositoryFile(QByteArrayView bytes, const QString& path, Progress& progress)
 {
     DecodedRepositoryFile decoded;
     RepositorySettingDecoder decoder;
-    decoded.repositoryUid = DecodeSettings(bytes, path, decoder, [](RepositorySetting&&) {});
+    decoded.repositoryUid = DecodeSettings(
+        bytes, path, decoder, [](RepositorySetting&&) {}, progress);
     decoded.entries = std::move(decoder.Completed());
     return decoded;
 }
@@ -215,9 +224,15 @@ std::optional<std::uint32_t> RepositoryFileUid(QByteArrayView bytes)
 }
 
 void ReadRepositoryFile(const QString& path, const QString& baseName, const std::function<void()>& reset,
-                        TweakList& repos, Prompts& prompts)
+                        TweakList& repos, Prompts& prompts, Progress& progress)
 {
+    // Of the way: a fifth for reading the file, then decoding it, then the list taking the entries.
+    constexpr qint64 kSteps = 1000;
+    constexpr qint64 kRead = kSteps / 5;
+    constexpr qint64 kDecoded = kSteps * 4 / 5;
+    AdvanceOrCancel(progress, 0, kSteps);
     const QByteArray bytes = ReadWholeFile(path);
+    AdvanceOrCancel(progress, kRead, kSteps);
 
     const auto expectedUid = static_cast<std::uint32_t>(ValueToInt(u'$' + baseName));
     const std::optional<std::uint32_t> fileUid = RepositoryFileUid(bytes);
@@ -225,10 +240,19 @@ void ReadRepositoryFile(const QString& path, const QString& baseName, const std:
         prompts.ShowMessage(u"Уид кре не сходится с названием файла!"_s);
         prompts.ShowMessage(HexUid(*fileUid));
     }
-    const DecodedRepositoryFile decoded = DecodeRepositoryFile(bytes, path);
+    ProgressStage decoding(progress, kRead, kDecoded, kSteps);
+    const DecodedRepositoryFile decoded = DecodeRepositoryFile(bytes, path, decoding);
+    // The last moment the user can still cancel: from here on the entries replace the list, and
+    // the bar only moves on (the list box of a large plugin takes a while to fill).
+    AdvanceOrCancel(progress, kDecoded, kSteps);
+    progress.CancelNoLonger();
     reset();
-    for (const TRepo& entry : decoded.entries)
-        repos.Append(entry);
+    const qsizetype count = decoded.entries.size();
+    for (qsizetype i = 0; i < count; ++i) {
+        if (i > 0 && i % kEntriesBetweenReports == 0)
+            progress.Advance(kDecoded + (kSteps - kDecoded) * i / count, kSteps);
+        repos.Append(decoded.entries[i]);
+    }
 }
 
 } // namespace zentri

@@ -1,6 +1,7 @@
 // Reads a binary repository file written by the editor back into tweak entries.
 #pragma once
 
+#include "base/Progress.h"
 #include "model/TRepo.h"
 #include "model/TweakList.h"
 
@@ -50,8 +51,10 @@ struct DecodedRepositoryFile
 };
 
 // Decodes a whole file; a file that is damaged or shorter than its counts promise ends with
-// "Файл репозитория «path» повреждён: reason" and nothing decoded is kept.
-DecodedRepositoryFile DecodeRepositoryFile(QByteArrayView bytes, const QString& path);
+// "Файл репозитория «path» повреждён: reason" and nothing decoded is kept. Tells progress how
+// many of the file's bytes it has got through, and throws Cancelled when the user cancels there.
+DecodedRepositoryFile DecodeRepositoryFile(QByteArrayView bytes, const QString& path,
+                                           Progress& progress = NoProgress());
 
 // One setting of a repository file as the decoder is handed it, and the entry it went to: the
 // index of that entry among the decoded ones (the number of them, for the settings of a record
@@ -73,8 +76,10 @@ std::optional<std::uint32_t> RepositoryFileUid(QByteArrayView bytes);
 
 // The open flow's reading step: checks the file's UID against the base name (showing the two
 // messages on a mismatch and reading on), decodes the whole file, and only then runs the reset
-// action and appends the entries. Any failure leaves the tweak list as it was.
+// action and appends the entries. Any failure leaves the tweak list as it was. Reading and
+// decoding report to progress; the last report a cancel is taken at comes just before the reset
+// action (Cancelled, with the tweak list as it was). Appending reports too, but runs to its end.
 void ReadRepositoryFile(const QString& path, const QString& baseName, const std::function<void()>& reset,
-                        TweakList& repos, Prompts& prompts);
+                        TweakList& repos, Prompts& prompts, Progress& progress = NoProgress());
 
 } // namespace zentri

@@ -38,6 +38,8 @@ bool DelayedProgressDialog::Advance(qint64 done, qint64 total)
         m_dialog->setMinimumDuration(0);
         m_dialog->setAutoClose(false);
         m_dialog->setAutoReset(false);
+        if (!m_cancellable)
+            m_dialog->setCancelButton(nullptr);
         m_dialog->show();
         m_sinceEvents.invalidate();
     }
@@ -48,6 +50,13 @@ bool DelayedProgressDialog::Advance(qint64 done, qint64 total)
         m_sinceEvents.start();
     }
     return !m_dialog->wasCanceled();
+}
+
+void DelayedProgressDialog::CancelNoLonger()
+{
+    m_cancellable = false;
+    if (m_dialog)
+        m_dialog->setCancelButton(nullptr);
 }
 
 } // namespace zentri

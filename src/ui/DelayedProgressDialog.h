@@ -23,6 +23,8 @@ public:
     // Shows the dialog once the delay has passed, moves its bar and lets the window handle its
     // events, so Cancel can be pressed; false once it has been.
     bool Advance(qint64 done, qint64 total) override;
+    // Takes the Cancel button away, from the dialog shown or the one shown later.
+    void CancelNoLonger() override;
 
     // The dialog once shown, null before.
     QProgressDialog* Dialog() const { return m_dialog.get(); }
@@ -34,6 +36,7 @@ private:
     QElapsedTimer m_clock;
     QElapsedTimer m_sinceEvents;
     std::unique_ptr<QProgressDialog> m_dialog;
+    bool m_cancellable = true;
 };
 
 } // namespace zentri

@@ -110,10 +110,13 @@ void SetDetails(QMessageBox& box, const QString& text)
 }
 
 QMessageBox::StandardButton Ask(QMessageBox::Icon icon, const QString& text, QMessageBox::StandardButtons buttons,
-                                const QString& details = QString())
+                                const QString& details = QString(),
+                                QMessageBox::StandardButton defaultButton = QMessageBox::NoButton)
 {
     QMessageBox box(icon, u"Zentri DevizaV"_s, QString(), buttons, QApplication::activeWindow());
     SetText(box, text);
+    if (defaultButton != QMessageBox::NoButton)
+        box.setDefaultButton(defaultButton);
     SetDetails(box, details);
     DropGlyphs(box);
     return static_cast<QMessageBox::StandardButton>(box.exec());
@@ -175,8 +178,12 @@ void MessageBoxPrompts::ShowFolderOnDesktop(const QString& folder)
 
 FileFailureAnswer MessageBoxPrompts::AskFileFailure(const QString& text)
 {
-    // A confirmation box: the question icon.
-    switch (Ask(QMessageBox::Question, text, QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Ignore)) {
+    // A confirmation box: the question icon. Enter stops the work: a failure that lasts (a damaged
+    // file in a package) must not be retried for as long as Enter is held, and skipping the file
+    // would go on without it (a save would write a package that lacks it), while stopping leaves
+    // things as they were before the work began.
+    switch (Ask(QMessageBox::Question, text, QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Ignore, QString(),
+                QMessageBox::Abort)) {
     case QMessageBox::Retry: return FileFailureAnswer::Retry;
     case QMessageBox::Ignore: return FileFailureAnswer::Ignore;
     default: // Abort, and closing the box with Escape or its close button

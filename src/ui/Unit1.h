@@ -325,6 +325,9 @@ private:
     // Asked before the plugin is set aside: when it holds unsaved changes, whether to save them
     // first. True to go on: nothing to lose, Не сохранять, or Сохранить and the package written.
     bool SaveChangesFirst();
+    // Opens m_openFileName, in place of the plugin or appended to it as «добавление» says; true
+    // when the package's entries were taken in.
+    bool OpenNamedPackage();
     // Whether a save may replace the package already at packagePath: without asking when this
     // window opened it in place of its plugin or saved it, otherwise as the user answers.
     bool MayReplace(const QString& packagePath);

@@ -42,7 +42,7 @@ void TForm1::FormCreate(const QStringList& arguments)
 
     // A package named on the command line (as the desktop starts us for a .zrk file) opens
     // now, before the window is shown. The window holds one plugin: of several packages the
-    // first opens, and then, however its open ended, the user is told which were left.
+    // first is tried, and then, however its open ended, the user is told which opened and which not.
     if (arguments.isEmpty())
         return;
     m_openFileName = arguments.first();
@@ -50,13 +50,23 @@ void TForm1::FormCreate(const QStringList& arguments)
         Button12Click(nullptr);
         return;
     }
-    RunGuarded([this] { Button12Click(nullptr); });
+    // Whether the package was taken in decides what the note tells.
+    bool opened = false;
+    RunGuarded([this, &opened] { opened = OpenNamedPackage(); });
     QStringList left;
     for (const QString& argument : arguments.sliced(1))
         left.append(u"«%1»"_s.arg(argument));
-    m_prompts.ShowMessage(u"Открыт только первый пакет."_s,
-                          u"Редактор открывает один пакет за раз, а ему назвали %1. Не открыты: %2."_s.arg(
-                              QString::number(arguments.size()), left.join(u", "_s)));
+    const QString first = u"«%1»"_s.arg(arguments.first());
+    const QString count = QString::number(arguments.size());
+    if (opened)
+        m_prompts.ShowMessage(
+            u"Открыт только первый пакет."_s,
+            u"Редактор открывает один пакет за раз, а ему назвали %1. Открыт %2; не открыты: %3."_s.arg(
+                count, first, left.join(u", "_s)));
+    else
+        m_prompts.ShowMessage(u"Ни один пакет не открыт."_s,
+                              u"Редактор открывает один пакет за раз, а ему назвали %1. Первый, %2, не открыт; "
+                              u"остальные не открывались: %3."_s.arg(count, first, left.join(u", "_s)));
 }
 
 PluginHeader TForm1::HeaderFromFields() const
@@ -157,11 +167,15 @@ void TForm1::Button12Click(QObject* sender)
             return; // cancelled: the open plugin stays as it is
         m_openFileName = *chosen;
     }
+    OpenNamedPackage();
+}
 
+bool TForm1::OpenNamedPackage()
+{
     // An open in place of the plugin may lose its changes; an open that appends loses nothing.
     const bool appendMode = CheckBox1->isChecked();
     if (!appendMode && !SaveChangesFirst())
-        return;
+        return false;
 
     // The flow fills the header as it goes; fields it set before failing keep their new values.
     PluginHeader header = HeaderFromFields();
@@ -169,8 +183,9 @@ void TForm1::Button12Click(QObject* sender)
     // The flow empties the tweak list and clears the editor only once it reads the package's
     // entries; an open that ends before (no package, cancelled) leaves the plugin as it was.
     bool replaced = false;
+    bool opened = false;
     try {
-        OpenPackage(
+        opened = OpenPackage(
             m_openFileName, m_opensFolder, header, Repos, appendMode,
             [this, &replaced] {
                 ClearEditor();
@@ -186,6 +201,7 @@ void TForm1::Button12Click(QObject* sender)
         m_ownPackages.insert(PackageIdentity(m_openFileName));
         MarkUnchanged();
     }
+    return opened;
 }
 
 void TForm1::ClearEditor()

@@ -18,6 +18,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QtEndian>
 #include <cstdlib>
 #include <fcntl.h>
 #include <functional>
@@ -259,6 +260,11 @@ private slots:
                 << command << u"notes.txt"_s << notFound + u"notes.txt»: имя пакета не оканчивается на «.zrk».\n"_s;
             QTest::addRow("%s: a FIFO", qPrintable(command))
                 << command << u"fifo.zrk"_s << notFound + u"fifo.zrk»: это не файл.\n"_s;
+            QTest::addRow("%s: cut short", qPrintable(command))
+                << command << u"cut.zrk"_s
+                << u"Packwell1: Invalid size or check sum of file or unsupported compression format - Native error: "
+                   u"00008. File processing error, possibly disk is full\nПакет повреждён!\n«<folder>cut.zrk»: пакет "
+                   u"обрезан: файл «fac12345.cre» в нём обрывается на его конце.\n"_s;
             QTest::addRow("%s: not a ZIP archive", qPrintable(command))
                 << command << u"notes.zrk"_s
                 << u"Invalid archive file. - Native error: 00035.\n«<folder>notes.zrk»: это не архив ZIP, или архив "
@@ -274,6 +280,13 @@ private slots:
         QFETCH(QString, err);
         PutBytes(m_folder + u"notes.txt"_s, "notes");
         PutBytes(m_folder + u"notes.zrk"_s, "notes");
+        // A package cut shortly before the end of its repository file's data.
+        QVERIFY(QDir().mkpath(m_folder + u"src"_s));
+        const QString saved = SavePlugin(m_folder + u"src/"_s, Demo(), {Tone()});
+        QByteArray bytes = Bytes(saved);
+        const qint64 directory = qFromLittleEndian<quint32>(bytes.constData() + bytes.size() - 6);
+        bytes.truncate(directory - 10);
+        PutBytes(m_folder + u"cut.zrk"_s, bytes);
         QCOMPARE(::mkfifo(QFile::encodeName(m_folder + u"fifo.zrk"_s).constData(), 0600), 0);
         const Run run = RunCli({command, m_folder + package});
         QCOMPARE(run.status, 1);

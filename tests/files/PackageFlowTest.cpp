@@ -17,11 +17,40 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QtEndian>
 #include <unistd.h>
 
 using namespace Qt::StringLiterals;
 using namespace zentri;
 using namespace zentri::test;
+
+namespace {
+
+// A progress that notes at each report whether the open has extracted the repository file and
+// whether the package has replaced the plugin, and cancels at the report cancelAt (counted from
+// 1; 0: never).
+class StageProgress final : public Progress
+{
+public:
+    bool Advance(qint64 done, qint64 total) override
+    {
+        reports.append({done, total});
+        whole.append(extracted());
+        replaced.append(replacedPlugin && replacedPlugin());
+        return reports.size() != cancelAt;
+    }
+    void CancelNoLonger() override { cancelNoLongerAfter = reports.size(); }
+
+    std::function<bool()> extracted;
+    std::function<bool()> replacedPlugin;
+    qsizetype cancelAt = 0;
+    qsizetype cancelNoLongerAfter = -1; // the report after which the open said it runs to its end
+    QList<std::pair<qint64, qint64>> reports;
+    QList<bool> whole;
+    QList<bool> replaced;
+};
+
+} // namespace
 
 class PackageFlowTest : public QObject
 {
@@ -212,6 +241,204 @@ private slots:
         QCOMPARE(w.editorClears, 0);
         QCOMPARE(QFile::exists(source + package), !entries.isEmpty());
         QVERIFY2(!QFile::exists(m_folder + u"temp"_s), "what the open extracted stays");
+    }
+
+    // A package damaged on its way (cut short, a check sum or a data byte changed) is named as
+    // damaged, with the file that is wrong; only a cut that leaves every file whole still opens.
+    // Nothing of the plugin changes and nothing is left of the open.
+    void damagedPackageIsNamedAsSuch_data()
+    {
+        QTest::addColumn<QString>("damage");
+        QTest::addColumn<int>("answer"); // to the file-failure prompt; -1: no prompt comes
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("reason"); // empty: the package opens
+        QTest::addColumn<bool>("described"); // the descriptor was read before the open ended
+
+        const int abort = int(FileFailureAnswer::Abort);
+        const int ignore = int(FileFailureAnswer::Ignore);
+        const QString damaged = u"Пакет повреждён!"_s;
+        const QString cutIn = u"пакет обрезан: файл «%1» в нём обрывается на его конце"_s;
+        const QString spoilt =
+            u"данные файла «fac12345.cre» в нём испорчены: они не сходятся с его размером или контрольной суммой"_s;
+        QTest::newRow("cut in the descriptor's data")
+            << u"cut descriptor data"_s << abort << damaged << cutIn.arg(u"Demo.plg"_s) << false;
+        const QString lost = u"у него нет оглавления (пакет обрезан или испорчен в конце), а в том, что от него "
+                             u"осталось, нет файла настроек «fac12345.cre»"_s;
+        QTest::newRow("cut in the repository file's header")
+            << u"cut repository header"_s << -1 << damaged << lost << true;
+        // A local header is taken only when the file is longer than the data it announces.
+        QTest::newRow("cut early in the repository file's data")
+            << u"cut repository data early"_s << -1 << damaged << lost << true;
+        QTest::newRow("cut in the repository file's data, stopped")
+            << u"cut repository data"_s << abort << damaged << cutIn.arg(u"fac12345.cre"_s) << false;
+        QTest::newRow("cut in the repository file's data, skipped")
+            << u"cut repository data"_s << ignore << damaged << cutIn.arg(u"fac12345.cre"_s) << true;
+        QTest::newRow("cut in the directory") << u"cut directory"_s << -1 << QString() << QString() << true;
+        QTest::newRow("cut to a few bytes") << u"cut start"_s << -1 << u"Invalid archive file. - Native error: 00035"_s
+                                            << u"это не архив ZIP, или архив повреждён"_s << false;
+        QTest::newRow("check sum flipped in both headers") << u"crc both"_s << abort << damaged << spoilt << false;
+        QTest::newRow("check sum flipped in the local header") << u"crc local"_s << abort << damaged << spoilt << false;
+        QTest::newRow("data byte flipped") << u"data"_s << abort << damaged << spoilt << false;
+        QTest::newRow("data byte flipped, skipped") << u"data"_s << ignore << damaged << spoilt << true;
+    }
+    void damagedPackageIsNamedAsSuch()
+    {
+        QFETCH(QString, damage);
+        QFETCH(int, answer);
+        QFETCH(QString, message);
+        QFETCH(QString, reason);
+        QFETCH(bool, described);
+        const QString saved = SavePlugin(m_folder, Demo(), {Tone(), Second()});
+        QByteArray bytes = Bytes(saved);
+        // Where the two files and the directory lie: the descriptor first, then the repository file.
+        RecordingPrompts packPrompts;
+        TPackwell packwell(packPrompts);
+        packwell.FileName = saved;
+        packwell.OpenArchive();
+        QCOMPARE(packwell.Directory().size(), 2);
+        const auto dataStart = [&](int i) {
+            const qint64 header = packwell.Directory()[i].record.localHeaderOffset;
+            const auto lengths = reinterpret_cast<const uchar*>(bytes.constData() + header + 26);
+            return header + 30 + qFromLittleEndian<quint16>(lengths) + qFromLittleEndian<quint16>(lengths + 2);
+        };
+        const qint64 creHeader = packwell.Directory()[1].record.localHeaderOffset;
+        const qint64 creData = dataStart(1);
+        const qint64 creSize = packwell.Directory()[1].record.compressedSize;
+        const qint64 directory = creData + creSize;
+        packwell.CloseArchive();
+        if (damage == u"cut descriptor data"_s)
+            bytes.truncate(dataStart(0) + 3);
+        else if (damage == u"cut repository header"_s)
+            bytes.truncate(creHeader + 12);
+        else if (damage == u"cut repository data early"_s)
+            bytes.truncate(creData + creSize / 2);
+        else if (damage == u"cut repository data"_s)
+            bytes.truncate(creData + creSize - 10);
+        else if (damage == u"cut directory"_s)
+            bytes.truncate(directory + 20);
+        else if (damage == u"cut start"_s)
+            bytes.truncate(12);
+        else if (damage == u"crc both"_s || damage == u"crc local"_s) {
+            bytes[creHeader + 14] = char(bytes[creHeader + 14] ^ 0x01);
+            // The central record of the repository file follows the descriptor's; its check sum at 16.
+            const qint64 central = bytes.lastIndexOf(QByteArray("PK\x01\x02", 4));
+            if (damage == u"crc both"_s)
+                bytes[central + 16] = char(bytes[central + 16] ^ 0x01);
+        } else if (damage == u"data"_s) {
+            bytes[creData + creSize / 2] = char(bytes[creData + creSize / 2] ^ 0x10);
+        }
+        const QString package = m_folder + u"Damaged.zrk"_s;
+        PutBytes(package, bytes);
+        Window w;
+        w.header = Other();
+        w.repos.Append(Second());
+        if (answer >= 0)
+            w.prompts.answers = {FileFailureAnswer(answer)};
+        QString error;
+        QString details;
+        try {
+            w.Open(package, m_folder);
+        } catch (const Error& e) {
+            error = e.Message();
+            details = e.Details();
+        }
+        QCOMPARE(w.prompts.questions.size(), answer >= 0 ? 1 : 0);
+        QCOMPARE(w.prompts.messages, QStringList());
+        QVERIFY2(!QFile::exists(m_folder + u"temp"_s), "what the open extracted stays");
+        if (reason.isEmpty()) {
+            QCOMPARE(error, QString());
+            QCOMPARE(w.header, Demo());
+            QCOMPARE(w.repos.Entries(), (QList<TRepo>{Tone(), Second()}));
+            return;
+        }
+        QCOMPARE(error, message);
+        QCOMPARE(details, u"«%1»: %2."_s.arg(package, reason));
+        QCOMPARE(w.header, described ? Demo() : Other());
+        QCOMPARE(w.repos.Entries(), QList<TRepo>{Second()});
+        QCOMPARE(w.editorClears, 0);
+    }
+
+    // The whole open reports how far it has got. A cancel at any stage, up to the last report
+    // before the package replaces the plugin, leaves the header, the tweak list and the editor as
+    // they were, and nothing of the open on disk; after it, the open runs to its end.
+    void cancelAtEachStage_data()
+    {
+        QTest::addColumn<QString>("stage");
+        for (const char* stage : {"while extracting", "as extraction ends", "first report after extraction",
+                                  "second report after extraction", "half way from extraction to the replace",
+                                  "last report before the replace", "after the replace"})
+            QTest::newRow(stage) << QString::fromLatin1(stage);
+    }
+    void cancelAtEachStage()
+    {
+        QFETCH(QString, stage);
+        // Large enough for the repository file to be decoded, and the entries taken, in several steps.
+        const QString package = SavePlugin(m_folder, Demo(), QList<TRepo>(1500, Tone()));
+        qint64 creSize = 0;
+        {
+            RecordingPrompts prompts;
+            TPackwell packwell(prompts);
+            packwell.FileName = package;
+            packwell.OpenArchive();
+            creSize = packwell.Directory()[1].record.uncompressedSize;
+        }
+        const QString root = m_folder + u"temp/"_s;
+        StageProgress progress;
+        // Whether the open has the whole repository file in its working folder.
+        progress.extracted = [&] {
+            for (const QFileInfo& folder : QDir(root).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+                if (QFileInfo(folder.filePath() + u"/fac12345.cre"_s).size() == creSize)
+                    return true;
+            }
+            return false;
+        };
+
+        // An open that runs to its end: its reports go on after extraction up to the end of the bar.
+        Window opened;
+        progress.replacedPlugin = [&] { return opened.editorClears > 0; };
+        opened.Open(package, m_folder, false, progress);
+        QCOMPARE(opened.repos.Count(), 1500);
+        const qsizetype reports = progress.reports.size();
+        const qsizetype extractedAt = progress.whole.indexOf(true) + 1;   // the first report with the file whole
+        const qsizetype replacedAt = progress.replaced.indexOf(true) + 1; // the first report after the replace
+        QVERIFY(extractedAt > 1);
+        QVERIFY2(replacedAt - extractedAt >= 4, "the open reports too little after extraction");
+        QVERIFY2(replacedAt > 0, "the open does not report while the list takes the entries");
+        QCOMPARE(progress.cancelNoLongerAfter, replacedAt - 1); // no Cancel is offered from the replace on
+        QVERIFY(progress.reports.constLast().first * 10 >= progress.reports.constLast().second * 9);
+        for (qsizetype i = 1; i < reports; ++i)
+            QVERIFY(progress.reports[i].first >= progress.reports[i - 1].first);
+
+        const QHash<QString, qsizetype> at{
+            {u"while extracting"_s, 1},
+            {u"as extraction ends"_s, extractedAt},
+            {u"first report after extraction"_s, extractedAt + 1},
+            {u"second report after extraction"_s, extractedAt + 2},
+            {u"half way from extraction to the replace"_s, (extractedAt + replacedAt) / 2},
+            {u"last report before the replace"_s, replacedAt - 1},
+            {u"after the replace"_s, replacedAt}};
+        Window w;
+        w.header = Other();
+        w.repos.Append(Second());
+        progress.replacedPlugin = [&] { return w.editorClears > 0; };
+        progress.reports.clear();
+        progress.cancelAt = at.value(stage);
+        w.Open(package, m_folder, false, progress);
+        QCOMPARE(w.prompts.messages, QStringList());
+        QVERIFY2(!QFile::exists(root), "what the open extracted stays");
+        if (stage == u"after the replace"_s) {
+            QCOMPARE(progress.reports.size(), reports);
+            QCOMPARE(w.header, Demo());
+            QCOMPARE(w.repos.Entries(), opened.repos.Entries());
+            QCOMPARE(w.mirror.lines, opened.mirror.lines);
+            QCOMPARE(w.editorClears, 1);
+            return;
+        }
+        QCOMPARE(progress.reports.size(), progress.cancelAt);
+        QCOMPARE(w.header, Other());
+        QCOMPARE(w.repos.Entries(), QList<TRepo>{Second()});
+        QCOMPARE(w.mirror.lines.size(), 1);
+        QCOMPARE(w.editorClears, 0);
     }
 
     // A plugin packed with the machine's own zip, which stores Cyrillic names as raw UTF-8 without

@@ -291,6 +291,7 @@ private slots:
         QTest::addColumn<int>("entries");
 
         const QString severalNote = u"Открыт только первый пакет."_s;
+        const QString noneNote = u"Ни один пакет не открыт."_s;
         QTest::newRow("none") << QStringList() << QStringList() << QStringList() << QString() << 0;
         QTest::newRow("one") << QStringList{u"<dir>/good.zrk"_s} << QStringList() << QStringList() << QString() << 1;
         QTest::newRow("one, missing") << QStringList{u"<dir>/gone.zrk"_s} << QStringList{kNotFound}
@@ -303,13 +304,25 @@ private slots:
         QTest::newRow("one, damaged package") << QStringList{u"<dir>/damaged.zrk"_s} << QStringList() << QStringList()
                                               << u"«<dir>/damaged.zrk»: это не архив ZIP, или архив повреждён."_s << 0;
         QTest::newRow("two") << QStringList{u"<dir>/good.zrk"_s, u"<dir>/other.zrk"_s} << QStringList{severalNote}
-                             << QStringList{u"Редактор открывает один пакет за раз, а ему назвали 2. Не открыты: "
-                                            u"«<dir>/other.zrk»."_s}
+                             << QStringList{u"Редактор открывает один пакет за раз, а ему назвали 2. Открыт "
+                                            u"«<dir>/good.zrk»; не открыты: «<dir>/other.zrk»."_s}
                              << QString() << 1;
+        QTest::newRow("two, the first missing")
+            << QStringList{u"<dir>/nope.zrk"_s, u"<dir>/good.zrk"_s} << QStringList{kNotFound, noneNote}
+            << QStringList{u"«<dir>/nope.zrk»: такого файла нет."_s,
+                           u"Редактор открывает один пакет за раз, а ему назвали 2. Первый, «<dir>/nope.zrk», не "
+                           u"открыт; остальные не открывались: «<dir>/good.zrk»."_s}
+            << QString() << 0;
+        QTest::newRow("two, the first holds no repository file")
+            << QStringList{u"<dir>/empty.zrk"_s, u"<dir>/good.zrk"_s} << QStringList{kNotFound, noneNote}
+            << QStringList{u"«<dir>/empty.zrk»: в пакете нет описания плагина (файла «.plg»)."_s,
+                           u"Редактор открывает один пакет за раз, а ему назвали 2. Первый, «<dir>/empty.zrk», не "
+                           u"открыт; остальные не открывались: «<dir>/good.zrk»."_s}
+            << QString() << 0;
         QTest::newRow("three, the first damaged")
-            << QStringList{u"<dir>/damaged.zrk"_s, u"My"_s, u"<dir>/good.zrk"_s} << QStringList{severalNote}
-            << QStringList{u"Редактор открывает один пакет за раз, а ему назвали 3. Не открыты: «My», "
-                           u"«<dir>/good.zrk»."_s}
+            << QStringList{u"<dir>/damaged.zrk"_s, u"My"_s, u"<dir>/good.zrk"_s} << QStringList{noneNote}
+            << QStringList{u"Редактор открывает один пакет за раз, а ему назвали 3. Первый, «<dir>/damaged.zrk», не "
+                           u"открыт; остальные не открывались: «My», «<dir>/good.zrk»."_s}
             << u"«<dir>/damaged.zrk»: это не архив ZIP, или архив повреждён."_s << 0;
     }
 
@@ -325,6 +338,8 @@ private slots:
         const auto expand = [&](QStringList texts) { return texts.replaceInStrings(u"<dir>/"_s, folder); };
         PutFile(folder + u"damaged.zrk"_s, "PK\x03\x04 this is no archive");
         PutFile(folder + u"plugin.txt"_s, "text");
+        PutFile(folder + u"empty.zrk"_s,
+                QByteArray("PK\x05\x06", 4) + QByteArray(18, '\0')); // an archive with no files
         QVERIFY(QDir().mkpath(folder + u"folder.zrk"_s));
         {
             WindowFixture saving;

@@ -236,6 +236,9 @@ private slots:
         QTest::newRow("retry") << int(QMessageBox::Retry) << 0 << FileFailureAnswer::Retry;
         QTest::newRow("ignore") << int(QMessageBox::Ignore) << 0 << FileFailureAnswer::Ignore;
         QTest::newRow("escape") << 0 << int(Qt::Key_Escape) << FileFailureAnswer::Abort;
+        // Enter and Return press the default button, which ends the work instead of retrying.
+        QTest::newRow("return") << 0 << int(Qt::Key_Return) << FileFailureAnswer::Abort;
+        QTest::newRow("enter") << 0 << int(Qt::Key_Enter) << FileFailureAnswer::Abort;
     }
 
     void fileFailure()

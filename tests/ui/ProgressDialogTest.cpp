@@ -52,6 +52,30 @@ private slots:
         // The work is over: no dialog holds the window any more.
         QVERIFY(!QApplication::activeModalWidget());
     }
+
+    // Work past the point where a cancel is taken shows no Cancel, in the dialog shown already
+    // and in one shown only later.
+    void noCancelOnceTheWorkRunsToItsEnd_data()
+    {
+        QTest::addColumn<bool>("shownBefore");
+        QTest::newRow("dialog shown before") << true;
+        QTest::newRow("dialog shown after") << false;
+    }
+    void noCancelOnceTheWorkRunsToItsEnd()
+    {
+        QFETCH(bool, shownBefore);
+        QWidget window;
+        window.show();
+        DelayedProgressDialog progress(&window, u"Открытие пакета…"_s, 0);
+        if (shownBefore) {
+            QVERIFY(progress.Advance(250, 1000));
+            QVERIFY(progress.Dialog()->findChild<QPushButton*>());
+        }
+        progress.CancelNoLonger();
+        QVERIFY(progress.Advance(900, 1000));
+        QVERIFY(progress.Dialog()->isVisible());
+        QVERIFY(!progress.Dialog()->findChild<QPushButton*>());
+    }
 };
 
 ZENTRI_TEST(ProgressDialogTest)
