@@ -2,6 +2,8 @@
 // flushed to the device and renamed into place, with nothing else done.
 #pragma once
 
+#include "platform/TemporaryFile.h"
+
 #include <QByteArrayView>
 #include <QElapsedTimer>
 #include <QFile>
@@ -22,18 +24,9 @@ inline bool WriteSyncRename(const QString& path, QByteArrayView bytes)
     const int fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (fd < 0)
         return false;
-    const char* data = bytes.data();
-    qsizetype left = bytes.size();
-    while (left > 0) {
-        const ssize_t n = ::write(fd, data, static_cast<size_t>(left));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            ::close(fd);
-            return false;
-        }
-        data += n;
-        left -= n;
+    if (!WriteAll(fd, bytes)) {
+        ::close(fd);
+        return false;
     }
     const bool synced = ::fsync(fd) == 0;
     return ::close(fd) == 0 && synced && ::rename(temporary.constData(), target.constData()) == 0;

@@ -12,6 +12,7 @@
 #include "base/ElidedText.h"
 #include "base/Error.h"
 #include "base/Prompts.h"
+#include "platform/TemporaryFile.h"
 
 #include <QDir>
 #include <QFile>

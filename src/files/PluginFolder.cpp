@@ -2,9 +2,9 @@
 #include "PluginFolder.h"
 
 #include "PluginDescriptor.h"
-#include "WholeFile.h"
 #include "base/ElidedText.h"
 #include "base/Error.h"
+#include "platform/TemporaryFile.h"
 
 #include <QDir>
 #include <QFile>

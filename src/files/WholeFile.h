@@ -16,21 +16,10 @@ enum class FileDurability
 };
 
 // Writes the bytes in place of any file of that name, atomically: a write that fails leaves the
-// old file as it was, and a symbolic link of that name is replaced, never written through.
+// old file as it was, and a symbolic link of that name is replaced, never written through. The
+// bytes first fill a temporary file beside it (CreateTemporaryFile), locked until it has the name.
 // "Cannot create file "%s". %s" with the system's reason when the file cannot be written.
 void WriteWholeFile(const QString& path, QByteArrayView bytes, FileDurability durability = FileDurability::Synced);
-
-// The name of the hidden file a whole-file write or a package save fills before it takes the
-// target's name: ".zentri-" and twelve random letters and digits, ".tmp" — 24 bytes, so it fits in
-// any folder where the target's own name fits.
-QString TemporaryFileName();
-
-// Whether a file name has the shape TemporaryFileName gives.
-bool IsTemporaryFileName(const QString& name);
-
-// Removes the temporary file at path unless a write still holds it (WriteWholeFile keeps its
-// file locked until the file has its name); whether it was removed.
-bool RemoveEndedTemporaryFile(const QString& path);
 
 // "Cannot open file "%s". %s" when the file cannot be opened or read.
 QByteArray ReadWholeFile(const QString& path);

@@ -1,15 +1,13 @@
 // Writing an output file: in place into what is not a regular file, in one step over what is.
 #include "OutputFile.h"
 
-#include <QDir>
+#include "TemporaryFile.h"
+
 #include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <cerrno>
-#include <climits>
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -18,108 +16,16 @@ using namespace Qt::StringLiterals;
 namespace zentri {
 namespace {
 
-const QString kSiblingSuffix = u".new"_s;
-// "." + name + "." + up to 13 base-36 digits of a 64-bit number + ".new".
-constexpr qsizetype kSiblingExtra = 1 + 1 + 13 + 4;
 constexpr int kAttempts = 100;
-
-// Writes all the bytes, going on after a short write; false with errno set when one fails.
-bool WriteAll(int fd, QByteArrayView bytes)
-{
-    const char* data = bytes.data();
-    qsizetype left = bytes.size();
-    while (left > 0) {
-        const ssize_t n = ::write(fd, data, static_cast<size_t>(left));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            if (n == 0)
-                errno = EIO;
-            return false;
-        }
-        data += n;
-        left -= n;
-    }
-    return true;
-}
-
-bool SameFile(const struct stat& a, const struct stat& b)
-{
-    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
-}
-
-// The start of every sibling name of the file, before its random part.
-QString SiblingPrefix(const QString& fileName)
-{
-    // Cut by whole characters until the name with its additions fits in a folder entry.
-    QString kept = fileName;
-    while (!kept.isEmpty() && QFile::encodeName(kept).size() + kSiblingExtra > NAME_MAX)
-        kept.chop(kept.size() >= 2 && kept.at(kept.size() - 1).isLowSurrogate() ? 2 : 1);
-    return u'.' + kept + u'.';
-}
-
-// Removes the siblings of the file left by writes that ended without finishing: a sibling whose
-// lock can be taken has no writer any more. Only the user's own regular files are touched.
-void RemoveEndedSiblings(const QString& folder, const QString& fileName)
-{
-    const QString prefix = SiblingPrefix(fileName);
-    const QRegularExpression random(u"^[0-9a-z]{1,13}$"_s);
-    // Compared by hand: the name may hold characters that a name filter takes for wildcards.
-    const QStringList names = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks);
-    for (const QString& name : names) {
-        if (!name.startsWith(prefix) || !name.endsWith(kSiblingSuffix) ||
-            !random.match(name.mid(prefix.size(), name.size() - prefix.size() - kSiblingSuffix.size())).hasMatch())
-            continue;
-        const QByteArray path = QFile::encodeName(folder + u'/' + name);
-        const int fd = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-        if (fd < 0)
-            continue;
-        struct stat held = {};
-        struct stat now = {};
-        // The name still leads to the file locked: a writer that renamed it away is not robbed.
-        if (::fstat(fd, &held) == 0 && S_ISREG(held.st_mode) && held.st_uid == ::geteuid() &&
-            ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::lstat(path.constData(), &now) == 0 && SameFile(held, now))
-            ::unlink(path.constData());
-        ::close(fd); // drops the lock
-    }
-}
-
-// A new file beside the target, made under a name no other writer picks and locked for as long
-// as it is open; -1 with errno set when none can be had.
-int CreateSibling(const QString& folder, const QString& fileName, QByteArray& siblingPath)
-{
-    for (int attempt = 0; attempt < kAttempts; ++attempt) {
-        siblingPath =
-            QFile::encodeName(folder + u'/' + OutputSiblingName(fileName, QRandomGenerator::system()->generate64()));
-        const int fd = ::open(siblingPath.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-        if (fd < 0) {
-            if (errno == EEXIST)
-                continue;
-            return -1;
-        }
-        struct stat made = {};
-        struct stat now = {};
-        int locked = ::flock(fd, LOCK_EX);
-        while (locked != 0 && errno == EINTR)
-            locked = ::flock(fd, LOCK_EX);
-        // A file system without locks still gets the file; one that another write removed as
-        // ended between its making and its locking is made again.
-        if (::fstat(fd, &made) == 0 && ::lstat(siblingPath.constData(), &now) == 0 && SameFile(made, now))
-            return fd;
-        ::close(fd);
-    }
-    errno = EEXIST;
-    return -1;
-}
 
 // Replaces the regular file at the path (or makes it) in one step; 0 or the error number.
 int WriteReplacing(const QString& path, QByteArrayView bytes)
 {
     const QFileInfo target(path);
     const QString folder = target.absolutePath();
-    RemoveEndedSiblings(folder, target.fileName());
+    RemoveEndedTemporaryFiles(folder);
     QByteArray sibling;
-    const int fd = CreateSibling(folder, target.fileName(), sibling);
+    const int fd = CreateTemporaryFile(folder, sibling);
     if (fd < 0)
         return errno;
     const QByteArray targetPath = QFile::encodeName(path);
@@ -161,11 +67,6 @@ int NamedDescriptor(const QString& path)
 }
 
 } // namespace
-
-QString OutputSiblingName(const QString& fileName, quint64 random)
-{
-    return SiblingPrefix(fileName) + QString::number(random, 36) + kSiblingSuffix;
-}
 
 int WriteOutputFile(const QString& path, QByteArrayView bytes)
 {

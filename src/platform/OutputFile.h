@@ -19,12 +19,9 @@ namespace zentri {
 // - A symbolic link: followed; the link stays, and what it leads to is written as above (a
 //   regular file is replaced beside itself). A link that leads nowhere is refused (ENOENT), and a
 //   folder gives EISDIR.
-// New files beside a regular file are locked while they are written; those left by writes that
-// ended without finishing (a killed program) are removed by the next write of that file.
+// New files beside a regular file are hidden temporary files (TemporaryFileName), locked while
+// they are written; those left in the folder by writes that ended without finishing (a killed
+// program) are removed by the next write of a file there.
 int WriteOutputFile(const QString& path, QByteArrayView bytes);
-
-// The name of the new file that a write of `fileName` makes beside it, with `random` in it; the
-// name fits in a folder whenever `fileName` does.
-QString OutputSiblingName(const QString& fileName, quint64 random);
 
 } // namespace zentri

@@ -72,19 +72,29 @@ std::pair<int, int> WidestPieceAndLine(const QString& text, const QFontMetrics& 
     return {widestPiece, widestLine};
 }
 
+// Puts the text in the box by `put`, with each piece too wide for the box's label of that name
+// shortened (FittingText), and gives that label with the text it shows. A box without such a
+// label gets the text only cut as every message is, and no label is given.
+std::pair<QLabel*, QString> PutFittingText(QMessageBox& box, const QString& labelName,
+                                           void (QMessageBox::*put)(const QString&), const QString& text)
+{
+    auto* label = box.findChild<QLabel*>(labelName);
+    if (!label) {
+        (box.*put)(ElidedMessage(text));
+        return {nullptr, QString()};
+    }
+    QString fitted = FittingText(text, QFontMetrics(label->font()), WidestAllowed(box));
+    (box.*put)(fitted);
+    return {label, std::move(fitted)};
+}
+
 // The message itself: Qt wraps a long one to a column of its own choosing, and the label grows
 // to fit its widest piece that Qt cannot break.
 void SetText(QMessageBox& box, const QString& text)
 {
-    auto* label = box.findChild<QLabel*>(u"qt_msgbox_label"_s);
-    if (!label) {
-        box.setText(ElidedMessage(text));
-        return;
-    }
-    const QFontMetrics metrics(label->font());
-    const QString fitted = FittingText(text, metrics, WidestAllowed(box));
-    box.setText(fitted);
-    label->setMinimumWidth(WidestPieceAndLine(fitted, metrics).first + 1);
+    const auto [label, fitted] = PutFittingText(box, u"qt_msgbox_label"_s, &QMessageBox::setText, text);
+    if (label)
+        label->setMinimumWidth(WidestPieceAndLine(fitted, QFontMetrics(label->font())).first + 1);
 }
 
 // The details under the message: which file, and why. Qt wraps them to the width the message
@@ -96,14 +106,11 @@ void SetDetails(QMessageBox& box, const QString& text)
     box.setInformativeText(text);
     if (text.isEmpty())
         return;
-    auto* label = box.findChild<QLabel*>(u"qt_msgbox_informativelabel"_s);
-    if (!label) {
-        box.setInformativeText(ElidedMessage(text));
+    const auto [label, details] =
+        PutFittingText(box, u"qt_msgbox_informativelabel"_s, &QMessageBox::setInformativeText, text);
+    if (!label)
         return;
-    }
     const QFontMetrics metrics(label->font());
-    const QString details = FittingText(text, metrics, WidestAllowed(box));
-    box.setInformativeText(details);
     const auto [widestPiece, widestLine] = WidestPieceAndLine(details, metrics);
     const int width = std::max(std::min(widestLine, metrics.averageCharWidth() * 60), widestPiece);
     label->setMinimumWidth(std::min(width, WidestAllowed(box)) + 1);

@@ -7,7 +7,6 @@
 #include "files/RepositoryFileWriter.h"
 #include "files/RepositorySource.h"
 #include "platform/FolderLock.h"
-#include "platform/OutputFile.h"
 #include "support/TestRegistry.h"
 
 #include <QDir>
@@ -105,7 +104,7 @@ QString TestDevice(const QString& folder, const QString& name, unsigned int mino
 // The new files that output writes leave beside their target while they run.
 QStringList OutputSiblings(const QString& folder)
 {
-    return Files(folder).filter(QRegularExpression(u"^\\..*\\.[0-9a-z]+\\.new$"_s));
+    return Files(folder).filter(QRegularExpression(u"^\\.zentri-[0-9a-z]{12}\\.tmp$"_s));
 }
 
 // The entries of a package as the archive holds them: name and bytes, in archive order.
@@ -519,8 +518,8 @@ private slots:
 
         const QString out = m_folder + u"out/"_s;
         QVERIFY(QDir().mkpath(out));
-        const QString endedWrite = OutputSiblingName(u"p.json"_s, 1);
-        const QString runningWrite = OutputSiblingName(u"p.json"_s, 2);
+        const QString endedWrite = u".zentri-000000000001.tmp"_s;
+        const QString runningWrite = u".zentri-000000000002.tmp"_s;
         PutBytes(out + endedWrite, "{");
         PutBytes(out + runningWrite, "{");
         PutBytes(out + u".p.json.3.tmp"_s, "not ours");

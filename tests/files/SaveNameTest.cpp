@@ -5,7 +5,7 @@
 #include "base/Error.h"
 #include "files/PackageLimits.h"
 #include "files/PluginDescriptor.h"
-#include "files/WholeFile.h"
+#include "platform/TemporaryFile.h"
 #include "support/TestRegistry.h"
 
 #include <QFileInfo>

@@ -22,7 +22,7 @@ class OutputFileTest : public QObject
 
 private slots:
     // A name that fits in a folder entry is written, whatever its length and characters: the
-    // new file beside it is cut to fit, by whole characters.
+    // new file beside it has a short name of its own.
     void longNames_data()
     {
         QTest::addColumn<QString>("name");
@@ -37,9 +37,6 @@ private slots:
     {
         QFETCH(QString, name);
         QVERIFY(QFile::encodeName(name).size() <= NAME_MAX);
-        const QString sibling = OutputSiblingName(name, ~quint64(0));
-        QVERIFY(QFile::encodeName(sibling).size() <= NAME_MAX);
-        QCOMPARE(QString::fromUtf8(sibling.toUtf8()), sibling); // no half character
         QTemporaryDir dir;
         const QString path = dir.filePath(name);
         QFile old(path);
