@@ -14,7 +14,6 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
@@ -151,6 +150,10 @@ void TForm1::WireHandlers()
     Wire(KeyType, &QComboBox::activated, &TForm1::RepUIDChange);
     Wire(KeyView, &QComboBox::activated, &TForm1::KeyViewChange);
     Wire(RepoList, &TListBox::UserSelected, &TForm1::RepoListClick);
+    Wire(ComboListNames, &TListBox::UserSelected, &TForm1::ComboListNamesClick);
+    Wire(ComboListValues, &TListBox::UserSelected, &TForm1::ComboListValuesClick);
+    // A label and its value share a row, so the two lists always show the same rows.
+    TListBox::ScrollTogether(ComboListNames, ComboListValues);
 
     Wire(Button4, &QPushButton::clicked, &TForm1::Button4Click);
     Wire(Button6, &QPushButton::clicked, &TForm1::Button6Click);
@@ -200,10 +203,6 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event)
         break;
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonRelease:
-        // The choice lists keep their line as one-line list boxes do: a Ctrl+click would take the
-        // selection away only after the release, past the rule that keeps the two lists in step.
-        if (watched == m_namesViewport || watched == m_valuesViewport)
-            static_cast<QMouseEvent*>(event)->setModifiers(Qt::NoModifier);
         if (watched == m_namesViewport)
             RunGuarded([this] { ComboListNamesMouseDown(); });
         else if (watched == m_valuesViewport)

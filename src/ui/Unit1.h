@@ -99,7 +99,8 @@ public:
     void SpinButton1DownClick();
     // Typing into «Текст» or «Знач.» of the choice group: turns the choice signal on.
     void NewComboNameChange();
-    // «Добавить» in the choice group: appends the typed choice to both choice lists.
+    // «Добавить» in the choice group: appends the typed choice to both choice lists, refusing
+    // one more than an entry can hold.
     void Button1Click();
     // «Сохранить» in the choice group: replaces the selected choice with the typed one.
     void Button7Click();
@@ -113,6 +114,10 @@ public:
     void ComboListValuesKeyDown();
     // A mouse button in the choice values: the same as a key there.
     void ComboListValuesMouseDown();
+    // A line of the choice labels selected by the user, by any key, click or drag: the same rule.
+    void ComboListNamesClick();
+    // A line of the choice values selected by the user: the same rule from the values.
+    void ComboListValuesClick();
     // «Сохранить» of the plugin, or Ctrl+S: saves the header and the tweak list as the package.
     void Button11Click();
     // «Открыть», or Ctrl+O: opens a package, asking for it when the button sent it (start-up passes none).

@@ -178,10 +178,10 @@ private slots:
         QCOMPARE(form.ComboListNames->SelectedLine(), 0);
         QCOMPARE(form.ComboListValues->SelectedLine(), 0);
         QCOMPARE(form.ComboNum->text(), u"3"_s);
-        QCOMPARE(form.NewComboName->text(), QString());
-        QCOMPARE(form.NewComboValue->text(), u"9"_s);
+        QCOMPARE(form.NewComboName->text(), u"Нет"_s);
+        QCOMPARE(form.NewComboValue->text(), u"0"_s);
         QCOMPARE(EntrySignal(form), u"on"_s);
-        QCOMPARE(ChoiceSignal(form), u"on"_s); // the label field was emptied
+        QCOMPARE(ChoiceSignal(form), u"on"_s); // the fields took the first choice
 
         QTest::keyClick(form.RepoList, Qt::Key_Down);
         QCOMPARE(form.TweakName->text(), u"slider"_s);
