@@ -77,7 +77,8 @@ public:
     void RepUIDChange();
     // A character typed into either description: Enter is swallowed, as each is one paragraph.
     void TweakDescrKeyPress(QObject* sender, QChar& key);
-    // A character typed after «Уид плагина: 0хfac»: only hexadecimal digits, at most five.
+    // A character typed after «Уид плагина: 0хfac»: only hexadecimal digits, at most five once it
+    // has replaced the selected ones.
     void SetUIDKeyPress(QChar& key);
     // «Вид значения:» picked: shows that kind's fields, sets «Использовать комбо» and the value type.
     void KeyViewChange();
@@ -288,8 +289,11 @@ private:
     template <typename Field> void WireTextChange(Field* field, Handler handler);
     void RunTextHandler(const QObject* field);
     // Hands a typed character of a description or the plugin UID to its key press handler;
-    // true when the handler swallowed it.
+    // true when the handler swallowed it. Editing keys (Ctrl+C, Ctrl+V, Shift+Insert, …) are
+    // no typed characters and reach the field.
     bool FilterTypedCharacter(QObject* watched, QKeyEvent* event);
+    // Keeps what a paste or a drop brings into the plugin UID field to what typing could give it.
+    void LimitPluginUidEdits();
 
     // The entry signal (Button6 green, Button4 red) and the choice signal (Button7 green,
     // Button1 red): bold coloured captions while the fields hold changes not yet added or saved.
