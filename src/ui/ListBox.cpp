@@ -1,8 +1,10 @@
-// The list box's fixed line height, user selection signal and the tweak list mirror.
+// The list box's fixed line height, its user selection signal and one-line rule, two list boxes
+// scrolled together, and the tweak list mirror.
 #include "ListBox.h"
 
-#include <QKeyEvent>
 #include <QMouseEvent>
+#include <QScopedValueRollback>
+#include <QScrollBar>
 #include <QStyledItemDelegate>
 
 namespace zentri {
@@ -23,6 +25,56 @@ private:
     int m_height;
 };
 
+// Keeps two vertical scroll bars on one value: the rows the user or the view last scrolled to,
+// as far as each bar's range reaches.
+class SharedRows : public QObject
+{
+public:
+    SharedRows(QScrollBar* first, QScrollBar* second) : QObject(first)
+    {
+        Follow(first, second);
+        Follow(second, first);
+    }
+
+private:
+    void Follow(QScrollBar* bar, QScrollBar* other)
+    {
+        connect(bar, &QScrollBar::valueChanged, this, [this, other](int value) {
+            // The other bar, told the value, must not answer with a value its shorter range cut.
+            if (m_following)
+                return;
+            m_rows = value;
+            const QScopedValueRollback following(m_following, true);
+            other->setValue(value);
+        });
+        // A list that gained or lost lines goes back to the shared rows, as far as it can.
+        connect(bar, &QScrollBar::rangeChanged, this, [this, bar] { bar->setValue(m_rows); });
+    }
+
+    int m_rows = 0;
+    bool m_following = false;
+};
+
+bool IsUserInput(QEvent::Type type)
+{
+    switch (type) {
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::InputMethod:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove: return true;
+    default: return false;
+    }
+}
+
+bool IsButtonEvent(QEvent::Type type)
+{
+    return type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease ||
+           type == QEvent::MouseButtonDblClick;
+}
+
 } // namespace
 
 TListBox::TListBox(int lineHeight, QWidget* parent) : QListWidget(parent)
@@ -34,8 +86,8 @@ TListBox::TListBox(int lineHeight, QWidget* parent) : QListWidget(parent)
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     // A line too long for the box is clipped at its edge, without an ellipsis.
     setTextElideMode(Qt::ElideNone);
-    // A click on a line selects it; clicking the selected line again is a selection too.
-    connect(this, &QListWidget::itemClicked, this, &TListBox::UserSelected);
+    // Clicking the selected line again is a selection too; RunAsUserInput tells of it.
+    connect(this, &QListWidget::itemClicked, this, [this] { m_clickedSelected = true; });
 }
 
 int TListBox::SelectedLine() const
@@ -54,12 +106,72 @@ void TListBox::SelectLine(int line)
     setCurrentRow(line, QItemSelectionModel::ClearAndSelect);
 }
 
-void TListBox::keyPressEvent(QKeyEvent* event)
+void TListBox::ScrollTogether(TListBox* first, TListBox* second)
 {
+    new SharedRows(first->verticalScrollBar(), second->verticalScrollBar());
+}
+
+bool TListBox::event(QEvent* event)
+{
+    if (IsUserInput(event->type()))
+        return RunAsUserInput(event, &TListBox::HandleEvent);
+    return QListWidget::event(event);
+}
+
+bool TListBox::viewportEvent(QEvent* event)
+{
+    // Only the left button selects: the right and the middle button leave the line, and what the
+    // program loaded from it, as they are.
+    if (IsButtonEvent(event->type()) && static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton) {
+        event->accept();
+        return true;
+    }
+    if (IsUserInput(event->type()))
+        return RunAsUserInput(event, &TListBox::HandleViewportEvent);
+    return QListWidget::viewportEvent(event);
+}
+
+bool TListBox::RunAsUserInput(QEvent* event, bool (TListBox::*handle)(QEvent*))
+{
+    // A drag's scrolling sends the viewport moves of its own from within another event.
+    if (m_inputDepth > 0)
+        return (this->*handle)(event);
+    if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)
+        m_gestureSelected = false;
+    m_clickedSelected = false;
     const int before = SelectedLine();
-    QListWidget::keyPressEvent(event);
-    if (SelectedLine() != before)
+    ++m_inputDepth;
+    const bool handled = (this->*handle)(event);
+    --m_inputDepth;
+    const int after = KeepOneLine(before);
+    // A click that ends on the line its own press selected tells of it once, not twice.
+    const bool clickedAgain = m_clickedSelected && !m_gestureSelected && after >= 0;
+    m_clickedSelected = false;
+    if (after != before)
+        m_gestureSelected = true;
+    if (after != before || clickedAgain)
         emit UserSelected();
+    return handled;
+}
+
+// The view lets Ctrl+click and Ctrl+Space take the highlight away, and a Space on a current line
+// that is not the highlighted one highlight a second line; the user never gets either here. The
+// current line (the one the next arrow key starts from) is always the highlighted one.
+int TListBox::KeepOneLine(int before)
+{
+    const QList<QListWidgetItem*> selected = selectedItems();
+    int line = before;
+    for (const QListWidgetItem* item : selected) {
+        if (row(item) != before)
+            line = row(item);
+    }
+    if (selected.size() > 1 && currentItem() && currentItem()->isSelected())
+        line = currentRow();
+    if (line >= count())
+        line = -1;
+    if (line >= 0 && (selected.size() != 1 || currentRow() != line))
+        SelectLine(line);
+    return line;
 }
 
 bool TListBox::OnEmptySpace(const QMouseEvent* event) const

@@ -15,7 +15,6 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
@@ -153,6 +152,11 @@ void TForm1::WireHandlers()
     Wire(KeyType, &QComboBox::activated, &TForm1::RepUIDChange);
     Wire(KeyView, &QComboBox::activated, &TForm1::KeyViewChange);
     Wire(RepoList, &TListBox::UserSelected, &TForm1::RepoListClick);
+    Wire(ComboListNames, &TListBox::UserSelected, &TForm1::ComboListNamesClick);
+    Wire(ComboListValues, &TListBox::UserSelected, &TForm1::ComboListValuesClick);
+    // A label and its value share a row, so the two lists always show the same rows.
+    TListBox::ScrollTogether(ComboListNames, ComboListValues);
+    LimitPluginUidEdits();
 
     Wire(Button4, &QPushButton::clicked, &TForm1::Button4Click);
     Wire(Button6, &QPushButton::clicked, &TForm1::Button6Click);
@@ -202,10 +206,6 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event)
         break;
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonRelease:
-        // The choice lists keep their line as one-line list boxes do: a Ctrl+click would take the
-        // selection away only after the release, past the rule that keeps the two lists in step.
-        if (watched == m_namesViewport || watched == m_valuesViewport)
-            static_cast<QMouseEvent*>(event)->setModifiers(Qt::NoModifier);
         if (watched == m_namesViewport)
             RunGuarded([this] { ComboListNamesMouseDown(); });
         else if (watched == m_valuesViewport)
@@ -229,13 +229,21 @@ bool TForm1::FilterTypedCharacter(QObject* watched, QKeyEvent* event)
     const bool description = watched == TweakDescr || watched == SetDescr;
     if (!description && watched != SetUID)
         return false;
-    // Tab moves the focus and Delete edits in place; neither is a typed character.
+    // Enter is a line break whatever else is held, and whatever text it carries.
     const int key = event->key();
-    if (event->text().isEmpty() || key == Qt::Key_Tab || key == Qt::Key_Backtab || key == Qt::Key_Delete)
+    const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
+    const QString text = enter ? QString(QChar(u'\r')) : event->text();
+    // Tab moves the focus and Delete edits in place; neither is a typed character. Nor are the
+    // editing keys held with Ctrl (select all, copy, cut, paste, undo, redo, delete a word),
+    // whose text is a control character or a plain letter: the field never types them.
+    const Qt::KeyboardModifiers held = event->modifiers() & ~Qt::KeypadModifier;
+    const bool editingKey = held == Qt::ControlModifier || held == (Qt::ControlModifier | Qt::ShiftModifier);
+    if (text.isEmpty() || key == Qt::Key_Tab || key == Qt::Key_Backtab || key == Qt::Key_Delete ||
+        (editingKey && !enter))
         return false;
     // A handler lets a character through or swallows it by setting it to the null character;
     // a handler that fails swallows it too.
-    for (const QChar typed : event->text()) {
+    for (const QChar typed : text) {
         QChar character = typed;
         bool handled = false;
         RunGuarded([&] {

@@ -84,7 +84,8 @@ public:
     void RepUIDChange();
     // A character typed into either description: Enter is swallowed, as each is one paragraph.
     void TweakDescrKeyPress(QObject* sender, QChar& key);
-    // A character typed after «Уид плагина: 0хfac»: only hexadecimal digits, at most five.
+    // A character typed after «Уид плагина: 0хfac»: only hexadecimal digits, at most five once it
+    // has replaced the selected ones.
     void SetUIDKeyPress(QChar& key);
     // «Вид значения:» picked: shows that kind's fields, sets «Использовать комбо» and the value type.
     void KeyViewChange();
@@ -106,7 +107,8 @@ public:
     void SpinButton1DownClick();
     // Typing into «Текст» or «Знач.» of the choice group: turns the choice signal on.
     void NewComboNameChange();
-    // «Добавить» in the choice group: appends the typed choice to both choice lists.
+    // «Добавить» in the choice group: appends the typed choice to both choice lists, refusing
+    // one more than an entry can hold.
     void Button1Click();
     // «Сохранить» in the choice group: replaces the selected choice with the typed one.
     void Button7Click();
@@ -120,6 +122,10 @@ public:
     void ComboListValuesKeyDown();
     // A mouse button in the choice values: the same as a key there.
     void ComboListValuesMouseDown();
+    // A line of the choice labels selected by the user, by any key, click or drag: the same rule.
+    void ComboListNamesClick();
+    // A line of the choice values selected by the user: the same rule from the values.
+    void ComboListValuesClick();
     // «Сохранить» of the plugin, or Ctrl+S: saves the header and the tweak list as the package.
     void Button11Click();
     // «Открыть», or Ctrl+O: opens a package, asking for it when the button sent it (start-up passes none).
@@ -292,8 +298,11 @@ private:
     template <typename Field> void WireTextChange(Field* field, Handler handler);
     void RunTextHandler(const QObject* field);
     // Hands a typed character of a description or the plugin UID to its key press handler;
-    // true when the handler swallowed it.
+    // true when the handler swallowed it. Editing keys (Ctrl+C, Ctrl+V, Shift+Insert, …) are
+    // no typed characters and reach the field.
     bool FilterTypedCharacter(QObject* watched, QKeyEvent* event);
+    // Keeps what a paste or a drop brings into the plugin UID field to what typing could give it.
+    void LimitPluginUidEdits();
 
     // The entry signal (Button6 green, Button4 red) and the choice signal (Button7 green,
     // Button1 red): bold coloured captions while the fields hold changes not yet added or saved.

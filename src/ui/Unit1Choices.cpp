@@ -55,6 +55,11 @@ void DeleteLine(TListBox* list, int line)
 
 void TForm1::Button1Click()
 {
+    // One more than an entry can hold would only be refused when the package is saved.
+    if (ComboListNames->count() >= kMaxChoices)
+        throw Error(u"Вариант не добавлен: вариантов выбора было бы %1, а их может быть не больше %2."_s
+                        .arg(ComboListNames->count() + 1)
+                        .arg(kMaxChoices));
     AppendAndSelect(ComboListNames, NewComboName->text());
     AppendAndSelect(ComboListValues, NewComboValue->text());
     SetComboNum(QString::number(ComboListValues->count()));
@@ -84,6 +89,8 @@ void TForm1::Button2Click()
     const int line = ComboListNames->SelectedLine();
     DeleteLine(ComboListNames, line);
     DeleteLine(ComboListValues, line);
+    // The choice now selected is the one the group's «Сохранить» would replace: the fields show it.
+    FollowChoiceSelection(ComboListNames, ComboListValues);
     SetComboNum(QString::number(ComboListValues->count()));
     RunRangeRule();
     RepUIDChange();
@@ -115,6 +122,16 @@ void TForm1::ComboListValuesKeyDown()
 }
 
 void TForm1::ComboListValuesMouseDown()
+{
+    FollowChoiceSelection(ComboListValues, ComboListNames);
+}
+
+void TForm1::ComboListNamesClick()
+{
+    FollowChoiceSelection(ComboListNames, ComboListValues);
+}
+
+void TForm1::ComboListValuesClick()
 {
     FollowChoiceSelection(ComboListValues, ComboListNames);
 }

@@ -130,8 +130,10 @@ void TForm1::LoadEntry(const TRepo& entry)
         ComboListNames->addItem(entry.iComboElements[j].iDescription);
         ComboListValues->addItem(entry.iComboElements[j].iValue);
     }
+    // The first choice is selected and in the fields, so the group's «Сохранить» replaces it with
+    // what the fields show.
     ComboListNames->SelectLine(0);
-    ComboListValues->SelectLine(0);
+    FollowChoiceSelection(ComboListNames, ComboListValues);
     SetComboNum(entry.iNumOfCombo);
 }
 

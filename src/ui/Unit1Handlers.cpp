@@ -5,6 +5,7 @@
 
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpressionValidator>
 
 using namespace Qt::StringLiterals;
 
@@ -80,11 +81,22 @@ void TForm1::TweakDescrKeyPress(QObject* /*sender*/, QChar& key)
         key = QChar();
 }
 
+void TForm1::LimitPluginUidEdits()
+{
+    // A paste or a drop is refused whole when the field would then hold anything but up to five
+    // hexadecimal digits, as each character typing would have refused. A UID a package brought
+    // in is the program's text, not an edit, and stays as it came.
+    const QRegularExpression digits(u"[0-9A-Fa-f]{0,%1}"_s.arg(kPluginUidDigits));
+    SetUID->setValidator(new QRegularExpressionValidator(digits, SetUID));
+}
+
 void TForm1::SetUIDKeyPress(QChar& key)
 {
     if (key == QChar(kBackspace))
         return;
-    if (SetUID->text().size() >= kPluginUidDigits || !IsHexDigit(key))
+    // A digit typed over selected digits replaces them, so a full field takes it.
+    const qsizetype kept = SetUID->text().size() - SetUID->selectedText().size();
+    if (kept >= kPluginUidDigits || !IsHexDigit(key))
         key = QChar();
 }
 

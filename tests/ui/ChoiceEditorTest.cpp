@@ -1,6 +1,6 @@
 // The choice group: the range rule that follows the choices for the plain and the bitmask kind,
-// the value that counts up, deleting and replacing the selected choice, and the two lists kept on
-// one line.
+// the value that counts up, deleting and replacing the selected choice, the choice a load selects,
+// the most choices an entry holds, and the two lists kept on one line.
 #include "EditorDriver.h"
 #include "WindowFixture.h"
 #include "support/TestRegistry.h"
@@ -20,12 +20,6 @@ void UseChoices(TForm1& form, int kind)
         Click(form.isCombo);
     else
         Pick(form.KeyView, kind);
-}
-
-// Ctrl+Space on the selected line takes the selection away, as the user can.
-void Deselect(TListBox* list)
-{
-    QTest::keyClick(list, Qt::Key_Space, Qt::ControlModifier);
 }
 
 QStringList Numbered(int count)
@@ -70,7 +64,7 @@ private slots:
         QTest::newRow("bitmask, 30") << 3 << Numbered(30) << 0 << u"0"_s << u"1073741824"_s << noError;
         QTest::newRow("bitmask, 31") << 3 << Numbered(31) << 0 << u"0"_s << u"0x7fffffff"_s << noError;
         QTest::newRow("bitmask, 40") << 3 << Numbered(40) << 0 << u"0"_s << u"0x7fffffff"_s << noError;
-        QTest::newRow("bitmask, 64") << 3 << Numbered(64) << 0 << u"0"_s << u"0x7fffffff"_s << noError;
+        QTest::newRow("bitmask, 45, the most") << 3 << Numbered(45) << 0 << u"0"_s << u"0x7fffffff"_s << noError;
         QTest::newRow("bitmask, words") << 3 << QStringList{u"x"_s} << 0 << u"0"_s << u"2"_s << noError;
     }
 
@@ -142,19 +136,24 @@ private slots:
     }
 
     // Deleting selects the choice that took the deleted one's place, or the new last one, in both
-    // lists; with none selected nothing is deleted, yet the range rule runs.
+    // lists, and puts it into the fields, so the group's «Сохранить» replaces what they show; the
+    // last choice deleted leaves none selected and the fields as they were.
     void deleteChoice_data()
     {
-        QTest::addColumn<int>("selected"); // -1: none
+        QTest::addColumn<QStringList>("start");
+        QTest::addColumn<int>("selected");
         QTest::addColumn<QStringList>("left");
         QTest::addColumn<int>("after");
-        QTest::newRow("middle") << 2 << QStringList{u"10"_s, u"20"_s, u"40"_s, u"50"_s} << 2;
-        QTest::newRow("last") << 4 << QStringList{u"10"_s, u"20"_s, u"30"_s, u"40"_s} << 3;
-        QTest::newRow("none") << -1 << QStringList{u"10"_s, u"20"_s, u"30"_s, u"40"_s, u"50"_s} << -1;
+        const QStringList five{u"10"_s, u"20"_s, u"30"_s, u"40"_s, u"50"_s};
+        QTest::newRow("middle") << five << 2 << QStringList{u"10"_s, u"20"_s, u"40"_s, u"50"_s} << 2;
+        QTest::newRow("last") << five << 4 << QStringList{u"10"_s, u"20"_s, u"30"_s, u"40"_s} << 3;
+        QTest::newRow("first") << five << 0 << QStringList{u"20"_s, u"30"_s, u"40"_s, u"50"_s} << 0;
+        QTest::newRow("the only one") << QStringList{u"10"_s} << 0 << QStringList() << -1;
     }
 
     void deleteChoice()
     {
+        QFETCH(QStringList, start);
         QFETCH(int, selected);
         QFETCH(QStringList, left);
         QFETCH(int, after);
@@ -162,12 +161,9 @@ private slots:
         TForm1& form = *window.form;
         QVERIFY(Shown(form));
         UseChoices(form, 0);
-        for (const QString& value : {u"10"_s, u"20"_s, u"30"_s, u"40"_s, u"50"_s})
+        for (const QString& value : start)
             AddChoice(form, u"n"_s + value, value);
-        if (selected >= 0)
-            ClickLine(form.ComboListValues, selected);
-        else
-            Deselect(form.ComboListNames);
+        ClickLine(form.ComboListValues, selected);
         QCOMPARE(form.ComboListNames->SelectedLine(), selected);
         Type(form.NewComboName, u"typed"_s);
         Type(form.MaxValue, u"999"_s);
@@ -181,49 +177,148 @@ private slots:
         QCOMPARE(form.ComboListNames->SelectedLine(), after);
         QCOMPARE(form.ComboListValues->SelectedLine(), after);
         QCOMPARE(form.ComboNum->text(), QString::number(left.size()));
-        QCOMPARE(form.MaxValue->text(), left.last());
-        QCOMPARE(form.NewComboName->text(), u"typed"_s);
+        QCOMPARE(form.MaxValue->text(), left.isEmpty() ? u"-100"_s : left.last());
+        QCOMPARE(form.NewComboName->text(), after >= 0 ? labels[after] : u"typed"_s);
+        QCOMPARE(form.NewComboValue->text(), after >= 0 ? left[after] : start[selected]);
         QCOMPARE(ChoiceSignal(form), u"on"_s);
+
+        SaveChoice(form);
+        QCOMPARE(Lines(form.ComboListNames), labels);
+        QCOMPARE(Lines(form.ComboListValues), left);
     }
 
-    // Replacing overwrites the selected pair and keeps it selected; with none selected only the
-    // range rule runs. Either way the choice signal goes off.
-    void replaceChoice_data()
-    {
-        QTest::addColumn<int>("selected");
-        QTest::addColumn<QStringList>("labels");
-        QTest::addColumn<QStringList>("values");
-        QTest::newRow("selected") << 1 << QStringList{u"a"_s, u"new"_s} << QStringList{u"1"_s, u"-7"_s};
-        QTest::newRow("none") << -1 << QStringList{u"a"_s, u"b"_s} << QStringList{u"1"_s, u"2"_s};
-    }
-
+    // Replacing overwrites the selected pair and keeps it selected; the choice signal goes off.
     void replaceChoice()
     {
-        QFETCH(int, selected);
-        QFETCH(QStringList, labels);
-        QFETCH(QStringList, values);
         WindowFixture window;
         TForm1& form = *window.form;
         QVERIFY(Shown(form));
         UseChoices(form, 0);
         AddChoice(form, u"a"_s, u"1"_s);
         AddChoice(form, u"b"_s, u"2"_s);
-        if (selected >= 0)
-            ClickLine(form.ComboListNames, selected);
-        else
-            Deselect(form.ComboListNames);
+        ClickLine(form.ComboListNames, 1);
         Type(form.NewComboName, u"new"_s);
         Type(form.NewComboValue, u"-7"_s);
         QCOMPARE(ChoiceSignal(form), u"on"_s);
-        QCOMPARE(form.ComboListValues->SelectedLine(), selected);
+        QCOMPARE(form.ComboListValues->SelectedLine(), 1);
 
         SaveChoice(form);
-        QCOMPARE(Lines(form.ComboListNames), labels);
-        QCOMPARE(Lines(form.ComboListValues), values);
+        QCOMPARE(Lines(form.ComboListNames), (QStringList{u"a"_s, u"new"_s}));
+        QCOMPARE(Lines(form.ComboListValues), (QStringList{u"1"_s, u"-7"_s}));
+        QCOMPARE(form.ComboListNames->SelectedLine(), 1);
+        QCOMPARE(form.ComboListValues->SelectedLine(), 1);
+        QCOMPARE(form.MinValue->text(), u"-7"_s);
+        QCOMPARE(ChoiceSignal(form), u"off"_s);
+    }
+
+    // An entry loaded with its choices has the first one selected in both lists and in the
+    // fields: the group's «Сохранить» right after the load changes nothing. Without choices the
+    // label field is emptied and nothing is selected.
+    void loadSelectsTheFirstChoice_data()
+    {
+        QTest::addColumn<QStringList>("labels");
+        QTest::addColumn<QStringList>("values");
+        QTest::newRow("three") << QStringList{u"Нет"_s, u"Да"_s, u"Иногда"_s} << QStringList{u"0"_s, u"1"_s, u"2"_s};
+        QTest::newRow("one, empty label") << QStringList{QString()} << QStringList{u"5"_s};
+        QTest::newRow("none") << QStringList() << QStringList();
+    }
+
+    void loadSelectsTheFirstChoice()
+    {
+        QFETCH(QStringList, labels);
+        QFETCH(QStringList, values);
+        WindowFixture window;
+        TForm1& form = *window.form;
+        QVERIFY(Shown(form));
+        TRepo entry{u"e"_s, u"d"_s, u"0x1"_s, u"1"_s, u"255"_s, u"1"_s, u"0"_s, u"9"_s, u"0"_s, {}};
+        for (qsizetype i = 0; i < labels.size(); ++i)
+            entry.iComboElements.append({labels[i], values[i]});
+        entry.iNumOfCombo = QString::number(labels.size());
+        form.Repos.Append(entry);
+        UseChoices(form, 0);
+        Type(form.NewComboName, u"typed"_s);
+        Type(form.NewComboValue, u"77"_s);
+
+        ClickLine(form.RepoList, 0);
+        const int selected = labels.isEmpty() ? -1 : 0;
         QCOMPARE(form.ComboListNames->SelectedLine(), selected);
         QCOMPARE(form.ComboListValues->SelectedLine(), selected);
-        QCOMPARE(form.MinValue->text(), selected >= 0 ? u"-7"_s : u"1"_s);
-        QCOMPARE(ChoiceSignal(form), u"off"_s);
+        QCOMPARE(form.NewComboName->text(), labels.value(0));
+        QCOMPARE(form.NewComboValue->text(), labels.isEmpty() ? u"77"_s : values[0]);
+
+        if (!labels.isEmpty()) {
+            SaveChoice(form);
+            QCOMPARE(Lines(form.ComboListNames), labels);
+            QCOMPARE(Lines(form.ComboListValues), values);
+            SaveEntry(form);
+            QCOMPARE(form.Repos.At(0).iComboElements, entry.iComboElements);
+        }
+        QCOMPARE(window.prompts.errors, QStringList());
+    }
+
+    // «Добавить» refuses a choice past the most one entry holds, with the save's reason, and
+    // changes nothing: the lists, the counter, the fields and the signals stay.
+    void choiceLimit_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("loaded"); // choices of a loaded entry; the rest are added
+        QTest::addColumn<int>("added");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("plain, 45th") << 0 << 0 << 44 << false;
+        QTest::newRow("plain, 46th") << 0 << 0 << 45 << true;
+        QTest::newRow("bitmask, 46th") << 3 << 0 << 45 << true;
+        QTest::newRow("loaded 45, one more") << 0 << 45 << 0 << true;
+        QTest::newRow("loaded 44, one more") << 0 << 44 << 0 << false;
+    }
+
+    void choiceLimit()
+    {
+        QFETCH(int, kind);
+        QFETCH(int, loaded);
+        QFETCH(int, added);
+        QFETCH(bool, refused);
+        WindowFixture window;
+        TForm1& form = *window.form;
+        QVERIFY(Shown(form));
+        UseChoices(form, kind);
+        if (loaded > 0) {
+            TRepo entry{u"e"_s, u"d"_s, u"0x1"_s, u"1"_s, u"255"_s, u"1"_s, u"0"_s, u"9"_s, u"0"_s, {}};
+            for (int i = 0; i < loaded; ++i)
+                entry.iComboElements.append({u"c"_s, QString::number(i)});
+            entry.iNumOfCombo = QString::number(loaded);
+            form.Repos.Append(entry);
+            ClickLine(form.RepoList, 0);
+        }
+        for (int i = 0; i < added; ++i)
+            AddChoice(form, u"c"_s, QString::number(i));
+        const int before = form.ComboListNames->count();
+        const QStringList labels = Lines(form.ComboListNames);
+        const QString min = form.MinValue->text();
+        const QString max = form.MaxValue->text();
+        Click(form.CheckBox2);
+        Type(form.NewComboName, u"extra"_s);
+        Type(form.NewComboValue, u"100"_s);
+
+        AddChoice(form);
+        if (refused) {
+            QCOMPARE(window.prompts.errors,
+                     QStringList{u"Вариант не добавлен: вариантов выбора было бы 46, а их может быть не больше 45."_s});
+            QCOMPARE(Lines(form.ComboListNames), labels);
+            QCOMPARE(form.ComboListValues->count(), before);
+            QCOMPARE(form.ComboNum->text(), QString::number(before));
+            QCOMPARE(form.ComboListNames->SelectedLine(), form.ComboListValues->SelectedLine());
+            QCOMPARE(form.NewComboName->text(), u"extra"_s);
+            QCOMPARE(form.NewComboValue->text(), u"100"_s); // not counted up
+            QCOMPARE(form.MinValue->text(), min);
+            QCOMPARE(form.MaxValue->text(), max);
+            QCOMPARE(ChoiceSignal(form), u"on"_s);
+        } else {
+            QCOMPARE(window.prompts.errors, QStringList());
+            QCOMPARE(form.ComboListNames->count(), 45);
+            QCOMPARE(form.ComboListValues->count(), 45);
+            QCOMPARE(form.ComboNum->text(), u"45"_s);
+            QCOMPARE(Lines(form.ComboListNames).last(), u"extra"_s);
+        }
     }
 
     // A click or a key in either list puts the other on the same line and the pair into the edit
@@ -259,15 +354,6 @@ private slots:
         QCOMPARE(form.ComboListNames->SelectedLine(), 0);
         QCOMPARE(form.NewComboValue->text(), u"4"_s);
 
-        // Ctrl+click keeps the line, so the lists never part; Ctrl+Space empties both selections.
-        const QRect first = form.ComboListNames->visualItemRect(form.ComboListNames->item(0));
-        QTest::mouseClick(form.ComboListNames->viewport(), Qt::LeftButton, Qt::ControlModifier, first.center());
-        QCOMPARE(form.ComboListNames->SelectedLine(), 0);
-        QCOMPARE(form.ComboListValues->SelectedLine(), 0);
-        Deselect(form.ComboListValues);
-        QCOMPARE(form.ComboListValues->SelectedLine(), -1);
-        QCOMPARE(form.ComboListNames->SelectedLine(), -1);
-        QCOMPARE(form.NewComboName->text(), u"Один"_s);
         QVERIFY(window.prompts.errors.isEmpty());
     }
 

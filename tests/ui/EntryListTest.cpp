@@ -1,11 +1,14 @@
 // The entry editor over the tweak list: deleting and the editor clearing it runs, loading an entry
 // by its line (and what a stored field that does not convert leaves), moving entries, and the
-// filters on the separator, the descriptions and the plugin UID.
+// filters on the separator, the descriptions and the plugin UID, which leave the editing keys alone.
 #include "EditorDriver.h"
 #include "WindowFixture.h"
 #include "support/TestRegistry.h"
 
+#include <QClipboard>
 #include <QGroupBox>
+#include <QGuiApplication>
+#include <QKeySequence>
 #include <QLabel>
 
 using namespace Qt::StringLiterals;
@@ -178,10 +181,10 @@ private slots:
         QCOMPARE(form.ComboListNames->SelectedLine(), 0);
         QCOMPARE(form.ComboListValues->SelectedLine(), 0);
         QCOMPARE(form.ComboNum->text(), u"3"_s);
-        QCOMPARE(form.NewComboName->text(), QString());
-        QCOMPARE(form.NewComboValue->text(), u"9"_s);
+        QCOMPARE(form.NewComboName->text(), u"Нет"_s);
+        QCOMPARE(form.NewComboValue->text(), u"0"_s);
         QCOMPARE(EntrySignal(form), u"on"_s);
-        QCOMPARE(ChoiceSignal(form), u"on"_s); // the label field was emptied
+        QCOMPARE(ChoiceSignal(form), u"on"_s); // the fields took the first choice
 
         QTest::keyClick(form.RepoList, Qt::Key_Down);
         QCOMPARE(form.TweakName->text(), u"slider"_s);
@@ -373,6 +376,110 @@ private slots:
         QTest::keyClick(control, Qt::Key_End);
         QTest::keyClicks(control, typed);
         QCOMPARE(text(), result);
+        QVERIFY(window.prompts.errors.isEmpty());
+    }
+
+    // The editing keys work in the filtered fields as in any other, sent as a keyboard sends them
+    // (Ctrl with a letter carries a control character). A paste into the plugin UID that would
+    // leave anything but up to five hexadecimal digits is refused whole; a description takes a
+    // pasted line break, which the repository file keeps, but no Enter, whatever is held with it.
+    void editingKeys_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<QString>("clipboard"); // before the keys
+        QTest::addColumn<QStringList>("keys");  // key sequences; "=text" types the text
+        QTest::addColumn<QString>("result");
+        QTest::addColumn<QString>("copied"); // the clipboard afterwards
+        const QString uid = u"SetUID"_s;
+        QTest::newRow("uid, select all and type")
+            << uid << u"00000"_s << u"x"_s << QStringList{u"Ctrl+A"_s, u"=ab"_s} << u"ab"_s << u"x"_s;
+        QTest::newRow("uid, copy") << uid << u"12abc"_s << u"x"_s << QStringList{u"Ctrl+A"_s, u"Ctrl+C"_s} << u"12abc"_s
+                                   << u"12abc"_s;
+        QTest::newRow("uid, copy with Ctrl+Insert")
+            << uid << u"12abc"_s << u"x"_s << QStringList{u"Ctrl+A"_s, u"Ctrl+Ins"_s} << u"12abc"_s << u"12abc"_s;
+        QTest::newRow("uid, cut") << uid << u"12abc"_s << u"x"_s << QStringList{u"Ctrl+A"_s, u"Ctrl+X"_s} << QString()
+                                  << u"12abc"_s;
+        QTest::newRow("uid, cut with Shift+Delete")
+            << uid << u"12abc"_s << u"x"_s << QStringList{u"Ctrl+A"_s, u"Shift+Del"_s} << QString() << u"12abc"_s;
+        QTest::newRow("uid, paste") << uid << u"00000"_s << u"FaC9"_s << QStringList{u"Ctrl+A"_s, u"Ctrl+V"_s}
+                                    << u"FaC9"_s << u"FaC9"_s;
+        QTest::newRow("uid, paste with Shift+Insert")
+            << uid << u"123"_s << u"45"_s << QStringList{u"End"_s, u"Shift+Ins"_s} << u"12345"_s << u"45"_s;
+        QTest::newRow("uid, paste past five digits")
+            << uid << u"123"_s << u"456"_s << QStringList{u"End"_s, u"Ctrl+V"_s} << u"123"_s << u"456"_s;
+        QTest::newRow("uid, paste of six digits")
+            << uid << u"00000"_s << u"123456"_s << QStringList{u"Ctrl+A"_s, u"Ctrl+V"_s} << u"00000"_s << u"123456"_s;
+        QTest::newRow("uid, paste with a space")
+            << uid << u"00000"_s << u"12 34"_s << QStringList{u"Ctrl+A"_s, u"Ctrl+V"_s} << u"00000"_s << u"12 34"_s;
+        QTest::newRow("uid, paste of 0x")
+            << uid << u"00000"_s << u"0x12"_s << QStringList{u"Ctrl+A"_s, u"Ctrl+V"_s} << u"00000"_s << u"0x12"_s;
+        QTest::newRow("uid, undo") << uid << u"12abc"_s << u"x"_s << QStringList{u"Backspace"_s, u"Ctrl+Z"_s}
+                                   << u"12abc"_s << u"x"_s;
+        QTest::newRow("uid, redo") << uid << u"12abc"_s << u"x"_s
+                                   << QStringList{u"Backspace"_s, u"Ctrl+Z"_s, u"Ctrl+Shift+Z"_s} << u"12ab"_s
+                                   << u"x"_s;
+        QTest::newRow("uid, delete a word")
+            << uid << u"12abc"_s << u"x"_s << QStringList{u"End"_s, u"Ctrl+Backspace"_s} << QString() << u"x"_s;
+        for (const QString& memo : {u"TweakDescr"_s, u"SetDescr"_s}) {
+            const QByteArray name = memo.toUtf8();
+            QTest::addRow("%s, select all and type", name.constData())
+                << memo << u"old"_s << u"x"_s << QStringList{u"Ctrl+A"_s, u"=new"_s} << u"new"_s << u"x"_s;
+            QTest::addRow("%s, copy and paste", name.constData())
+                << memo << u"ab"_s << u"x"_s << QStringList{u"Ctrl+A"_s, u"Ctrl+C"_s, u"End"_s, u"Ctrl+V"_s}
+                << u"abab"_s << u"ab"_s;
+            QTest::addRow("%s, undo", name.constData())
+                << memo << u"ab"_s << u"x"_s << QStringList{u"End"_s, u"=c"_s, u"Ctrl+Z"_s} << u"ab"_s << u"x"_s;
+            QTest::addRow("%s, a pasted line break", name.constData())
+                << memo << u"ab"_s << u"1\n2"_s << QStringList{u"End"_s, u"Ctrl+V"_s} << u"ab1\n2"_s << u"1\n2"_s;
+            QTest::addRow("%s, Enter with Ctrl, Shift or Alt", name.constData())
+                << memo << u"ab"_s << u"x"_s
+                << QStringList{u"End"_s, u"Ctrl+Return"_s, u"Shift+Return"_s, u"Alt+Return"_s, u"Ctrl+Enter"_s}
+                << u"ab"_s << u"x"_s;
+        }
+    }
+
+    void editingKeys()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, start);
+        QFETCH(QString, clipboard);
+        QFETCH(QStringList, keys);
+        QFETCH(QString, result);
+        QFETCH(QString, copied);
+        WindowFixture window;
+        TForm1& form = *window.form;
+        QVERIFY(Shown(form));
+        QWidget* control = form.findChild<QWidget*>(field);
+        QVERIFY(control);
+        auto* memo = qobject_cast<QPlainTextEdit*>(control);
+        const auto text = [&] { return memo ? memo->toPlainText() : static_cast<const QLineEdit*>(control)->text(); };
+        if (memo)
+            memo->setPlainText(start);
+        else
+            static_cast<QLineEdit*>(control)->setText(start);
+        control->setFocus();
+        QGuiApplication::clipboard()->setText(clipboard);
+
+        for (const QString& key : keys) {
+            if (key.startsWith(u'=')) {
+                QTest::keyClicks(control, key.mid(1));
+                continue;
+            }
+            const QKeyCombination combination = QKeySequence::fromString(key)[0];
+            const Qt::Key code = combination.key();
+            const Qt::KeyboardModifiers held = combination.keyboardModifiers();
+            QString sent;
+            if (code >= Qt::Key_A && code <= Qt::Key_Z && (held & Qt::ControlModifier))
+                sent = QString(QChar(char16_t(code - Qt::Key_A + 1)));
+            else if (code == Qt::Key_Return || code == Qt::Key_Enter)
+                sent = u"\r"_s;
+            else if (code == Qt::Key_Backspace)
+                sent = u"\b"_s;
+            QTest::sendKeyEvent(QTest::Click, control, code, sent, held);
+        }
+        QCOMPARE(text(), result);
+        QCOMPARE(QGuiApplication::clipboard()->text(), copied);
         QVERIFY(window.prompts.errors.isEmpty());
     }
 };
