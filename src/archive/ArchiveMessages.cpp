@@ -1,6 +1,9 @@
 // Texts of the archive component's native codes.
 #include "ArchiveMessages.h"
 
+#include <cerrno>
+#include <cstring>
+
 using namespace Qt::StringLiterals;
 
 namespace zentri {
@@ -46,6 +49,13 @@ QString NativeMessage(const QString& component, NativeCode code, const QStringLi
         return text + u" - Native error: "_s + u"%1"_s.arg(static_cast<int>(code), 5, 10, QLatin1Char('0'));
     }
     Q_UNREACHABLE();
+}
+
+QString WriteFailureMessage(const QString& component, const QString& path, int error)
+{
+    if (error == 0 || error == ENOSPC || error == EDQUOT)
+        return NativeMessage(component, NativeCode::DiskFull);
+    return u"%1: Cannot write file \"%2\". %3"_s.arg(component, path, QString::fromLocal8Bit(std::strerror(error)));
 }
 
 QString FileFailurePromptText(const QString& message)

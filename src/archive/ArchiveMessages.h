@@ -32,6 +32,11 @@ inline Error NativeError(const QString& component, NativeCode code, const QStrin
     return Error(NativeMessage(component, code, args));
 }
 
+// What a failed write of the file at path says: the disk-full text when the system ran out of room
+// (or gave no reason), otherwise the system's own reason, so a file-size limit or a failing device
+// is not taken for a full disk.
+QString WriteFailureMessage(const QString& component, const QString& path, int error);
+
 // The file-failure prompt's text around a message.
 QString FileFailurePromptText(const QString& message);
 

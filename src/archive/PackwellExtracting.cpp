@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <algorithm>
+#include <cerrno>
 #include <zlib.h>
 
 using namespace Qt::StringLiterals;
@@ -61,7 +62,15 @@ public:
         QFile::remove(m_file.fileName());
         return m_file.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered);
     }
-    bool Write(QByteArrayView bytes) { return m_file.write(bytes.data(), bytes.size()) == bytes.size(); }
+    bool Write(QByteArrayView bytes)
+    {
+        if (m_file.write(bytes.data(), bytes.size()) == bytes.size())
+            return true;
+        m_error = errno;
+        return false;
+    }
+    // The system's reason for the last failed write or close, 0 when it gave none.
+    int Errno() const { return m_error; }
 
     // Gives the file the entry's time and, once closed, its read-only attribute.
     bool Finish(const zip::CentralRecord& record)
@@ -69,9 +78,12 @@ public:
         const QDateTime time = UnpackDosDateTime({record.date, record.time});
         if (time.isValid())
             m_file.setFileTime(time, QFileDevice::FileModificationTime);
+        errno = 0;
         m_file.close();
-        if (m_file.error() != QFileDevice::NoError)
+        if (m_file.error() != QFileDevice::NoError) {
+            m_error = errno;
             return false;
+        }
         if (record.externalAttributes & zip::kAttrReadOnly)
             m_file.setPermissions(m_file.permissions() & ~(QFileDevice::WriteOwner | QFileDevice::WriteUser |
                                                            QFileDevice::WriteGroup | QFileDevice::WriteOther));
@@ -82,6 +94,7 @@ public:
 private:
     QFile m_file;
     bool m_kept = false;
+    int m_error = 0;
 };
 
 } // namespace
@@ -203,15 +216,17 @@ TExtractFailure TPackwell::ExtractEntry(qsizetype index, const QString& target, 
     if (dataEnd > m_dataLimit)
         return dataEnd > m_file.size() ? truncated : corrupt;
 
-    const TExtractFailure diskFull{name, TExtractFault::Write, NativeMessage(m_name, NativeCode::DiskFull)};
+    const auto writeFailed = [&] {
+        return TExtractFailure{name, TExtractFault::Write, WriteFailureMessage(m_name, target, file.Errno())};
+    };
     std::uint32_t crc = 0;
     qint64 written = 0;
-    bool writeFailed = false;
+    bool sinkFailed = false;
     const auto sink = [&](QByteArrayView piece) {
         if (written + piece.size() > central.uncompressedSize)
             return false; // more than the entry declares: stop before writing it
         if (!file.Write(piece)) {
-            writeFailed = true;
+            sinkFailed = true;
             return false;
         }
         crc = static_cast<std::uint32_t>(
@@ -231,12 +246,12 @@ TExtractFailure TPackwell::ExtractEntry(qsizetype index, const QString& target, 
         at += block.size();
         if (central.method == zip::kMethodStored) {
             if (!sink(block))
-                return writeFailed ? diskFull : corrupt;
+                return sinkFailed ? writeFailed() : corrupt;
             continue;
         }
         status = inflater.Feed(block, sink);
-        if (writeFailed)
-            return diskFull;
+        if (sinkFailed)
+            return writeFailed();
         // Data behind the end of the deflate stream is as wrong as a stream that ends too early.
         if (status == Inflater::Status::Failed ||
             (status == Inflater::Status::End && (inflater.Leftover() > 0 || at < dataEnd)))
@@ -247,7 +262,7 @@ TExtractFailure TPackwell::ExtractEntry(qsizetype index, const QString& target, 
     if (written != central.uncompressedSize || crc != central.crc)
         return corrupt;
     if (!file.Finish(central))
-        return diskFull;
+        return writeFailed();
     return {};
 }
 

@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <QFileInfo>
 #include <algorithm>
+#include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -187,7 +188,8 @@ QString TPackwell::WriteEntry(TZipDirEntry& entry)
         offset + zip::kLocalHeaderSize + name.bytes.size() + extra.size() + length >= kArchiveLimit)
         return u"%1: Cannot store file \"%2\": an entry and the whole archive must stay below 4 GiB"_s.arg(
             m_name, entry.sourcePath);
-    const QString diskFull = NativeMessage(m_name, NativeCode::DiskFull);
+    // Read at once after the failing call, before anything else can change errno.
+    const auto writeFailed = [this] { return WriteFailureMessage(m_name, FileName, errno); };
 
     zip::LocalHeader header;
     header.flags = name.flags;
@@ -202,7 +204,7 @@ QString TPackwell::WriteEntry(TZipDirEntry& entry)
     out.Bytes(name.bytes);
     out.Bytes(extra);
     if (m_file.write(head) != head.size())
-        return diskFull;
+        return writeFailed();
 
     QByteArray block(static_cast<qsizetype>(std::min(length, kCopyBlockSize)), Qt::Uninitialized);
     uLong crc = crc32(0L, Z_NULL, 0);
@@ -215,7 +217,7 @@ QString TPackwell::WriteEntry(TZipDirEntry& entry)
                                  {QString::number(length), QString::number(copied + got)});
         crc = crc32_z(crc, reinterpret_cast<const Bytef*>(block.constData()), static_cast<z_size_t>(got));
         if (m_file.write(block.constData(), got) != got)
-            return diskFull;
+            return writeFailed();
         copied += got;
     }
 
@@ -227,7 +229,7 @@ QString TPackwell::WriteEntry(TZipDirEntry& entry)
     header.Write(finalOut);
     const qint64 end = m_file.pos();
     if (!m_file.seek(offset) || m_file.write(final) != final.size() || !m_file.seek(end))
-        return diskFull;
+        return writeFailed();
 
     zip::CentralRecord& record = entry.record;
     record.versionMadeBy = zip::kVersion20;

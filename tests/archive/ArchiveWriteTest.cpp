@@ -1,5 +1,6 @@
 // Writing packages: the first and second entry byte for byte, the file search, entry names, times
 // and attributes, failures with what stays on disk, and the machine's ZIP tools reading what we write.
+#include "archive/ArchiveMessages.h"
 #include "archive/TPackwell.h"
 #include "base/ByteReader.h"
 #include "support/RecordingPrompts.h"
@@ -666,16 +667,36 @@ private slots:
         QTest::addColumn<int>("limit");
         QTest::addColumn<QList<FileFailureAnswer>>("answers");
         QTest::addColumn<QString>("message");
-        const QString diskFull =
-            Prompt(u"Disk is full. There is not enough free space on disk. - Native error: 00065"_s);
+        // The limit is the system's reason, not a full disk.
+        const QString tooLarge =
+            Prompt(u"Packwell1: Cannot write file \"%1\". File too large"_s.arg(m_dir.filePath(u"Demo.zrk"_s)));
         using A = FileFailureAnswer;
-        QTest::newRow("entry data, abort") << 1000 << QList<A>{A::Abort} << diskFull;
-        QTest::newRow("entry data, ignore") << 1000 << QList<A>{A::Ignore} << diskFull;
-        QTest::newRow("entry data, retry then abort") << 1000 << QList<A>{A::Retry, A::Abort} << diskFull;
+        QTest::newRow("entry data, abort") << 1000 << QList<A>{A::Abort} << tooLarge;
+        QTest::newRow("entry data, ignore") << 1000 << QList<A>{A::Ignore} << tooLarge;
+        QTest::newRow("entry data, retry then abort") << 1000 << QList<A>{A::Retry, A::Abort} << tooLarge;
         QTest::newRow("central directory")
             << 5169 + 60 << QList<A>{} << u"Packwell1: Write to stream error - Native error: 00046"_s;
         QTest::newRow("end record") << 5324 + 10 << QList<A>{} << u"Stream write error"_s;
     }
+    // A write that fails for want of room says the disk is full; any other failure says why.
+    void writeFailureMessage_data()
+    {
+        QTest::addColumn<int>("error");
+        QTest::addColumn<QString>("message");
+        const QString diskFull = u"Disk is full. There is not enough free space on disk. - Native error: 00065"_s;
+        QTest::newRow("no room") << ENOSPC << diskFull;
+        QTest::newRow("quota") << EDQUOT << diskFull;
+        QTest::newRow("no reason given") << 0 << diskFull;
+        QTest::newRow("file-size limit") << EFBIG << u"Packwell1: Cannot write file \"/d/a.zrk\". File too large"_s;
+        QTest::newRow("device") << EIO << u"Packwell1: Cannot write file \"/d/a.zrk\". Input/output error"_s;
+    }
+    void writeFailureMessage()
+    {
+        QFETCH(int, error);
+        QFETCH(QString, message);
+        QCOMPARE(WriteFailureMessage(u"Packwell1"_s, u"/d/a.zrk"_s, error), message);
+    }
+
     void writeStopsShort()
     {
         QFETCH(int, limit);

@@ -79,10 +79,10 @@ private slots:
         QTest::addColumn<int>("limit");
         QTest::addColumn<QString>("reason"); // in the question or the error
         QTest::addColumn<QString>("said");   // what the save ends with
-        // The first loose file does not fit: the system's reason. The loose files fit but the
-        // package does not: the package writer's question, which is the same for every failed write.
+        // The first loose file does not fit, or the loose files fit but the package does not:
+        // either way the system's reason, never a full disk.
         QTest::newRow("loose file") << 1 << u"File too large"_s << u"Cannot create file \"<folder>Demo/"_s;
-        QTest::newRow("package") << 600 << u"Disk is full."_s
+        QTest::newRow("package") << 600 << u"Cannot write file \"<folder>Demo/.zentri-"_s
                                  << u"Плагин не сохранён: не все его файлы попали в пакет"_s;
     }
     void saveUnderLimit()
@@ -93,7 +93,8 @@ private slots:
         const QString package = SavePlugin(m_folder, Demo(), {Tone()});
         const QByteArray saved = Bytes(package);
         const QString report = SaveInLimitedChild(m_folder, {Second()}, rlim_t(limit));
-        QVERIFY2(report.contains(reason), qPrintable(report));
+        QVERIFY2(report.contains(QString(reason).replace(u"<folder>"_s, m_folder)), qPrintable(report));
+        QVERIFY2(report.contains(u"File too large"_s) && !report.contains(u"Disk is full"_s), qPrintable(report));
         QVERIFY2(report.section(u'\n', -1).startsWith(QString(said).replace(u"<folder>"_s, m_folder)),
                  qPrintable(report));
         QCOMPARE(Bytes(package), saved);
