@@ -128,6 +128,7 @@ else
     echo "$USER_NAME ALL=(ALL) NOPASSWD: ALL" >"$make_base/etc/sudoers.d/$USER_NAME"
     chmod 0440 "$make_base/etc/sudoers.d/$USER_NAME"
     rm -rf "${make_base:?}"/var/cache/apt/archives/*.deb "${make_base:?}"/var/lib/apt/lists/*
+    chmod 0755 "$make_base"
     tar -C "$make_base" --numeric-owner -cf "$base.tmp" . || fail "could not store the base in $CACHE"
     mv "$base.tmp" "$base"
     discard_root "$make_base" || fail "could not remove $make_base"
@@ -138,8 +139,9 @@ fi
 flock -u 9
 
 work="$(mktemp -d /var/tmp/zentri-deviza-fresh.XXXXXX)"
-chmod 0755 "$work"
 tar -C "$work" --numeric-owner -xpf "$base" || fail "could not unpack the base $base"
+# The root folder is open to everyone, as / is (mktemp made it the owner's alone).
+chmod 0755 "$work"
 printf '%s\n' "$root_sources" >"$work/etc/apt/sources.list"
 cp -L /etc/resolv.conf "$work/etc/resolv.conf" || fail "could not copy /etc/resolv.conf for apt"
 echo "127.0.1.1 $(cat /proc/sys/kernel/hostname)" >>"$work/etc/hosts"
