@@ -171,4 +171,6 @@ say "bash scripts/package.sh"
 run_as_user "bash scripts/package.sh" || fail "bash scripts/package.sh failed on a fresh $SUITE"
 say "bash scripts/test.sh"
 run_as_user "bash scripts/test.sh" || fail "bash scripts/test.sh failed on a fresh $SUITE"
+# Kept downloads that the mirror no longer offers (superseded versions) are dropped.
+chroot "$work" apt-get autoclean -qq >/dev/null 2>&1 || say "could not prune the kept downloads in $CACHE/debs"
 say "passed: the package and test commands install what they need on a fresh $SUITE"
