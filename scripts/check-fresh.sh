@@ -70,7 +70,7 @@ ensure_packages debootstrap debian-archive-keyring git
 # The base: the minimal system, sudo, and an ordinary user who may use it without a password, as
 # a person who sets up a machine has. Nothing the project builds with: its scripts install that.
 arch="$(dpkg --print-architecture)"
-recipe="debootstrap --variant=$VARIANT --include=sudo $SUITE $arch; useradd -m -s /bin/bash $USER_NAME; sudoers NOPASSWD; v1"
+recipe="debootstrap --variant=$VARIANT --include=sudo $SUITE $arch; useradd -m -s /bin/bash $USER_NAME; sudoers NOPASSWD; root folder 0755"
 key="$(sha256sum <<<"$recipe" | cut -c1-16)"
 base="$CACHE/base-$SUITE-$arch-$key.tar"
 mkdir -p "$CACHE/debs/partial"
@@ -105,7 +105,7 @@ cleanup() {
     local status=$?
     discard_root "$work" || status=1
     discard_root "$make_base" || status=1
-    rm -f "$base.tmp"
+    rm -f "$base.$$.tmp"
     exit $status
 }
 trap cleanup EXIT
@@ -129,8 +129,8 @@ else
     chmod 0440 "$make_base/etc/sudoers.d/$USER_NAME"
     rm -rf "${make_base:?}"/var/cache/apt/archives/*.deb "${make_base:?}"/var/lib/apt/lists/*
     chmod 0755 "$make_base"
-    tar -C "$make_base" --numeric-owner -cf "$base.tmp" . || fail "could not store the base in $CACHE"
-    mv "$base.tmp" "$base"
+    tar -C "$make_base" --numeric-owner -cf "$base.$$.tmp" . || fail "could not store the base in $CACHE"
+    mv "$base.$$.tmp" "$base"
     discard_root "$make_base" || fail "could not remove $make_base"
     make_base=""
     find "$CACHE" -maxdepth 1 -name 'base-*.tar' ! -path "$base" -delete
