@@ -3,7 +3,8 @@
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
-ensure_packages "${BUILD_PACKAGES[@]}"
+# zip and unzip: the archive benchmark measures the machine's ZIP tools beside our own code.
+ensure_packages "${BUILD_PACKAGES[@]}" zip unzip
 build
 for bench in "$BUILD_DIR"/bench/bench_*; do
     # Only the programs: their build folders (bench_*_autogen) share the prefix.

@@ -37,10 +37,15 @@ RUN_PACKAGES=(shared-mime-info)
 # Qt's Russian translation, so its open dialog and standard buttons speak as the window does.
 WINDOW_PACKAGES=(fonts-wine fonts-dejavu-core qt6-translations-l10n)
 
+# What CPack's Debian generator runs besides dpkg-deb: dpkg-shlibdeps (dpkg-dev), which works out
+# the packages the programs' libraries come from, file, which finds the programs to strip, and
+# objdump, readelf and strip (binutils).
+DEB_PACKAGES=(dpkg-dev file binutils)
+
 # The machine's ZIP tools, which check the packages we write and make archives for us to read,
 # the desktop tools that check the file association, groff, which checks the manual pages,
-# appstreamcli, which checks the AppStream entry, and dpkg-dev, which the Debian package needs.
-TEST_PACKAGES=(clang-format zip unzip python3 xdg-utils shared-mime-info libfile-mimeinfo-perl desktop-file-utils groff-base appstream dpkg-dev)
+# appstreamcli, which checks the AppStream entry, and the Debian package's own tools.
+TEST_PACKAGES=(clang-format zip unzip python3 xdg-utils shared-mime-info libfile-mimeinfo-perl desktop-file-utils groff-base appstream "${DEB_PACKAGES[@]}")
 
 # ZENTRI_WERROR=ON makes warnings errors (CI sets it); extra CMake options may follow in
 # ZENTRI_CMAKE_OPTIONS.

@@ -3,8 +3,7 @@
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
-# dpkg-shlibdeps, from dpkg-dev, works out which packages the programs' libraries come from.
-ensure_packages "${BUILD_PACKAGES[@]}" dpkg-dev
+ensure_packages "${BUILD_PACKAGES[@]}" "${DEB_PACKAGES[@]}"
 build --target zentri-deviza zentri-deviza-cli
 log="$(cd "$BUILD_DIR" && cpack -G DEB 2>&1)" || { echo "$log" >&2; exit 1; }
 deb="$(sed -n 's/^CPack: - package: \(.*\) generated\.$/\1/p' <<<"$log")"
