@@ -147,12 +147,12 @@ cp -L /etc/resolv.conf "$work/etc/resolv.conf" || fail "could not copy /etc/reso
 echo "127.0.1.1 $(cat /proc/sys/kernel/hostname)" >>"$work/etc/hosts"
 
 home="$work/home/$USER_NAME"
-head="$(git -C "$ROOT" rev-parse HEAD)" || fail "$ROOT is not a git repository"
+head="$(git -c safe.directory="$ROOT" -C "$ROOT" rev-parse HEAD)" || fail "$ROOT is not a git repository"
 git -c safe.directory='*' clone -q --no-hardlinks --no-checkout "$ROOT" "$home/zentri-deviza" || fail "could not clone $ROOT"
 git -C "$home/zentri-deviza" checkout -q --detach "$head" || fail "could not check out $head"
 ids="$(awk -F: -v user="$USER_NAME" '$1 == user { print $3 ":" $4 }' "$work/etc/passwd")"
 chown -R "$ids" "$home/zentri-deviza"
-say "clean clone of $(git -C "$ROOT" rev-parse --short HEAD) in a fresh $SUITE root $work"
+say "clean clone of ${head:0:7} in a fresh $SUITE root $work"
 
 mount -t proc proc "$work/proc"
 mount -t sysfs sysfs "$work/sys"

@@ -70,7 +70,7 @@ enum class TExtractFault
     Unsupported,  // a compression method this component does not read
     Truncated,    // the entry's data runs past the end of the file: the archive was cut short
     Corrupt,      // the entry's data or headers do not agree: sizes, check sum, compressed stream
-    Write,        // writing the target failed (the disk is full)
+    Write,        // writing the target failed (a full disk, a file-size limit, a failing device)
 };
 
 // An entry that ExtractFiles did not extract because the user skipped it, or stopped there, in
@@ -123,6 +123,8 @@ public:
 
     const QString& Name() const { return m_name; }
     bool IsOpen() const { return m_file.isOpen(); }
+    // The open archive file's descriptor, which holds the archive's lock on it; -1 when closed.
+    int Handle() const { return m_file.handle(); }
     const QList<TZipDirEntry>& Directory() const { return m_directory; }
     const QByteArray& ArchiveComment() const { return m_archiveComment; }
 

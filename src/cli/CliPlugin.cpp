@@ -70,11 +70,10 @@ std::optional<PluginJson> OpenPlugin(const QString& packagePath, ConsolePrompts&
     RequireValid(run, u"Пакет не открыт: не удалось создать рабочую папку."_s);
     PluginJson plugin;
     TweakList repos;
-    const qsizetype before = prompts.shown.size();
-    OpenPackage(
-        packagePath, run.Path() + u"/opens/"_s, plugin.header, repos, false, [] {}, prompts);
-    // The open flow speaks only when it opened nothing ("Файл настроек не найден!").
-    if (prompts.shown.size() != before)
+    // What the open says on the way (a UID that does not agree) is printed as a warning, as the
+    // window shows it; only an open that took nothing in fails.
+    if (!OpenPackage(
+            packagePath, run.Path() + u"/opens/"_s, plugin.header, repos, false, [] {}, prompts))
         return std::nullopt;
     plugin.entries = repos.Entries();
     return plugin;

@@ -20,6 +20,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -31,6 +32,25 @@ bool ReplaceFile(const QString& from, const QString& to)
 {
     return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
 }
+
+// A second descriptor of the package part, taken while the archive holds it: the archive's lock
+// then lasts past the archive's close until the rename, so a cleanup of ended temporary files
+// never takes the part of a save still running.
+class PartHold
+{
+public:
+    explicit PartHold(int handle) : m_fd(handle >= 0 ? ::dup(handle) : -1) {}
+    ~PartHold()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    PartHold(const PartHold&) = delete;
+    PartHold& operator=(const PartHold&) = delete;
+
+private:
+    int m_fd;
+};
 
 // Refuses a plugin name under which the package would hold a file that the open skips: the
 // archive's own rule for the entries it extracts and lists decides.
@@ -100,6 +120,7 @@ void SavePackage(const QString& programFolder, const PluginHeader& header, const
         TPackwell packwell(prompts);
         packwell.FileName = partPath;
         packwell.OpenArchive(kCreateMode);
+        const PartHold partHold(packwell.Handle());
         packwell.AddFiles(descriptorPath, kAnyFileAttr, QString());
         packwell.AddFiles(repositoryPath, kAnyFileAttr, QString());
         // An entry the user skipped or aborted in the file-failure prompt leaves the package

@@ -136,8 +136,9 @@ QMessageBox::StandardButton AskQuestion(const QString& text, const QString& deta
                                         QMessageBox::StandardButton defaultButton,
                                         QMessageBox::StandardButton escapeButton)
 {
-    QMessageBox box(QMessageBox::Question, u"Zentri DevizaV"_s, text, QMessageBox::NoButton,
+    QMessageBox box(QMessageBox::Question, u"Zentri DevizaV"_s, QString(), QMessageBox::NoButton,
                     QApplication::activeWindow());
+    SetText(box, text);
     for (const auto& [button, caption] : buttons)
         box.addButton(button)->setText(caption);
     box.setDefaultButton(defaultButton);

@@ -172,9 +172,10 @@ void TForm1::Button12Click(QObject* sender)
 
 bool TForm1::OpenNamedPackage()
 {
-    // An open in place of the plugin may lose its changes; an open that appends loses nothing.
+    // An open in place of the plugin may lose its changes. An open that appends keeps the entries
+    // but takes the package's header, so it asks only when the header was edited.
     const bool appendMode = CheckBox1->isChecked();
-    if (!appendMode && !SaveChangesFirst())
+    if ((!appendMode || HeaderFromFields() != m_unchangedHeader) && !SaveChangesFirst())
         return false;
 
     // The flow fills the header as it goes; fields it set before failing keep their new values.

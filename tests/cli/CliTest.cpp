@@ -1,8 +1,10 @@
 // zentri-deviza-cli run as a user runs it: usage and exit statuses, export and import of packages
 // (byte-identical files after a round trip), the source and dump texts, and check's findings.
 #include "archive/TPackwell.h"
+#include "base/SilentPrompts.h"
 #include "files/FlowFixture.h"
 #include "files/GeneratedPlugins.h"
+#include "files/PluginDescriptor.h"
 #include "files/PluginJson.h"
 #include "files/RepositoryFileWriter.h"
 #include "files/RepositorySource.h"
@@ -291,6 +293,25 @@ private slots:
         QCOMPARE(run.status, 1);
         QCOMPARE(run.err, QString(err).replace(u"<folder>"_s, m_folder));
         QCOMPARE(run.out, QByteArray());
+    }
+
+    // A package whose repository file carries another UID than its name opens, as in the window,
+    // after saying so: the export succeeds with the two notes as warnings.
+    void mismatchedUidOpensWithAWarning()
+    {
+        WriteDescriptor(m_folder + u"Odd.plg"_s, u"Odd"_s, u"d"_s, u"fac12345"_s);
+        PutBytes(m_folder + u"fac12345.cre"_s, RepositoryFileBytes(u"54321"_s, {Tone()}));
+        SilentPrompts prompts;
+        TPackwell packwell(prompts);
+        packwell.FileName = m_folder + u"Odd.zrk"_s;
+        packwell.OpenArchive(kCreateMode);
+        packwell.AddFiles(m_folder + u"Odd.plg"_s, kAnyFileAttr, QString());
+        packwell.AddFiles(m_folder + u"fac12345.cre"_s, kAnyFileAttr, QString());
+        packwell.CloseArchive();
+        const Run run = RunCli({u"export"_s, m_folder + u"Odd.zrk"_s});
+        QCOMPARE(run.status, 0);
+        QVERIFY2(run.err.startsWith(u"Уид кре не сходится с названием файла!\n"_s), qPrintable(run.err));
+        QVERIFY(QJsonDocument::fromJson(run.out).isObject());
     }
 
     // source prints exactly what the source window shows, each line ended.

@@ -207,7 +207,10 @@ private slots:
         FillHeader(target, {u"x"_s, u"y"_s, u"1"_s, u"z"_s});
         target.TweakName->setText(u"kept"_s);
         opening.dialog.answers = {package};
+        // The appended package's header replaces the edited one: the window asks first.
+        opening.prompts.saveChangesAnswers = {SaveChangesAnswer::Discard};
         ClickOpenPackage(target);
+        QCOMPARE(opening.prompts.saveChangesQuestions.size(), 2);
         QCOMPARE(HeaderFields(target), header);
         QCOMPARE(target.Repos.Count(), 4);
         QCOMPARE(target.RepoList->count(), 4);

@@ -267,6 +267,20 @@ private slots:
         QVERIFY(form.IsModified());
     }
 
+    // An open that appends takes the package's header: an edited header is asked about first,
+    // and Отмена keeps it and the entries as they are.
+    void appendingOpenAsksForAnEditedHeader()
+    {
+        OpenedWindow w;
+        TForm1& form = *w.form;
+        Change(w, u"plugin title"_s);
+        w.prompts.saveChangesAnswers = {SaveChangesAnswer::Cancel};
+        Change(w, u"open appending"_s);
+        QCOMPARE(w.prompts.saveChangesQuestions.size(), 1);
+        QCOMPARE(form.SetName->text(), u"Renamed"_s);
+        QCOMPARE(Names(form), (QStringList{u"one"_s, u"two"_s, u"three"_s}));
+    }
+
     // An open that reads no entries (no such package, a damaged one) replaces nothing, so the
     // changes it was asked about stay unsaved, and the next close asks again.
     void openReadingNothingKeepsChanges_data()
