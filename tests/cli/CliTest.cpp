@@ -1,7 +1,6 @@
 // zentri-deviza-cli run as a user runs it: usage and exit statuses, export and import of packages
 // (byte-identical files after a round trip), the source and dump texts, and check's findings.
 #include "archive/TPackwell.h"
-#include "base/SilentPrompts.h"
 #include "files/FlowFixture.h"
 #include "files/GeneratedPlugins.h"
 #include "files/PluginDescriptor.h"
@@ -301,13 +300,7 @@ private slots:
     {
         WriteDescriptor(m_folder + u"Odd.plg"_s, u"Odd"_s, u"d"_s, u"fac12345"_s);
         PutBytes(m_folder + u"fac12345.cre"_s, RepositoryFileBytes(u"54321"_s, {Tone()}));
-        SilentPrompts prompts;
-        TPackwell packwell(prompts);
-        packwell.FileName = m_folder + u"Odd.zrk"_s;
-        packwell.OpenArchive(kCreateMode);
-        packwell.AddFiles(m_folder + u"Odd.plg"_s, kAnyFileAttr, QString());
-        packwell.AddFiles(m_folder + u"fac12345.cre"_s, kAnyFileAttr, QString());
-        packwell.CloseArchive();
+        PackFiles(m_folder + u"Odd.zrk"_s, m_folder, {u"Odd.plg"_s, u"fac12345.cre"_s});
         const Run run = RunCli({u"export"_s, m_folder + u"Odd.zrk"_s});
         QCOMPARE(run.status, 0);
         QVERIFY2(run.err.startsWith(u"Уид кре не сходится с названием файла!\n"_s), qPrintable(run.err));

@@ -2,6 +2,7 @@
 // looks at what lies on disk.
 #pragma once
 
+#include "archive/TPackwell.h"
 #include "base/Progress.h"
 #include "files/PackageOpen.h"
 #include "files/PackageSave.h"
@@ -58,6 +59,19 @@ inline void PutBytes(const QString& path, const QByteArray& bytes)
     QFile file(path);
     if (file.open(QIODevice::WriteOnly))
         file.write(bytes);
+}
+
+// Packs the files of a folder, in this order, as a package at packagePath: for packages the
+// editor would not write itself.
+inline void PackFiles(const QString& packagePath, const QString& folder, const QStringList& names)
+{
+    RecordingPrompts prompts;
+    TPackwell packwell(prompts);
+    packwell.FileName = packagePath;
+    packwell.OpenArchive(kCreateMode);
+    for (const QString& name : names)
+        packwell.AddFiles(folder + name, kAnyFileAttr, QString());
+    packwell.CloseArchive();
 }
 
 inline QStringList Files(const QString& folder)

@@ -287,15 +287,8 @@ private slots:
         QFile::copy(source + u"Demo.plg"_s, source + u"Demo.PLG"_s);
         WriteDescriptor(source + u"Out.plg"_s, u"Demo"_s, u"Test"_s, u"../src/fac12345"_s);
         WriteRepositoryFile(source + u"fac12345.cre"_s, u"12345"_s, {Tone()});
-        if (!entries.isEmpty()) {
-            RecordingPrompts prompts;
-            TPackwell packwell(prompts);
-            packwell.FileName = source + package;
-            packwell.OpenArchive(kCreateMode);
-            for (const QString& entry : entries)
-                packwell.AddFiles(source + entry, kAnyFileAttr, QString());
-            packwell.CloseArchive();
-        }
+        if (!entries.isEmpty())
+            PackFiles(source + package, source, entries);
 
         Window w;
         w.repos.Append(Tone());
@@ -536,13 +529,7 @@ private slots:
         QVERIFY(cre.open(QIODevice::WriteOnly));
         cre.write(RepositoryFileBytes(u"12345"_s, {Tone()}).left(200));
         cre.close();
-        RecordingPrompts packPrompts;
-        TPackwell packwell(packPrompts);
-        packwell.FileName = source + u"Demo.zrk"_s;
-        packwell.OpenArchive(kCreateMode);
-        packwell.AddFiles(source + u"Demo.plg"_s, kAnyFileAttr, QString());
-        packwell.AddFiles(source + u"fac12345.cre"_s, kAnyFileAttr, QString());
-        packwell.CloseArchive();
+        PackFiles(source + u"Demo.zrk"_s, source, {u"Demo.plg"_s, u"fac12345.cre"_s});
 
         Window w;
         w.repos.Append(Tone());
