@@ -11,6 +11,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <sys/stat.h>
 #include <thread>
 
 using namespace Qt::StringLiterals;
@@ -177,6 +178,50 @@ private slots:
         QCOMPARE(w.editorClears, 0);
         QCOMPARE(Files(m_folder), (QStringList{u"Demo"_s}));
         QCOMPARE(Bytes(demo), saved);
+    }
+
+    // An open's working folder, where the package is extracted, is the user's alone (0700),
+    // whatever the umask lets through.
+    void workingFolderIsPrivate_data()
+    {
+        QTest::addColumn<int>("mask");
+        QTest::newRow("umask 022") << 022;
+        QTest::newRow("umask 0") << 0;
+    }
+    void workingFolderIsPrivate()
+    {
+        QFETCH(int, mask);
+        const QString demo = SavePlugin(m_folder, Demo(), {Tone()});
+        const QString root = m_folder + u"temp/"_s;
+        // Every report of the open looks at the working folders there are at that moment.
+        class FolderModes final : public Progress
+        {
+        public:
+            explicit FolderModes(const QString& root) : m_root(root) {}
+            bool Advance(qint64, qint64) override
+            {
+                for (const QString& name : QDir(m_root).entryList({u"open-*"_s}, QDir::Dirs | QDir::Hidden)) {
+                    struct stat st = {};
+                    if (::lstat(QFile::encodeName(m_root + name).constData(), &st) == 0)
+                        modes.append(st.st_mode & 07777);
+                }
+                return true;
+            }
+            QList<unsigned> modes;
+
+        private:
+            QString m_root;
+        } progress(root);
+
+        const mode_t before = ::umask(static_cast<mode_t>(mask));
+        Window w;
+        w.Open(demo, m_folder, false, progress);
+        ::umask(before);
+        QCOMPARE(w.prompts.messages, QStringList());
+        QCOMPARE(w.repos.Entries(), QList<TRepo>{Tone()});
+        QVERIFY2(!progress.modes.isEmpty(), "no report came while the working folder was there");
+        for (const unsigned m : progress.modes)
+            QCOMPARE(m, 0700u);
     }
 
     // A save waits while another editor holds the plugin folder, and goes on once it is free.
