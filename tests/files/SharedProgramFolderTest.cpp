@@ -4,6 +4,7 @@
 #include "base/Error.h"
 #include "files/PluginDescriptor.h"
 #include "platform/FolderLock.h"
+#include "support/SystemCallFault.h"
 #include "support/TestRegistry.h"
 
 #include <QDir>
@@ -149,6 +150,54 @@ private slots:
         QCOMPARE(w.repos.Entries(), QList<TRepo>{Second()});
         QCOMPARE(w.editorClears, 0);
         QCOMPARE(Bytes(m_folder + u"temp"_s), QByteArray("not a folder"));
+    }
+
+    // The locks of the working folders: the root's, held a moment by another editor, is waited
+    // for; a fresh folder's own, held by someone else, fails the open with one clear error and
+    // leaves no folder; on a file system without locks every open goes on unlocked. An open locks
+    // the package (flock 1), then the working root (2), then its own folder (3).
+    void workingFolderLocks_data()
+    {
+        QTest::addColumn<int>("nth");
+        QTest::addColumn<int>("times");
+        QTest::addColumn<int>("error");
+        QTest::addColumn<QString>("message"); // empty: the package opens
+        QTest::newRow("root held a moment") << 2 << 1 << EWOULDBLOCK << QString();
+        QTest::newRow("own folder held")
+            << 3 << 1 << EWOULDBLOCK
+            << u"Пакет не открыт: не удалось создать рабочую папку в «%1». Папку занимает другая копия редактора."_s;
+        QTest::newRow("no locks") << 1 << SystemCallFault::kEvery << ENOLCK << QString();
+    }
+    void workingFolderLocks()
+    {
+        QFETCH(int, nth);
+        QFETCH(int, times);
+        QFETCH(int, error);
+        QFETCH(QString, message);
+        const QString demo = SavePlugin(m_folder, Demo(), {Tone()});
+        const QString root = m_folder + u"temp"_s;
+        Window w;
+        w.header = Other();
+        w.repos.Append(Second());
+        {
+            const SystemCallFault fault(SystemCallFault::Call::Flock, nth, error, times);
+            try {
+                w.Open(demo, m_folder);
+                QVERIFY2(message.isEmpty(), "opened");
+            } catch (const Error& e) {
+                QCOMPARE(e.Message(), message.arg(root));
+            }
+            QVERIFY(fault.Faults() >= 1);
+        }
+        if (message.isEmpty()) {
+            QCOMPARE(w.prompts.messages, QStringList());
+            QCOMPARE(w.header, Demo());
+            QCOMPARE(w.repos.Entries(), QList<TRepo>{Tone()});
+        } else {
+            QCOMPARE(w.header, Other());
+            QCOMPARE(w.repos.Entries(), QList<TRepo>{Second()});
+        }
+        QCOMPARE(Files(root).filter(u"open-"_s), QStringList());
     }
 
     // Cancelled at any report, the open leaves the plugin, the header and the disk as they were,
