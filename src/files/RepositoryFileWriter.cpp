@@ -129,41 +129,10 @@ qsizetype MostKeys(const QList<TRepo>& repos)
     return keys;
 }
 
-// Asks for a text's characters ahead of their use. The tweak list's texts lie apart in memory,
-// and the builder of a large plugin's file would otherwise wait for each of them in turn.
-void Prefetch(const QString& text)
-{
-#if defined(__GNUC__)
-    __builtin_prefetch(text.constData());
-#else
-    Q_UNUSED(text);
-#endif
-}
-
-// How far ahead of the choice being written its followers' texts are asked for.
-constexpr qsizetype kChoicesAhead = 9;
-
-void Prefetch(const TComboElement& choice)
-{
-    Prefetch(choice.iDescription);
-    Prefetch(choice.iValue);
-}
-
-void Prefetch(const TRepo& entry)
-{
-    for (const QString* text : {&entry.iName, &entry.iDescription, &entry.iUid, &entry.iKey, &entry.iType,
-                                &entry.iViewType, &entry.iMinValue, &entry.iMaxValue, &entry.iNumOfCombo})
-        Prefetch(*text);
-    const qsizetype first = std::min(entry.iComboElements.size(), kChoicesAhead);
-    for (qsizetype j = 0; j < first; ++j)
-        Prefetch(entry.iComboElements[j]);
-}
-
 // Walks the tweak list in key order, converting and checking as it goes. The keys follow from the
 // list's shape alone, so the policies, one per key, are written first as the file has them, and
 // counted as they go; the settings follow. All go straight into room set aside in the file, where
-// a field costs no call. The room is checked once per entry, just before the entry is written,
-// which also brings the entry's choices near for the writing.
+// a field costs no call. The room is checked once per entry, just before the entry is written.
 class RepositoryFileBuilder
 {
 public:
@@ -198,8 +167,6 @@ public:
         WriteInt(m_out, rf::kEntryCountKey, static_cast<std::int32_t>(repos.size()));
         m_written = 1;
         for (qsizetype i = 0; i < repos.size(); ++i) {
-            if (i + 1 < repos.size())
-                Prefetch(repos[i + 1]);
             MakeRoom(EntryBound(repos[i]));
             AddEntry(static_cast<int>(i + 1), repos[i]);
         }
@@ -240,8 +207,6 @@ private:
             throw ListIndexError(entry.iComboElements.size());
         const std::int32_t type = ValueToInt(entry.iType);
         for (int j = 1; j <= choices; ++j) {
-            if (j - 1 + kChoicesAhead < choices)
-                Prefetch(entry.iComboElements[j - 1 + kChoicesAhead]);
             const TComboElement& choice = entry.iComboElements[j - 1];
             AddString(m + 7 + 2 * j, choice.iDescription);
             const std::int32_t valueKey = m + 8 + 2 * j;
