@@ -15,6 +15,7 @@
 #include <QTest>
 #include <cerrno>
 #include <climits>
+#include <sys/stat.h>
 
 using namespace Qt::StringLiterals;
 using namespace zentri;
@@ -97,7 +98,7 @@ private slots:
                  QStringList{u"out.json"_s});
     }
 
-    // A run folder is locked while it lives and goes with its run; the next run removes the
+    // A run folder is private, locked while it lives and goes with its run; the next run removes the
     // folders of ended runs, never a running one's, nor what only looks like one.
     void runFolders()
     {
@@ -115,10 +116,16 @@ private slots:
 
         QString made;
         {
+            // The folder is the user's alone (0700), even where the umask would let others in.
+            const mode_t mask = ::umask(0);
             const RunFolder run(dir.path(), prefix);
+            ::umask(mask);
             QVERIFY2(run.IsValid(), qPrintable(run.FailureReason()));
             made = run.Path();
             QVERIFY(made.startsWith(parent + prefix));
+            struct stat st = {};
+            QCOMPARE(::lstat(QFile::encodeName(made).constData(), &st), 0);
+            QCOMPARE(st.st_mode & 07777, 0700u);
             FolderLock probe;
             QCOMPARE(probe.Lock(made, 0), FolderLock::Outcome::Busy);
             QStringList expected{u"kept"_s, made.mid(parent.size()), u"prog-file"_s, u"prog-link"_s, u"prog-running"_s};
