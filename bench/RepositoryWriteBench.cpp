@@ -1,7 +1,8 @@
 // Writes the repository file of a plugin of 1000 entries with 45 choices each, the most the
 // format allows per entry, and prints the time and the throughput of the best of several runs,
 // with the floor of writing the same bytes with a flush to the device and a rename; then the
-// middle run of each, which a lucky flush of one floor run does not move.
+// middle run of each, which a lucky flush of one floor run does not move; and the middle time of
+// making the file's bytes in memory alone.
 #include "Floor.h"
 #include "LargePlugin.h"
 #include "files/RepositoryFileWriter.h"
@@ -61,5 +62,18 @@ int main(int argc, char* argv[])
     const qint64 middle = median(times);
     std::printf("write (median of %d): %.2f ms, ", runs, static_cast<double>(middle) / 1e6);
     bench::PrintFloor(middle, median(floors));
+    // The bytes alone, without the disk: what the writer's own work costs, which the flush of
+    // the write above can hide.
+    std::vector<qint64> builds;
+    qsizetype built = 0;
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        built += RepositoryFileBytes(u"12345"_s, repos).size();
+        builds.push_back(timer.nsecsElapsed());
+    }
+    if (built != runs * written.size())
+        return 1;
+    std::printf("bytes in memory (median of %d): %.2f ms\n", runs, static_cast<double>(median(builds)) / 1e6);
     return 0;
 }

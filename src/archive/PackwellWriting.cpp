@@ -3,6 +3,7 @@
 #include "EntryNameEncoding.h"
 #include "FileSearch.h"
 #include "TPackwell.h"
+#include "platform/SystemCalls.h"
 
 #include <QDateTime>
 #include <QFileInfo>
@@ -308,7 +309,7 @@ void TPackwell::CutFileAt(qint64 position)
 // of a good one.
 void TPackwell::FlushToDevice()
 {
-    if (!m_file.flush() || ::fsync(m_file.handle()) != 0)
+    if (!m_file.flush() || System().fsync(m_file.handle()) != 0)
         throw Error(u"Stream write error"_s);
 }
 

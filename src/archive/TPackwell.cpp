@@ -2,6 +2,7 @@
 #include "TPackwell.h"
 
 #include "base/ByteWriter.h"
+#include "platform/SystemCalls.h"
 
 #include <QFileInfo>
 #include <cerrno>
@@ -35,7 +36,7 @@ std::recursive_mutex& TPackwell::ProcessLock()
 // Other writers are kept out with an advisory lock for as long as the archive is open.
 void TPackwell::LockFile()
 {
-    flock(m_file.handle(), LOCK_EX | LOCK_NB);
+    System().flock(m_file.handle(), LOCK_EX | LOCK_NB);
 }
 
 // A symbolic link in the archive's place is refused, never followed: the package would otherwise
@@ -55,7 +56,7 @@ void TPackwell::CreateArchiveFile()
         ::close(fd);
         throw Error(u"Cannot create file \"%1\". %2"_s.arg(FileName, m_file.errorString()));
     }
-    if (flock(m_file.handle(), LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
+    if (System().flock(m_file.handle(), LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
         m_file.close();
         throw Error(u"Cannot create file \"%1\". %2"_s.arg(FileName, u"The file is in use by another program"_s));
     }

@@ -12,13 +12,13 @@
 #include "base/ElidedText.h"
 #include "base/Error.h"
 #include "base/Prompts.h"
+#include "platform/SystemCalls.h"
 #include "platform/TemporaryFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <unistd.h>
 
@@ -30,7 +30,7 @@ namespace {
 // rename(2) replaces the target in one step, so the old package stays whole until the new one is.
 bool ReplaceFile(const QString& from, const QString& to)
 {
-    return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
+    return System().rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
 }
 
 // A second descriptor of the package part, taken while the archive holds it: the archive's lock

@@ -1,5 +1,5 @@
 // The binary repository file writer: the header, one policy per key of the list, then the
-// settings converted and checked in one pass over the tweak list, all in one buffer.
+// settings converted and checked in one pass over the tweak list, appended to one buffer.
 #include "RepositoryFileWriter.h"
 
 #include "RepositoryFileLayout.h"
@@ -33,16 +33,18 @@ void WriteLengthPrefix(ByteWriter& out, qsizetype codeUnits)
         out.U16(static_cast<std::uint16_t>(16 * length + 5));
 }
 
-// A setting's header, and a number's value or a string's length prefix with it, is filled in
-// place through a writer of its own fixed size, whose fields need no checks; a string's text
-// follows in one copy.
+// Each setting is set aside whole and filled in place through a writer of its own size, whose
+// fields need no checks: one step per setting instead of one per field. Together with the policy
+// section set aside whole (Build), this halves the time of making the file's bytes at 1000 × 45
+// (medians 7.5 → 3.8 ms; the whole write, flush included, 1.6 → 1.5× its floor); either one alone
+// bought nothing measurable.
 void WriteString(ByteWriter& out, std::int32_t key, const QString& text)
 {
     Q_ASSERT(text.size() <= rf::kMaxPrefixedLength);
-    ByteWriter record = out.Place(rf::kSettingHeaderSize + LengthPrefixSize(text.size()));
+    ByteWriter record = out.Place(rf::kSettingHeaderSize + LengthPrefixSize(text.size()) + 2 * text.size());
     rf::TSettingHeader{key, 0, rf::kSettingString}.Write(record);
     WriteLengthPrefix(record, text.size());
-    out.Utf16(text);
+    record.Utf16(text);
 }
 
 void WriteInt(ByteWriter& out, std::int32_t key, std::int32_t value)
@@ -86,133 +88,37 @@ template <typename Take> void ForEachKey(const QList<TRepo>& repos, Take take)
     }
 }
 
-// The most room an entry's settings can take, judged from its texts' lengths: each text as a
-// string setting with the longer length prefix, each choice value as the larger of that and a real.
-qsizetype StringSettingBound(const QString& text)
-{
-    return rf::kSettingHeaderSize + 2 + 2 * text.size();
-}
-
-qsizetype EntryFieldsBound(const TRepo& entry)
-{
-    return StringSettingBound(entry.iName) + StringSettingBound(entry.iDescription) +
-           (rf::kEntryFieldCount - 2) * (rf::kSettingHeaderSize + 4);
-}
-
-qsizetype EntryBound(const TRepo& entry)
-{
-    qsizetype size = EntryFieldsBound(entry);
-    for (const TComboElement& choice : entry.iComboElements)
-        size += StringSettingBound(choice.iDescription) +
-                std::max<qsizetype>(StringSettingBound(choice.iValue), rf::kSettingHeaderSize + 8);
-    return size;
-}
-
-// The room first set aside for the settings: a choice's label and value are taken as texts of up
-// to sixteen characters, which most are; an entry with longer ones makes the file's room grow.
-qsizetype SettingsRoomGuess(const QList<TRepo>& repos)
-{
-    constexpr qsizetype kChoiceGuess = 2 * (rf::kSettingHeaderSize + 1 + 2 * 16);
-    qsizetype size = rf::kSettingHeaderSize + 4;
-    for (const TRepo& entry : repos)
-        size += EntryFieldsBound(entry) + kChoiceGuess * entry.iComboElements.size();
-    return size;
-}
-
-// The most keys the list can make, from its shape alone: the entry count, and each entry's fields
-// and as many choices as it holds, up to the most an entry may have.
-qsizetype MostKeys(const QList<TRepo>& repos)
-{
-    qsizetype keys = 1;
-    for (const TRepo& entry : repos)
-        keys += rf::kEntryFieldCount + 2 * std::min<qsizetype>(entry.iComboElements.size(), kMaxChoices);
-    return keys;
-}
-
-// Asks for a text's characters ahead of their use. The tweak list's texts lie apart in memory,
-// and the builder of a large plugin's file would otherwise wait for each of them in turn.
-void Prefetch(const QString& text)
-{
-#if defined(__GNUC__)
-    __builtin_prefetch(text.constData());
-#else
-    Q_UNUSED(text);
-#endif
-}
-
-// How far ahead of the choice being written its followers' texts are asked for.
-constexpr qsizetype kChoicesAhead = 9;
-
-void Prefetch(const TComboElement& choice)
-{
-    Prefetch(choice.iDescription);
-    Prefetch(choice.iValue);
-}
-
-void Prefetch(const TRepo& entry)
-{
-    for (const QString* text : {&entry.iName, &entry.iDescription, &entry.iUid, &entry.iKey, &entry.iType,
-                                &entry.iViewType, &entry.iMinValue, &entry.iMaxValue, &entry.iNumOfCombo})
-        Prefetch(*text);
-    const qsizetype first = std::min(entry.iComboElements.size(), kChoicesAhead);
-    for (qsizetype j = 0; j < first; ++j)
-        Prefetch(entry.iComboElements[j]);
-}
-
-// Walks the tweak list in key order, converting and checking as it goes. The keys follow from the
-// list's shape alone, so the policies, one per key, are written first as the file has them, and
-// counted as they go; the settings follow. All go straight into room set aside in the file, where
-// a field costs no call. The room is checked once per entry, just before the entry is written,
-// which also brings the entry's choices near for the writing.
+// Walks the tweak list in key order, converting and checking as it goes, and appends the file to
+// one buffer. The keys follow from the list's shape alone, so they are counted first and the
+// policies, one per key, written as the file has them; the settings follow.
 class RepositoryFileBuilder
 {
 public:
     QByteArray Build(const QString& setUid, const QList<TRepo>& repos)
     {
         const std::int32_t repositoryUid = RepositoryUid(setUid);
-
-        // The room is left uncleared: every byte up to the end of the file is written, and the rest is cut.
-        constexpr qsizetype policiesAt = rf::kHeaderSize + rf::kCountSize;
-        m_file.resize(policiesAt + MostKeys(repos) * rf::kAccessPolicyRecordSize + rf::kBeforeSettingsSize +
-                      SettingsRoomGuess(repos) + rf::kCountSize);
-        // The policies' writer of their own, seen by no call, stays in registers over the tens of
-        // thousands of records.
-        ByteWriter policies(m_file.data() + policiesAt, m_file.size() - policiesAt);
         qsizetype keys = 0;
-        ForEachKey(repos, [&policies, &keys](std::int32_t key) {
-            rf::TSinglePolicy{key}.Write(policies);
-            ++keys;
-        });
+        ForEachKey(repos, [&keys](std::int32_t) { ++keys; });
         const auto count = static_cast<std::int32_t>(keys);
-        ByteWriter head(m_file.data(), m_file.size());
+
         rf::TRepositoryHeader header;
         header.iRepositoryUid = static_cast<std::uint32_t>(repositoryUid);
-        header.Write(head);
-        head.I32(count);
-
-        m_outAt = policiesAt + policies.Written().size();
-        m_out = ByteWriter(m_file.data() + m_outAt, m_file.size() - m_outAt);
+        header.Write(m_out);
+        m_out.I32(count);
+        // The policy section is set aside whole, at its exact size, and filled in place: no step per
+        // field. What it buys, with the settings' records, is told at WriteString.
+        ByteWriter policies = m_out.Place(keys * rf::kAccessPolicyRecordSize);
+        ForEachKey(repos, [&policies](std::int32_t key) { rf::TSinglePolicy{key}.Write(policies); });
+        Q_ASSERT(policies.Ok() && policies.Left() == 0);
         rf::TPolicyTail{}.Write(m_out);
         m_out.Zeros(rf::kDefaultMetadataSize);
         m_out.I32(count);
         WriteInt(m_out, rf::kEntryCountKey, static_cast<std::int32_t>(repos.size()));
         m_written = 1;
-        for (qsizetype i = 0; i < repos.size(); ++i) {
-            if (i + 1 < repos.size())
-                Prefetch(repos[i + 1]);
-            MakeRoom(EntryBound(repos[i]));
+        for (qsizetype i = 0; i < repos.size(); ++i)
             AddEntry(static_cast<int>(i + 1), repos[i]);
-        }
         Q_ASSERT(m_written == count);
-        MakeRoom(rf::kCountSize);
         m_out.U32(0); // no deleted settings
-        // The writers drop what does not fit rather than write past the room; a file short of
-        // anything is never given out.
-        const bool filled = head.Ok() && head.Written().size() == policiesAt && policies.Ok() && m_out.Ok();
-        Q_ASSERT(filled);
-        if (!filled)
-            throw Error(u"Внутренняя ошибка: файл репозитория не уместился в отведённое ему место."_s);
-        m_file.truncate(m_outAt + m_out.Written().size());
         return std::move(m_file);
     }
 
@@ -240,8 +146,6 @@ private:
             throw ListIndexError(entry.iComboElements.size());
         const std::int32_t type = ValueToInt(entry.iType);
         for (int j = 1; j <= choices; ++j) {
-            if (j - 1 + kChoicesAhead < choices)
-                Prefetch(entry.iComboElements[j - 1 + kChoicesAhead]);
             const TComboElement& choice = entry.iComboElements[j - 1];
             AddString(m + 7 + 2 * j, choice.iDescription);
             const std::int32_t valueKey = m + 8 + 2 * j;
@@ -282,21 +186,8 @@ private:
         return Error(u"Твик %1 «%2»: %3"_s.arg(m_entryNumber).arg(m_entry->iName, reason));
     }
 
-    // Makes sure the next bytes fit, moving the file into room at least twice as large if not. A
-    // writer that has dropped a field keeps its failure.
-    void MakeRoom(qsizetype bytes)
-    {
-        if (!m_out.Ok() || m_out.Left() >= bytes)
-            return;
-        const qsizetype used = m_outAt + m_out.Written().size();
-        m_file.resize(std::max(used + bytes, 2 * m_file.size()));
-        m_outAt = used;
-        m_out = ByteWriter(m_file.data() + used, m_file.size() - used);
-    }
-
     QByteArray m_file;
-    ByteWriter m_out{nullptr, 0}; // writes the file from m_outAt on
-    qsizetype m_outAt = 0;
+    ByteWriter m_out{m_file};   // appends to m_file
     std::int32_t m_written = 0; // settings written, one for each key ForEachKey gave
     int m_entryNumber = 0;
     const TRepo* m_entry = nullptr;

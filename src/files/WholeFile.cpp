@@ -2,6 +2,7 @@
 #include "WholeFile.h"
 
 #include "base/Error.h"
+#include "platform/SystemCalls.h"
 #include "platform/TemporaryFile.h"
 
 #include <QFile>
@@ -41,7 +42,7 @@ void WriteWholeFile(const QString& path, QByteArrayView bytes, FileDurability du
     const QByteArray target = QFile::encodeName(path);
     if (::lstat(target.constData(), &old) == 0 && S_ISREG(old.st_mode))
         ::fchmod(fd, old.st_mode & 07777);
-    if (!WriteAll(fd, bytes) || (durability == FileDurability::Synced && ::fsync(fd) != 0)) {
+    if (!WriteAll(fd, bytes) || (durability == FileDurability::Synced && System().fsync(fd) != 0)) {
         const int error = errno;
         ::close(fd);
         ::unlink(sibling.constData());
@@ -50,7 +51,7 @@ void WriteWholeFile(const QString& path, QByteArrayView bytes, FileDurability du
     // A second descriptor of the same open file keeps its lock until the file has its name, so a
     // cleanup never takes the file for one whose write ended.
     const int holder = ::dup(fd);
-    if (::close(fd) != 0 || ::rename(sibling.constData(), target.constData()) != 0) {
+    if (::close(fd) != 0 || System().rename(sibling.constData(), target.constData()) != 0) {
         const int error = errno;
         ::unlink(sibling.constData());
         if (holder >= 0)

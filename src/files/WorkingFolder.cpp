@@ -24,6 +24,7 @@ const QString kFolderPrefix = u"open-"_s;
 // at most, then says the folder is taken.
 constexpr int kRootWaitMs = 5000;
 constexpr int kAttempts = 100;
+const QString kBusyReason = u"Папку занимает другая копия редактора."_s;
 
 // Folders of ended opens are removed as well as can be; what cannot go is tried again next time,
 // and nobody is asked about it.
@@ -75,7 +76,7 @@ WorkingFolder::WorkingFolder(const QString& root) : m_root(QDir::cleanPath(root)
     if (outcome == FolderLock::Outcome::Failed)
         throw NoFolderError(m_root, rootLock.FailureReason());
     if (outcome == FolderLock::Outcome::Busy)
-        throw NoFolderError(m_root, u"Папку занимает другая копия редактора."_s);
+        throw NoFolderError(m_root, kBusyReason);
 
     RemoveEndedOpens(m_root);
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
@@ -88,7 +89,8 @@ WorkingFolder::WorkingFolder(const QString& root) : m_root(QDir::cleanPath(root)
         }
         const FolderLock::Outcome own = m_lock.Lock(path, 0);
         if (own != FolderLock::Outcome::Locked && own != FolderLock::Outcome::Unsupported) {
-            const QString reason = m_lock.FailureReason();
+            // A lock that another holder has comes with no reason of the system's own.
+            const QString reason = own == FolderLock::Outcome::Busy ? kBusyReason : m_lock.FailureReason();
             ::rmdir(QFile::encodeName(path).constData());
             throw NoFolderError(m_root, reason);
         }

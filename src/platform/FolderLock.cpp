@@ -1,6 +1,8 @@
 // Taking and releasing the advisory lock of a folder.
 #include "FolderLock.h"
 
+#include "SystemCalls.h"
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -42,7 +44,7 @@ FolderLock::Outcome FolderLock::Lock(const QString& folder, int waitMs)
     QElapsedTimer waited;
     waited.start();
     for (;;) {
-        if (::flock(m_fd, LOCK_EX | LOCK_NB) == 0)
+        if (System().flock(m_fd, LOCK_EX | LOCK_NB) == 0)
             return Outcome::Locked;
         if (errno != EWOULDBLOCK && errno != EINTR)
             return Outcome::Unsupported;

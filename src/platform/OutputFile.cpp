@@ -1,6 +1,7 @@
 // Writing an output file: in place into what is not a regular file, in one step over what is.
 #include "OutputFile.h"
 
+#include "SystemCalls.h"
 #include "TemporaryFile.h"
 
 #include <QFile>
@@ -37,7 +38,8 @@ int WriteReplacing(const QString& path, QByteArrayView bytes)
         ::fchmod(fd, old.st_mode & 07777);
     }
     int error = 0;
-    if (!WriteAll(fd, bytes) || ::fsync(fd) != 0 || ::rename(sibling.constData(), targetPath.constData()) != 0)
+    if (!WriteAll(fd, bytes) || System().fsync(fd) != 0 ||
+        System().rename(sibling.constData(), targetPath.constData()) != 0)
         error = errno;
     if (error != 0)
         ::unlink(sibling.constData()); // still locked, so no other write takes it meanwhile
@@ -46,7 +48,7 @@ int WriteReplacing(const QString& path, QByteArrayView bytes)
         // The new name reaches the device as well; a folder that cannot be synced still holds it.
         const int dir = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         if (dir >= 0) {
-            ::fsync(dir);
+            System().fsync(dir);
             ::close(dir);
         }
     }

@@ -2,6 +2,8 @@
 // removal of those whose write ended.
 #include "TemporaryFile.h"
 
+#include "SystemCalls.h"
+
 #include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
@@ -67,9 +69,9 @@ int CreateTemporaryFile(const QString& folder, QByteArray& path)
         }
         struct stat made = {};
         struct stat now = {};
-        int locked = ::flock(fd, LOCK_EX);
+        int locked = System().flock(fd, LOCK_EX);
         while (locked != 0 && errno == EINTR)
-            locked = ::flock(fd, LOCK_EX);
+            locked = System().flock(fd, LOCK_EX);
         // A file system without locks still gets the file; one that a cleanup removed as ended
         // between its making and its locking is made again.
         if (::fstat(fd, &made) == 0 && ::lstat(path.constData(), &now) == 0 && SameFile(made, now))
@@ -91,7 +93,7 @@ bool RemoveEndedTemporaryFile(const QString& path)
     // A write still going on holds its file's lock. The name must still lead to the file locked:
     // a writer that gave its file the target's name meanwhile is not robbed of it.
     const bool ended = ::fstat(fd, &held) == 0 && S_ISREG(held.st_mode) && held.st_uid == ::geteuid() &&
-                       ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::lstat(name.constData(), &now) == 0 &&
+                       System().flock(fd, LOCK_EX | LOCK_NB) == 0 && ::lstat(name.constData(), &now) == 0 &&
                        SameFile(held, now);
     const bool removed = ended && ::unlink(name.constData()) == 0;
     ::close(fd); // drops the lock
@@ -113,7 +115,7 @@ bool WriteAll(int fd, QByteArrayView bytes)
     const char* data = bytes.data();
     qsizetype left = bytes.size();
     while (left > 0) {
-        const ssize_t n = ::write(fd, data, static_cast<size_t>(left));
+        const ssize_t n = System().write(fd, data, static_cast<size_t>(left));
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0) {

@@ -46,16 +46,19 @@ std::uint32_t Crc(const QByteArray& bytes)
         crc32(0, reinterpret_cast<const Bytef*>(bytes.data()), static_cast<uInt>(bytes.size())));
 }
 
-QByteArray UnicodeField(const QString& name)
+// Our own Unicode name field; `missing` bytes cut from its end, and from the size it gives, make
+// a damaged one.
+QByteArray UnicodeField(const QString& name, int missing = 0)
 {
     QByteArray field;
     ByteWriter out(field);
     out.U16(zip::kUnicodeNameId);
-    out.U16(static_cast<std::uint16_t>(2 * name.size() + 8));
+    out.U16(static_cast<std::uint16_t>(2 * name.size() + 8 - missing));
     out.U32(zip::kUnicodeNameTag);
     out.U32(static_cast<std::uint32_t>(name.size()));
     for (const QChar c : name)
         out.U16(c.unicode());
+    field.chop(missing);
     return field;
 }
 
@@ -817,6 +820,12 @@ open(sys.argv[1], 'wb').write(bytes(s.data))
             QTest::addRow("%s: both fields", how)
                 << ascii << false << UnicodePathField(u"Чужой.plg"_s, ascii) + UnicodeField(u"Наш.plg"_s) << scanned
                 << u"Наш.plg"_s;
+            // A field one byte short holds no whole last unit: the 8-bit name stands.
+            QTest::addRow("%s: Unicode name one byte short", how)
+                << ascii << false << UnicodeField(u"Наш.plg"_s, 1) << scanned << u"Chuzhoj.plg"_s;
+            QTest::addRow("%s: Unicode name one byte short, then a block", how)
+                << ascii << false << UnicodeField(u"Наш.plg"_s, 1) + UnicodePathField(u"Чужой.plg"_s, ascii) << scanned
+                << u"Чужой.plg"_s;
             QTest::addRow("%s: raw UTF-8", how) << utf8 << false << QByteArray() << scanned << u"Чужой.plg"_s;
             QTest::addRow("%s: raw UTF-8, CJK", how)
                 << u"名前.plg"_s.toUtf8() << false << QByteArray() << scanned << u"名前.plg"_s;

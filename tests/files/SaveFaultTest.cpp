@@ -3,11 +3,13 @@
 #include "FlowFixture.h"
 #include "base/Error.h"
 #include "files/WholeFile.h"
+#include "support/SystemCallFault.h"
 #include "support/TestRegistry.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <csignal>
@@ -18,6 +20,7 @@ using namespace zentri;
 using namespace zentri::test;
 
 Q_DECLARE_METATYPE(zentri::FileFailureAnswer)
+Q_DECLARE_METATYPE(zentri::test::SystemCallFault::Call)
 
 namespace {
 
@@ -172,6 +175,98 @@ private slots:
         QCOMPARE(Bytes(file), QByteArray("old"));
         QCOMPARE(Bytes(package), saved);
         QCOMPARE(Files(m_folder), (QStringList{u"Demo"_s, u"file"_s}));
+    }
+
+    // A system call that fails anywhere in the save (a full disk, a failing device, a rename across
+    // file systems or into a folder that forbids it, a package part that another program holds)
+    // names the file and the system's reason, and leaves the old package whole and nothing else
+    // in the plugin folder. Calls of a save over a package: the plugin folder's lock (flock 1),
+    // then each of the descriptor, the repository file and the package part is made locked
+    // (flock 2, 3, 4) and written; the descriptor and the package reach the device (fsync 1, 2)
+    // and each takes its name (rename 1, 2, 3). "<part>" stands for the package part's name.
+    void failingSystemCallsKeepTheOldPackage_data()
+    {
+        using Call = SystemCallFault::Call;
+        QTest::addColumn<Call>("call");
+        QTest::addColumn<int>("nth");
+        QTest::addColumn<int>("error");
+        QTest::addColumn<QString>("message"); // in the plugin folder's terms
+        const QString descriptor = u"Cannot create file \"Demo/Demo.plg\". "_s;
+        const QString repository = u"Cannot create file \"Demo/fac12345.cre\". "_s;
+        const QString package = u"Cannot create file \"Demo/Demo.zrk\". "_s;
+        QTest::newRow("descriptor: no room") << Call::Write << 1 << ENOSPC << descriptor + u"No space left on device"_s;
+        QTest::newRow("descriptor: fsync") << Call::Fsync << 1 << EIO << descriptor + u"Input/output error"_s;
+        QTest::newRow("descriptor: rename") << Call::Rename << 1 << EACCES << descriptor + u"Permission denied"_s;
+        QTest::newRow("repository file: no room")
+            << Call::Write << 2 << ENOSPC << repository + u"No space left on device"_s;
+        QTest::newRow("repository file: rename")
+            << Call::Rename << 2 << EXDEV << repository + u"Invalid cross-device link"_s;
+        QTest::newRow("package part: held")
+            << Call::Flock << 4 << EWOULDBLOCK
+            << u"Cannot create file \"Demo/<part>\". The file is in use by another program"_s;
+        QTest::newRow("package: fsync") << Call::Fsync << 2 << EIO << u"Stream write error"_s;
+        QTest::newRow("package: rename across file systems")
+            << Call::Rename << 3 << EXDEV << package + u"Invalid cross-device link"_s;
+        QTest::newRow("package: rename refused") << Call::Rename << 3 << EACCES << package + u"Permission denied"_s;
+    }
+    void failingSystemCallsKeepTheOldPackage()
+    {
+        QFETCH(SystemCallFault::Call, call);
+        QFETCH(int, nth);
+        QFETCH(int, error);
+        QFETCH(QString, message);
+        const QString package = SavePlugin(m_folder, Demo(), {Tone()});
+        const QByteArray saved = Bytes(package);
+        Window w;
+        w.header = Demo();
+        w.repos.Append(Second());
+        {
+            const SystemCallFault fault(call, nth, error);
+            try {
+                w.Save(m_folder);
+                QFAIL("saved");
+            } catch (const Error& e) {
+                QStringList parts = message.split(u"<part>"_s);
+                for (QString& part : parts)
+                    part = QRegularExpression::escape(part.replace(u"Demo/"_s, m_folder + u"Demo/"_s));
+                const QRegularExpression expected(u'^' + parts.join(uR"(\.zentri-[0-9a-z]{12}\.tmp)"_s) + u'$');
+                QVERIFY2(expected.match(e.Message()).hasMatch(), qPrintable(e.Message()));
+            }
+            QCOMPARE(fault.Faults(), 1);
+        }
+        QCOMPARE(w.prompts.messages, QStringList());
+        QCOMPARE(Bytes(package), saved);
+        QCOMPARE(Files(m_folder + u"Demo"_s), QStringList{u"Demo.zrk"_s});
+    }
+
+    // A write that the system takes only in part is carried on with the rest: the package holds
+    // every byte.
+    void shortWritesAreCarriedOn_data()
+    {
+        QTest::addColumn<int>("nth");
+        QTest::newRow("descriptor") << 1;
+        QTest::newRow("repository file") << 2;
+    }
+    void shortWritesAreCarriedOn()
+    {
+        QFETCH(int, nth);
+        Window w;
+        w.header = Demo();
+        w.repos.Append(Tone());
+        w.repos.Append(Second());
+        {
+            const SystemCallFault fault = SystemCallFault::ShortWrite(nth, 7);
+            w.Save(m_folder);
+            QCOMPARE(fault.Faults(), 1);
+            QVERIFY(fault.Calls() > nth);
+        }
+        QCOMPARE(w.prompts.messages, QStringList{u"Готово!"_s});
+        QCOMPARE(Files(m_folder + u"Demo"_s), QStringList{u"Demo.zrk"_s});
+        Window opened;
+        opened.Open(m_folder + u"Demo/Demo.zrk"_s, m_folder);
+        QCOMPARE(opened.prompts.messages, QStringList());
+        QCOMPARE(opened.header, Demo());
+        QCOMPARE(opened.repos.Entries(), (QList<TRepo>{Tone(), Second()}));
     }
 
     // When the repository file cannot be packed and the user skips it or aborts, the package

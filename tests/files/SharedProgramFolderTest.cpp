@@ -4,6 +4,7 @@
 #include "base/Error.h"
 #include "files/PluginDescriptor.h"
 #include "platform/FolderLock.h"
+#include "support/SystemCallFault.h"
 #include "support/TestRegistry.h"
 
 #include <QDir>
@@ -11,6 +12,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <sys/stat.h>
 #include <thread>
 
 using namespace Qt::StringLiterals;
@@ -150,6 +152,54 @@ private slots:
         QCOMPARE(Bytes(m_folder + u"temp"_s), QByteArray("not a folder"));
     }
 
+    // The locks of the working folders: the root's, held a moment by another editor, is waited
+    // for; a fresh folder's own, held by someone else, fails the open with one clear error and
+    // leaves no folder; on a file system without locks every open goes on unlocked. An open locks
+    // the package (flock 1), then the working root (2), then its own folder (3).
+    void workingFolderLocks_data()
+    {
+        QTest::addColumn<int>("nth");
+        QTest::addColumn<int>("times");
+        QTest::addColumn<int>("error");
+        QTest::addColumn<QString>("message"); // empty: the package opens
+        QTest::newRow("root held a moment") << 2 << 1 << EWOULDBLOCK << QString();
+        QTest::newRow("own folder held")
+            << 3 << 1 << EWOULDBLOCK
+            << u"Пакет не открыт: не удалось создать рабочую папку в «%1». Папку занимает другая копия редактора."_s;
+        QTest::newRow("no locks") << 1 << SystemCallFault::kEvery << ENOLCK << QString();
+    }
+    void workingFolderLocks()
+    {
+        QFETCH(int, nth);
+        QFETCH(int, times);
+        QFETCH(int, error);
+        QFETCH(QString, message);
+        const QString demo = SavePlugin(m_folder, Demo(), {Tone()});
+        const QString root = m_folder + u"temp"_s;
+        Window w;
+        w.header = Other();
+        w.repos.Append(Second());
+        {
+            const SystemCallFault fault(SystemCallFault::Call::Flock, nth, error, times);
+            try {
+                w.Open(demo, m_folder);
+                QVERIFY2(message.isEmpty(), "opened");
+            } catch (const Error& e) {
+                QCOMPARE(e.Message(), message.arg(root));
+            }
+            QVERIFY(fault.Faults() >= 1);
+        }
+        if (message.isEmpty()) {
+            QCOMPARE(w.prompts.messages, QStringList());
+            QCOMPARE(w.header, Demo());
+            QCOMPARE(w.repos.Entries(), QList<TRepo>{Tone()});
+        } else {
+            QCOMPARE(w.header, Other());
+            QCOMPARE(w.repos.Entries(), QList<TRepo>{Second()});
+        }
+        QCOMPARE(Files(root).filter(u"open-"_s), QStringList());
+    }
+
     // Cancelled at any report, the open leaves the plugin, the header and the disk as they were,
     // and says nothing.
     void cancelledOpenChangesNothing_data()
@@ -177,6 +227,50 @@ private slots:
         QCOMPARE(w.editorClears, 0);
         QCOMPARE(Files(m_folder), (QStringList{u"Demo"_s}));
         QCOMPARE(Bytes(demo), saved);
+    }
+
+    // An open's working folder, where the package is extracted, is the user's alone (0700),
+    // whatever the umask lets through.
+    void workingFolderIsPrivate_data()
+    {
+        QTest::addColumn<int>("mask");
+        QTest::newRow("umask 022") << 022;
+        QTest::newRow("umask 0") << 0;
+    }
+    void workingFolderIsPrivate()
+    {
+        QFETCH(int, mask);
+        const QString demo = SavePlugin(m_folder, Demo(), {Tone()});
+        const QString root = m_folder + u"temp/"_s;
+        // Every report of the open looks at the working folders there are at that moment.
+        class FolderModes final : public Progress
+        {
+        public:
+            explicit FolderModes(const QString& root) : m_root(root) {}
+            bool Advance(qint64, qint64) override
+            {
+                for (const QString& name : QDir(m_root).entryList({u"open-*"_s}, QDir::Dirs | QDir::Hidden)) {
+                    struct stat st = {};
+                    if (::lstat(QFile::encodeName(m_root + name).constData(), &st) == 0)
+                        modes.append(st.st_mode & 07777);
+                }
+                return true;
+            }
+            QList<unsigned> modes;
+
+        private:
+            QString m_root;
+        } progress(root);
+
+        const mode_t before = ::umask(static_cast<mode_t>(mask));
+        Window w;
+        w.Open(demo, m_folder, false, progress);
+        ::umask(before);
+        QCOMPARE(w.prompts.messages, QStringList());
+        QCOMPARE(w.repos.Entries(), QList<TRepo>{Tone()});
+        QVERIFY2(!progress.modes.isEmpty(), "no report came while the working folder was there");
+        for (const unsigned m : progress.modes)
+            QCOMPARE(m, 0700u);
     }
 
     // A save waits while another editor holds the plugin folder, and goes on once it is free.
