@@ -19,9 +19,9 @@ class TPackwell;
 // descriptor into the header and its repository file into the tweak list, and removes the folder.
 // In replace mode (appendMode false) the list is emptied and clearEditor runs just before the
 // entries are appended; in append mode they go after the existing ones. Opened when the package
-// was taken in. Refused, with the path and why as the refusal's details: "Файл настроек не
-// найден!" (a notice) when there is no package or no repository file in it; an archive that does
-// not open with its own error; "Пакет повреждён!" or "Пакет не открыт!" with what is wrong for a
+// was taken in. Refused, with the path and why as the refusal's details:
+// "Файл настроек не найден!" (a notice) when there is no package or no repository file in it; an
+// archive that does not open with its own error; "Пакет повреждён!" or "Пакет не открыт!" with what is wrong for a
 // package whose files cannot be extracted (cut short, damaged data: after the file-failure
 // prompt); a package larger than a plugin can be before anything is extracted. A refusal or a
 // failure after the descriptor was read leaves its values in the header. The whole open reports
