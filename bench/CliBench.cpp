@@ -51,8 +51,12 @@ int main(int argc, char* argv[])
     const PluginHeader header;
     QTemporaryDir dir;
     const QString folder = dir.path() + u'/';
-    SavePackage(folder, header, repos, prompts);
-    const QString package = folder + header.PluginName + u'/' + header.PluginName + u".zrk"_s;
+    const SaveOutcome saved = SavePackage(folder, header, repos, prompts);
+    if (saved.kind != SaveOutcome::Kind::Written) {
+        std::fprintf(stderr, "the save wrote no package\n");
+        return 1;
+    }
+    const QString package = saved.packagePath;
     const QString json = folder + u"large.json"_s;
     const QString repositoryFile = folder + u"fac00000.cre"_s;
     WriteRepositoryFile(repositoryFile, header.SetUID, repos.Entries());

@@ -42,16 +42,20 @@ int main(int argc, char* argv[])
     for (int i = 0; i < runs; ++i) {
         QElapsedTimer timer;
         timer.start();
-        SavePackage(folder, header, repos, prompts);
+        const SaveOutcome saved = SavePackage(folder, header, repos, prompts);
         bestSave = std::min(bestSave, timer.nsecsElapsed());
+        if (saved.kind != SaveOutcome::Kind::Written) {
+            std::fprintf(stderr, "the save wrote no package\n");
+            return 1;
+        }
 
         PluginHeader opened;
         TweakList openedRepos;
         timer.start();
-        OpenPackage(
+        const OpenOutcome outcome = OpenPackage(
             package, folder + u"temp/"_s, opened, openedRepos, false, [] {}, prompts);
         bestOpen = std::min(bestOpen, timer.nsecsElapsed());
-        if (openedRepos.Count() != repos.Count()) {
+        if (outcome.kind != OpenOutcome::Kind::Opened || openedRepos.Count() != repos.Count()) {
             std::fprintf(stderr, "opened %lld entries of %lld\n", static_cast<long long>(openedRepos.Count()),
                          static_cast<long long>(repos.Count()));
             return 1;

@@ -27,24 +27,35 @@ int RunCheck(const QStringList& words)
     bool findings = false;
     bool unreadable = false;
     QJsonArray report;
+    const auto tellUnreadable = [&](const QString& package, const QString& reason) {
+        unreadable = true;
+        if (parser.isSet(json))
+            report.append(QJsonObject{{u"file"_s, package}, {u"error"_s, reason}});
+        else
+            WriteErr(u"%1: %2"_s.arg(package, reason));
+    };
     for (const QString& package : parser.positionalArguments()) {
+        CheckOutcome outcome;
         try {
-            for (const CheckFinding& finding : CheckPackage(package)) {
-                findings = true;
-                if (parser.isSet(json))
-                    report.append(QJsonObject{{u"file"_s, finding.file},
-                                              {u"entry"_s, finding.entry},
-                                              {u"name"_s, finding.entryName},
-                                              {u"finding"_s, finding.what}});
-                else
-                    WriteErr(FindingLine(finding));
-            }
+            outcome = CheckPackage(package);
         } catch (const Error& error) {
-            unreadable = true;
+            // The check itself could not run on this package: it stays unread like one that cannot be.
+            tellUnreadable(package, error.Message());
+            continue;
+        }
+        if (outcome.kind == CheckOutcome::Kind::Unreadable) {
+            tellUnreadable(package, outcome.reason);
+            continue;
+        }
+        for (const CheckFinding& finding : std::as_const(outcome.findings)) {
+            findings = true;
             if (parser.isSet(json))
-                report.append(QJsonObject{{u"file"_s, package}, {u"error"_s, error.Message()}});
+                report.append(QJsonObject{{u"file"_s, finding.file},
+                                          {u"entry"_s, finding.entry},
+                                          {u"name"_s, finding.entryName},
+                                          {u"finding"_s, finding.what}});
             else
-                WriteErr(u"%1: %2"_s.arg(package, error.Message()));
+                WriteErr(FindingLine(finding));
         }
     }
     if (parser.isSet(json))

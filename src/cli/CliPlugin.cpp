@@ -3,6 +3,7 @@
 #include "ConsoleIo.h"
 #include "base/Error.h"
 #include "files/PackageOpen.h"
+#include "files/PackageOutcome.h"
 #include "files/PackageSave.h"
 #include "files/WholeFile.h"
 #include "platform/RunFolder.h"
@@ -71,12 +72,15 @@ std::optional<PluginJson> OpenPlugin(const QString& packagePath, ConsolePrompts&
     PluginJson plugin;
     TweakList repos;
     // What the open says on the way (a UID that does not agree) is printed as a warning, as the
-    // window shows it; only an open that took nothing in fails.
-    if (!OpenPackage(
-            packagePath, run.Path() + u"/opens/"_s, plugin.header, repos, false, [] {}, prompts))
-        return std::nullopt;
-    plugin.entries = repos.Entries();
-    return plugin;
+    // window shows it; the command goes on as the window does, with a plugin the open took in.
+    const OpenOutcome outcome = OpenPackage(
+        packagePath, run.Path() + u"/opens/"_s, plugin.header, repos, false, [] {}, prompts);
+    switch (outcome.kind) {
+    case OpenOutcome::Kind::Opened: plugin.entries = repos.Entries(); return plugin;
+    case OpenOutcome::Kind::Refused: ShowRefusal(outcome.refusal, prompts); return std::nullopt;
+    case OpenOutcome::Kind::Cancelled: break; // nobody is there to cancel
+    }
+    return std::nullopt;
 }
 
 int RunExport(const QStringList& words)
@@ -125,16 +129,15 @@ int RunImport(const QStringList& words)
     for (const TRepo& entry : plugin.entries)
         repos.Append(entry);
     ConsolePrompts prompts;
-    prompts.echo = false;
-    SavePackage(programFolder.Path() + u'/', plugin.header, repos, prompts);
-    if (prompts.shown != QStringList{u"Готово!"_s}) {
-        for (const QString& line : std::as_const(prompts.shown))
-            WriteErr(line);
-        return kExitFailed;
+    const SaveOutcome outcome = SavePackage(programFolder.Path() + u'/', plugin.header, repos, prompts);
+    switch (outcome.kind) {
+    case SaveOutcome::Kind::Written: break;
+    case SaveOutcome::Kind::Refused: ShowRefusal(outcome.refusal, prompts); return kExitFailed;
+    // Neither comes from a save with entries into a folder of its own; nothing is written.
+    case SaveOutcome::Kind::NothingToSave:
+    case SaveOutcome::Kind::Declined: return kExitFailed;
     }
-    const QString saved =
-        programFolder.Path() + u'/' + plugin.header.PluginName + u'/' + plugin.header.PluginName + u".zrk"_s;
-    WriteOutput(parser.value(output), ReadWholeFile(saved));
+    WriteOutput(parser.value(output), ReadWholeFile(outcome.packagePath));
     return kExitOk;
 }
 

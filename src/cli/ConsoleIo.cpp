@@ -62,9 +62,6 @@ void WriteOutput(const QString& path, const QByteArray& bytes)
 
 void ConsolePrompts::ShowMessage(const QString& text, const QString& details)
 {
-    shown.append(text);
-    if (!echo)
-        return;
     WriteErr(text);
     if (!details.isEmpty())
         WriteErr(details);
@@ -72,7 +69,6 @@ void ConsolePrompts::ShowMessage(const QString& text, const QString& details)
 
 void ConsolePrompts::ShowError(const QString& message, const QString& details)
 {
-    shown.append(message);
     WriteErr(ErrorDisplayText(message));
     if (!details.isEmpty())
         WriteErr(details);
@@ -86,7 +82,6 @@ void ConsolePrompts::ShowSaved(const QString& text, const QString&)
 
 FileFailureAnswer ConsolePrompts::AskFileFailure(const QString& text)
 {
-    shown.append(text);
     WriteErr(text);
     return FileFailureAnswer::Abort;
 }

@@ -6,7 +6,6 @@
 
 #include <QByteArray>
 #include <QString>
-#include <QStringList>
 
 namespace zentri::cli {
 
@@ -27,9 +26,10 @@ QByteArray ReadInput(const QString& path);
 // reason.
 void WriteOutput(const QString& path, const QByteArray& bytes);
 
-// The core's messages become lines on standard error, kept for the command to judge; a
-// file-failure question is answered Abort, as nobody is there to answer it, and the questions
-// that guard the user's work get the answer that keeps it (the commands never ask them).
+// The core's messages become lines on standard error; a command judges how it went by the
+// outcome the core gives, never by what was said on the way. A file-failure question is
+// answered Abort, as nobody is there to answer it, and the questions that guard the user's work
+// get the answer that keeps it (the commands never ask them).
 class ConsolePrompts final : public Prompts
 {
 public:
@@ -39,11 +39,6 @@ public:
     FileFailureAnswer AskFileFailure(const QString& text) override;
     bool AskReplacePackage(const QString& text, const QString& details) override;
     SaveChangesAnswer AskSaveChanges(const QString& text, const QString& details) override;
-
-    // Messages and questions, in order; a command that expects "Готово!" removes it first.
-    QStringList shown;
-    // Whether to print messages as they come (off while a command waits for "Готово!").
-    bool echo = true;
 };
 
 } // namespace zentri::cli

@@ -65,6 +65,11 @@ QString SystemReason(int code)
     return QString::fromLocal8Bit(std::strerror(code));
 }
 
+CheckOutcome Unreadable(const QString& reason)
+{
+    return {CheckOutcome::Kind::Unreadable, {}, reason};
+}
+
 // A finding that may concern an entry starts as an entry's does ("ключ …"); about the file as a
 // whole it is a sentence of its own.
 QString Sentence(QString text)
@@ -96,12 +101,16 @@ class PackageChecker
 public:
     explicit PackageChecker(const QString& packagePath) : m_path(packagePath), m_packwell(m_prompts) {}
 
-    QList<CheckFinding> Run()
+    CheckOutcome Run()
     {
         if (!HasExtension(m_path, u".zrk"_s))
             Add(u"Редактор не откроет пакет: его имя не кончается на «.zrk»."_s);
         m_packwell.FileName = m_path;
-        m_packwell.OpenArchive();
+        try {
+            m_packwell.OpenArchive();
+        } catch (const Error& error) {
+            return Unreadable(error.Message());
+        }
         CheckEntryNames();
         const QStringList oversize = OversizeReasons(m_packwell);
         for (const QString& reason : oversize)
@@ -110,20 +119,22 @@ public:
         // The editor refuses such a package before it extracts anything, and so does the check:
         // its files could fill the disk.
         if (!oversize.isEmpty())
-            return m_findings;
+            return Checked();
 
         QTemporaryDir folder;
         if (!folder.isValid())
             throw Error(u"Не удалось создать временную папку: %1"_s.arg(folder.errorString()));
         m_folder = folder.path() + u'/';
         if (!Extract() || !descriptor)
-            return m_findings;
+            return Checked();
         if (const std::optional<DescriptorTarget> target = CheckDescriptor(*descriptor))
             CheckRepositoryFile(*target);
-        return m_findings;
+        return Checked();
     }
 
 private:
+    CheckOutcome Checked() const { return {CheckOutcome::Kind::Checked, m_findings, QString()}; }
+
     void Add(const QString& what, qsizetype entry = -1)
     {
         CheckFinding finding{m_path, 0, QString(), what};
@@ -365,15 +376,15 @@ private:
 
 } // namespace
 
-QList<CheckFinding> CheckPackage(const QString& packagePath)
+CheckOutcome CheckPackage(const QString& packagePath)
 {
     // The archive component makes an empty archive where there is none: a missing package must
     // stay missing.
     const QFileInfo info(packagePath);
     if (!info.exists())
-        throw Error(CannotOpen(packagePath, SystemReason(ENOENT)));
+        return Unreadable(CannotOpen(packagePath, SystemReason(ENOENT)));
     if (!info.isFile())
-        throw Error(CannotOpen(packagePath, info.isDir() ? SystemReason(EISDIR) : u"Not a regular file"_s));
+        return Unreadable(CannotOpen(packagePath, info.isDir() ? SystemReason(EISDIR) : u"Not a regular file"_s));
     return PackageChecker(packagePath).Run();
 }
 

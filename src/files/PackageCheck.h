@@ -15,13 +15,26 @@ struct CheckFinding
     QString what;      // the finding, one line, in Russian like the editor's own messages
 };
 
+struct CheckOutcome
+{
+    enum class Kind
+    {
+        Checked,   // the package was read: findings holds what was found, none for a clean one
+        Unreadable // the package cannot be read at all: reason says why, in the editor's own message
+    };
+
+    Kind kind = Kind::Checked;
+    QList<CheckFinding> findings;
+    QString reason;
+};
+
 // Everything that would make the package fail to open in the editor or fail on the phone, and the
 // mistakes an author makes, in the order found: the archive and its files, the descriptor, the
 // repository file's settings, then each tweak entry. Nothing is left on disk: the package is
-// extracted into a temporary folder of its own, which goes when the check ends. Throws Error
-// (the editor's own message) when the package cannot be read at all: missing, not a regular
-// file, not a ZIP archive.
-QList<CheckFinding> CheckPackage(const QString& packagePath);
+// extracted into a temporary folder of its own, which goes when the check ends. Unreadable when
+// the package is missing, no regular file or no ZIP archive; Error is thrown only when the check
+// itself cannot run (no temporary folder).
+[[nodiscard]] CheckOutcome CheckPackage(const QString& packagePath);
 
 // "file: what", or "file: Твик N «name»: what" for a finding about one entry.
 QString FindingLine(const CheckFinding& finding);

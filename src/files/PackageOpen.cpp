@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -26,43 +27,53 @@ constexpr qint64 kOpenedAt = 50;
 constexpr qint64 kExtractedAt = 550;
 constexpr qint64 kDescribedAt = 560;
 
-// Refuses, before anything is extracted, a package that would unpack to more than a plugin can be.
-void CheckUnpackedSizes(const TPackwell& packwell, const QString& packagePath)
-{
-    const QStringList reasons = OversizeReasons(packwell);
-    if (!reasons.isEmpty())
-        throw Error(u"Пакет «%1» не похож на плагин: %2."_s.arg(packagePath, reasons.front()));
-}
-
 // The informative text under an open's message: which file, and why it is no plugin package.
 QString PackageDetails(const QString& packagePath, const QString& reason)
 {
     return u"«%1»: %2."_s.arg(packagePath, reason);
 }
 
-// Ends the open for a file of the package that could not be extracted: damaged data is named as
-// such, a working folder that could not be written to as that.
-[[noreturn]] void FailExtraction(const QString& packagePath, const TExtractFailure& failure, const QString& folder)
+OpenOutcome Refused(Refusal::Box box, const QString& message, const QString& details = QString())
+{
+    return {OpenOutcome::Kind::Refused, {box, message, details}};
+}
+
+// "Файл настроек не найден!": there is no plugin at the path to open.
+OpenOutcome NotFound(const QString& packagePath, const QString& reason)
+{
+    return Refused(Refusal::Box::Notice, u"Файл настроек не найден!"_s, PackageDetails(packagePath, reason));
+}
+
+// A package that would unpack to more than a plugin can be is refused before anything is extracted.
+std::optional<Refusal> OversizeRefusal(const TPackwell& packwell, const QString& packagePath)
+{
+    const QStringList reasons = OversizeReasons(packwell);
+    if (reasons.isEmpty())
+        return std::nullopt;
+    return Refusal{Refusal::Box::Error, u"Пакет «%1» не похож на плагин: %2."_s.arg(packagePath, reasons.front()), {}};
+}
+
+// What ends the open for a file of the package that could not be extracted: damaged data is named
+// as such, a working folder that could not be written to as that.
+Refusal ExtractionRefusal(const QString& packagePath, const TExtractFailure& failure, const QString& folder)
 {
     const QString name = failure.storedName;
+    const auto error = [&](const QString& message, const QString& reason) {
+        return Refusal{Refusal::Box::Error, message, PackageDetails(packagePath, reason)};
+    };
     switch (failure.fault) {
     case TExtractFault::Truncated:
-        throw Error(u"Пакет повреждён!"_s,
-                    PackageDetails(packagePath, u"пакет обрезан: файл «%1» в нём обрывается на его конце"_s.arg(name)));
+        return error(u"Пакет повреждён!"_s, u"пакет обрезан: файл «%1» в нём обрывается на его конце"_s.arg(name));
     case TExtractFault::Corrupt:
-        throw Error(u"Пакет повреждён!"_s,
-                    PackageDetails(packagePath, u"данные файла «%1» в нём испорчены: они не сходятся с его размером "
-                                                u"или контрольной суммой"_s.arg(name)));
+        return error(u"Пакет повреждён!"_s, u"данные файла «%1» в нём испорчены: они не сходятся с его размером "
+                                            u"или контрольной суммой"_s.arg(name));
     case TExtractFault::Unsupported:
-        throw Error(
-            u"Пакет не открыт!"_s,
-            PackageDetails(packagePath, u"файл «%1» в нём сжат способом, которого редактор не знает"_s.arg(name)));
+        return error(u"Пакет не открыт!"_s, u"файл «%1» в нём сжат способом, которого редактор не знает"_s.arg(name));
     case TExtractFault::CannotCreate:
     case TExtractFault::Write: break;
     }
-    throw Error(u"Пакет не открыт!"_s,
-                PackageDetails(packagePath, u"файл «%1» не удалось записать в рабочую папку «%2» (%3)"_s.arg(
-                                                name, folder, failure.message)));
+    return error(u"Пакет не открыт!"_s,
+                 u"файл «%1» не удалось записать в рабочую папку «%2» (%3)"_s.arg(name, folder, failure.message));
 }
 
 // Why a path given to open is not a package, or an empty text when it names a file to try.
@@ -108,18 +119,19 @@ QStringList OversizeReasons(const TPackwell& packwell)
     return reasons;
 }
 
-bool OpenPackage(const QString& packagePath, const QString& workingRoot, PluginHeader& header, TweakList& repos,
-                 bool appendMode, const std::function<void()>& clearEditor, Prompts& prompts, Progress& progress)
+OpenOutcome OpenPackage(const QString& packagePath, const QString& workingRoot, PluginHeader& header, TweakList& repos,
+                        bool appendMode, const std::function<void()>& clearEditor, Prompts& prompts, Progress& progress)
 {
-    const QString notFound = u"Файл настроек не найден!"_s;
     // A path that names no package opens nothing and creates nothing.
-    if (const QString reason = NotAPackageReason(packagePath); !reason.isEmpty()) {
-        prompts.ShowMessage(notFound, PackageDetails(packagePath, reason));
-        return false;
-    }
+    if (const QString reason = NotAPackageReason(packagePath); !reason.isEmpty())
+        return NotFound(packagePath, reason);
     // The descriptor is read into a copy: the header takes it when the open ends, whether the
     // package replaces the plugin or the open fails after the descriptor, never when it is cancelled.
     PluginHeader read = header;
+    const auto refuse = [&](const OpenOutcome& outcome) {
+        header = read; // the header fields the descriptor set before the refusal keep their values
+        return outcome;
+    };
     try {
         TPackwell packwell(prompts);
         ProgressStage opening(progress, 0, kOpenedAt, kOpenSteps);
@@ -130,9 +142,10 @@ bool OpenPackage(const QString& packagePath, const QString& workingRoot, PluginH
         } catch (const Error& error) {
             const QString reason = QFileInfo(packagePath).isReadable() ? u"это не архив ZIP, или архив повреждён"_s
                                                                        : u"файл закрыт для чтения"_s;
-            throw Error(error.Message(), PackageDetails(packagePath, reason));
+            return refuse(Refused(Refusal::Box::Error, error.Message(), PackageDetails(packagePath, reason)));
         }
-        CheckUnpackedSizes(packwell, packagePath);
+        if (const std::optional<Refusal> oversize = OversizeRefusal(packwell, packagePath))
+            return refuse({OpenOutcome::Kind::Refused, *oversize});
         // The package is extracted into a folder of this open's own and only what it put there is
         // read; the folder goes when the open ends, however it ends.
         WorkingFolder folder(workingRoot);
@@ -143,7 +156,8 @@ bool OpenPackage(const QString& packagePath, const QString& workingRoot, PluginH
         packwell.SetProgress(NoProgress());
         // The user stopped at a file the package could not give: the package is not read on.
         if (packwell.ExtractAborted())
-            FailExtraction(packagePath, packwell.ExtractFailures().constLast(), folder.Path());
+            return refuse({OpenOutcome::Kind::Refused,
+                           ExtractionRefusal(packagePath, packwell.ExtractFailures().constLast(), folder.Path())});
         DescriptorTarget target;
         bool described = false;
         TZipSearchRec entry;
@@ -164,21 +178,21 @@ bool OpenPackage(const QString& packagePath, const QString& workingRoot, PluginH
             // A file the user skipped in the file-failure prompt, or a directory lost with the
             // archive's end, may be what is missing: the package is damaged, not without settings.
             if (!failures.isEmpty())
-                FailExtraction(packagePath, failures.constLast(), folder.Path());
+                return refuse(
+                    {OpenOutcome::Kind::Refused, ExtractionRefusal(packagePath, failures.constLast(), folder.Path())});
             const QString missing =
                 described ? u"файла настроек «%1.cre»"_s.arg(target.baseName) : u"описания плагина (файла «.plg»)"_s;
             if (!hasCentralDirectory)
-                throw Error(u"Пакет повреждён!"_s,
+                return refuse(
+                    Refused(Refusal::Box::Error, u"Пакет повреждён!"_s,
                             PackageDetails(packagePath, u"у него нет оглавления (пакет обрезан или испорчен в конце), "
                                                         u"а в том, что от него осталось, нет "_s +
-                                                            missing));
-            const QString reason =
+                                                            missing)));
+            return refuse(NotFound(
+                packagePath,
                 described
                     ? u"в пакете нет файла настроек «%1.cre», который называет описание плагина"_s.arg(target.baseName)
-                    : u"в пакете нет описания плагина (файла «.plg»)"_s;
-            header = read;
-            prompts.ShowMessage(notFound, PackageDetails(packagePath, reason));
-            return false;
+                    : u"в пакете нет описания плагина (файла «.plg»)"_s));
         }
         // Taking the header and emptying the list in replace mode is the moment the package
         // replaces the open plugin: a cancel before it changes nothing, and nothing after it fails.
@@ -192,10 +206,10 @@ bool OpenPackage(const QString& packagePath, const QString& workingRoot, PluginH
         ProgressStage reading(progress, kDescribedAt, kOpenSteps, kOpenSteps);
         ReadRepositoryFile(target.repositoryFilePath, target.baseName, replace, repos, prompts, reading);
         folder.Remove(prompts);
-        return true;
+        return {OpenOutcome::Kind::Opened, {}};
     } catch (const Cancelled&) {
         // The user stopped the open before the package replaced the plugin: it stays as it was.
-        return false;
+        return {OpenOutcome::Kind::Cancelled, {}};
     } catch (const Error&) {
         header = read; // the header fields the descriptor set before the failure keep their values
         throw;

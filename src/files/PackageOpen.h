@@ -1,6 +1,7 @@
 // Opening a plugin package into the header, the tweak list and the editor.
 #pragma once
 
+#include "PackageOutcome.h"
 #include "base/Progress.h"
 #include "model/PluginHeader.h"
 #include "model/TweakList.h"
@@ -15,19 +16,22 @@ class Prompts;
 class TPackwell;
 
 // Extracts the package into a folder of its own under workingRoot (ProgramFolders::opens), reads its
-// descriptor into the header and its repository file into the tweak list, and removes the folder;
-// true when the package was taken in. In replace mode (appendMode false) the list is emptied and
-// clearEditor runs just before the entries are appended; in append mode they go after the existing
-// ones. Ends with "Файл настроек не найден!" when there is no repository file, with the path and
-// why as the message's details; an archive that does not open keeps its own error, with the same
-// details; a package whose files cannot be extracted (cut short, damaged data: after the
-// file-failure prompt) ends with "Пакет повреждён!" and what is wrong. A failure after the
-// descriptor was read leaves its values in the header. The whole open reports to progress; when
-// the user cancels before the package replaces the open plugin, the open ends quietly with the
-// header, the tweak list and the editor unchanged, and from that moment on it runs to its end.
-bool OpenPackage(const QString& packagePath, const QString& workingRoot, PluginHeader& header, TweakList& repos,
-                 bool appendMode, const std::function<void()>& clearEditor, Prompts& prompts,
-                 Progress& progress = NoProgress());
+// descriptor into the header and its repository file into the tweak list, and removes the folder.
+// In replace mode (appendMode false) the list is emptied and clearEditor runs just before the
+// entries are appended; in append mode they go after the existing ones. Opened when the package
+// was taken in. Refused, with the path and why as the refusal's details:
+// "Файл настроек не найден!" (a notice) when there is no package or no repository file in it; an
+// archive that does not open with its own error; "Пакет повреждён!" or "Пакет не открыт!" with what is wrong for a
+// package whose files cannot be extracted (cut short, damaged data: after the file-failure
+// prompt); a package larger than a plugin can be before anything is extracted. A refusal or a
+// failure after the descriptor was read leaves its values in the header. The whole open reports
+// to progress; when the user cancels before the package replaces the open plugin, the open ends
+// Cancelled with the header, the tweak list and the editor unchanged, and from that moment on it
+// runs to its end. What goes wrong unexpectedly (no working folder, a repository file that does
+// not decode) is thrown as Error.
+[[nodiscard]] OpenOutcome OpenPackage(const QString& packagePath, const QString& workingRoot, PluginHeader& header,
+                                      TweakList& repos, bool appendMode, const std::function<void()>& clearEditor,
+                                      Prompts& prompts, Progress& progress = NoProgress());
 
 // Whether the file name's extension, from its last "." on, is exactly this one (".ZRK" is not ".zrk").
 bool HasExtension(const QString& path, const QString& extension);

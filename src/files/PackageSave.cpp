@@ -52,16 +52,22 @@ private:
     int m_fd;
 };
 
-// Refuses a plugin name under which the package would hold a file that the open skips: the
-// archive's own rule for the entries it extracts and lists decides.
-void CheckEntryNames(const QString& pluginName, const QStringList& entryNames)
+// Why the plugin cannot be saved under a plugin name whose package would hold a file that the open
+// skips (the archive's own rule for the entries it extracts and lists decides); empty when it can.
+QString EntryNamesRefusal(const QString& pluginName, const QStringList& entryNames)
 {
     for (const QString& name : entryNames) {
         if (!TPackwell::TakesEntryName(name, u"*"_s, QString()) ||
             !TPackwell::TakesEntryName(name, u"*.*"_s, QString()))
-            throw Error(u"Недопустимое имя плагина: «%1». Пакет с файлом «%2» редактор не откроет."_s.arg(
-                ElidedText(pluginName), ElidedText(name)));
+            return u"Недопустимое имя плагина: «%1». Пакет с файлом «%2» редактор не откроет."_s.arg(
+                ElidedText(pluginName), ElidedText(name));
     }
+    return QString();
+}
+
+SaveOutcome Refused(const QString& message, const QString& details = QString())
+{
+    return {SaveOutcome::Kind::Refused, QString(), {Refusal::Box::Error, message, details}};
 }
 
 } // namespace
@@ -71,26 +77,33 @@ QString SavedPackagePath(const QString& programFolder, const QString& pluginName
     return programFolder + pluginName + u'/' + pluginName + u".zrk"_s;
 }
 
-void SavePackage(const QString& programFolder, const PluginHeader& header, const TweakList& repos, Prompts& prompts,
-                 const MayReplacePackage& mayReplace)
+SaveOutcome SavePackage(const QString& programFolder, const PluginHeader& header, const TweakList& repos,
+                        Prompts& prompts, const MayReplacePackage& mayReplace)
 {
     if (repos.IsEmpty())
-        return;
+        return {SaveOutcome::Kind::NothingToSave, QString(), {}};
 
     // Every text is converted and every limit of the open checked before anything touches the
-    // disk, so a bad field or a package the open would refuse leaves no trace.
-    CheckFileNamePart(header.PluginName);
-    const QByteArray repositoryBytes = RepositoryFileBytes(header.SetUID, repos.Entries());
+    // disk, so a bad field or a package the open would refuse leaves no trace: the save refuses it.
+    QByteArray repositoryBytes;
+    try {
+        CheckFileNamePart(header.PluginName);
+        repositoryBytes = RepositoryFileBytes(header.SetUID, repos.Entries());
+    } catch (const Error& error) {
+        return Refused(error.Message(), error.Details());
+    }
     const QString descriptorName = DescriptorFileName(header.PluginName);
     const QString repositoryName = RepositoryFileName(header.SetUID);
-    CheckEntryNames(header.PluginName, {descriptorName, repositoryName});
+    if (const QString refusal = EntryNamesRefusal(header.PluginName, {descriptorName, repositoryName});
+        !refusal.isEmpty())
+        return Refused(refusal);
     const QString baseName = u"fac"_s + header.SetUID;
-    const QString packagePath = programFolder + header.PluginName + u'/' + header.PluginName + u".zrk"_s;
+    const QString packagePath = SavedPackagePath(programFolder, header.PluginName);
     const QString oversize =
         OversizeReason({{descriptorName, DescriptorSize(header.SetName, header.SetDescr, baseName)},
                         {repositoryName, static_cast<std::uint64_t>(repositoryBytes.size())}});
     if (!oversize.isEmpty())
-        throw Error(
+        return Refused(
             u"Плагин не сохранён: редактор не откроет пакет «%1»: %2."_s.arg(ElidedText(packagePath), oversize));
 
     const QString folder = programFolder + header.PluginName + u'/';
@@ -100,16 +113,32 @@ void SavePackage(const QString& programFolder, const PluginHeader& header, const
     const QString partPath = folder + TemporaryFileName();
     const bool folderExisted = QFileInfo::exists(QDir::cleanPath(folder));
     FolderLock lock;
-    HoldPluginFolder(lock, folder, descriptorPath);
-    RefuseLink(descriptorPath);
-    RefuseLink(repositoryPath);
+    // A plugin folder that another editor keeps, or a link where the save would write, refuses the save.
+    if (const QString refusal = HoldPluginFolder(lock, folder, descriptorPath); !refusal.isEmpty())
+        return Refused(refusal);
+    for (const QString& path : {descriptorPath, repositoryPath}) {
+        if (const QString refusal = LinkRefusal(path); !refusal.isEmpty())
+            return Refused(refusal);
+    }
     if (mayReplace && QFileInfo::exists(packagePath) && !mayReplace(packagePath))
-        return;
+        return {SaveOutcome::Kind::Declined, QString(), {}};
     // The lock keeps every other save of this plugin out: what such saves left is theirs no more.
     RemoveSaveLeftovers(folder, header.PluginName);
 
+    // A save that fails leaves the folder as it found it: no loose file of its own, no package
+    // part, and no folder when it made the folder for nothing.
     bool descriptorWritten = false;
     bool repositoryWritten = false;
+    const auto removeWhatWasWritten = [&] {
+        QFile::remove(partPath);
+        if (descriptorWritten)
+            QFile::remove(descriptorPath);
+        if (repositoryWritten)
+            QFile::remove(repositoryPath);
+        if (!folderExisted)
+            QDir().rmdir(QDir::cleanPath(folder));
+    };
+    bool complete = false;
     try {
         WriteDescriptor(descriptorPath, header.SetName, header.SetDescr, baseName);
         descriptorWritten = true;
@@ -125,31 +154,25 @@ void SavePackage(const QString& programFolder, const PluginHeader& header, const
         packwell.AddFiles(repositoryPath, kAnyFileAttr, QString());
         // An entry the user skipped or aborted in the file-failure prompt leaves the package
         // without it; such a package must not replace a good one.
-        const bool complete = packwell.Directory().size() == 2;
+        complete = packwell.Directory().size() == 2;
         packwell.CloseArchive();
-        if (!complete)
-            throw Error(u"Плагин не сохранён: не все его файлы попали в пакет «%1»."_s.arg(ElidedText(packagePath)));
-        if (!ReplaceFile(partPath, packagePath)) {
+        if (complete && !ReplaceFile(partPath, packagePath)) {
             const QString reason = QString::fromLocal8Bit(std::strerror(errno));
             throw Error(u"Cannot create file \"%1\". %2"_s.arg(packagePath, reason));
         }
     } catch (...) {
-        // A save that fails leaves the folder as it found it: no loose file of its own, no
-        // package part, and no folder when it made the folder for nothing.
-        QFile::remove(partPath);
-        if (descriptorWritten)
-            QFile::remove(descriptorPath);
-        if (repositoryWritten)
-            QFile::remove(repositoryPath);
-        if (!folderExisted)
-            QDir().rmdir(QDir::cleanPath(folder));
+        removeWhatWasWritten();
         throw;
+    }
+    if (!complete) {
+        removeWhatWasWritten();
+        return Refused(u"Плагин не сохранён: не все его файлы попали в пакет «%1»."_s.arg(ElidedText(packagePath)));
     }
 
     QFile::remove(descriptorPath);
     QFile::remove(repositoryPath);
     lock.Release();
-    prompts.ShowSaved(u"Готово!"_s, QFileInfo(packagePath).absoluteFilePath());
+    return {SaveOutcome::Kind::Written, QFileInfo(packagePath).absoluteFilePath(), {}};
 }
 
 } // namespace zentri

@@ -54,26 +54,34 @@ void RemoveSaveLeftovers(const QString& folder, const QString& pluginName)
     }
 }
 
-void RefuseLink(const QString& path)
+QString LinkRefusal(const QString& path)
 {
     const QString clean = QDir::cleanPath(path);
     if (QFileInfo(clean).isSymLink())
-        throw Error(u"Плагин не сохранён: «%1» — символическая ссылка."_s.arg(ElidedText(clean)));
+        return u"Плагин не сохранён: «%1» — символическая ссылка."_s.arg(ElidedText(clean));
+    return QString();
 }
 
-void HoldPluginFolder(FolderLock& lock, const QString& folder, const QString& firstFile)
+void RefuseLink(const QString& path)
 {
-    RefuseLink(folder);
+    if (const QString refusal = LinkRefusal(path); !refusal.isEmpty())
+        throw Error(refusal);
+}
+
+QString HoldPluginFolder(FolderLock& lock, const QString& folder, const QString& firstFile)
+{
+    if (const QString refusal = LinkRefusal(folder); !refusal.isEmpty())
+        return refusal;
     switch (lock.MakeAndLock(folder, kFolderWaitMs)) {
     case FolderLock::Outcome::Locked:
-    case FolderLock::Outcome::Unsupported: return;
+    case FolderLock::Outcome::Unsupported: return QString();
     case FolderLock::Outcome::Busy:
-        throw Error(u"Плагин не сохранён: папку «%1» занимает другая копия редактора. Попробуйте ещё раз."_s.arg(
-            ElidedText(QDir::cleanPath(folder))));
-    case FolderLock::Outcome::Failed:
-        // No folder to write into: the first file cannot be created, for the folder's reason.
-        throw Error(u"Cannot create file \"%1\". %2"_s.arg(firstFile, lock.FailureReason()));
+        return u"Плагин не сохранён: папку «%1» занимает другая копия редактора. Попробуйте ещё раз."_s.arg(
+            ElidedText(QDir::cleanPath(folder)));
+    case FolderLock::Outcome::Failed: break;
     }
+    // No folder to write into: the first file cannot be created, for the folder's reason.
+    throw Error(u"Cannot create file \"%1\". %2"_s.arg(firstFile, lock.FailureReason()));
 }
 
 } // namespace zentri

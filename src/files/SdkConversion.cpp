@@ -66,7 +66,8 @@ void ConvertWithSdk(const QString& programFolder, const QString& sdkRoot, const 
     QDir().mkdir(exchangeFolder);
     // The repository file and the descriptor land in the plugin folder, where a save packs them.
     FolderLock lock;
-    HoldPluginFolder(lock, pluginFolder, workingCopy);
+    if (const QString refusal = HoldPluginFolder(lock, pluginFolder, workingCopy); !refusal.isEmpty())
+        throw Error(refusal);
     RefuseLink(workingCopy);
     WriteUtf16TextFile(workingCopy, sourceLines);
     QFile::remove(sdkCopy);

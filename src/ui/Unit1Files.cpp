@@ -5,6 +5,7 @@
 #include "Unit1.h"
 #include "base/Prompts.h"
 #include "files/PackageOpen.h"
+#include "files/PackageOutcome.h"
 #include "files/PackageSave.h"
 #include "platform/SdkDiscovery.h"
 
@@ -120,15 +121,12 @@ bool TForm1::SavePlugin()
     // The save writes nothing for an empty tweak list.
     if (Repos.IsEmpty())
         return false;
-    const PluginHeader header = HeaderFromFields();
-    bool declined = false;
-    SavePackage(m_programFolder, header, Repos, m_prompts, [&](const QString& packagePath) {
-        declined = !MayReplace(packagePath);
-        return !declined;
-    });
-    if (declined)
+    const SaveOutcome outcome = SavePackage(m_programFolder, HeaderFromFields(), Repos, m_prompts,
+                                            [this](const QString& packagePath) { return MayReplace(packagePath); });
+    TellSaveOutcome(outcome, m_prompts);
+    if (outcome.kind != SaveOutcome::Kind::Written)
         return false;
-    m_ownPackages.insert(PackageIdentity(SavedPackagePath(m_programFolder, header.PluginName)));
+    m_ownPackages.insert(PackageIdentity(outcome.packagePath));
     MarkUnchanged();
     return true;
 }
@@ -180,25 +178,26 @@ bool TForm1::OpenNamedPackage()
 
     // The flow fills the header as it goes; fields it set before failing keep their new values.
     PluginHeader header = HeaderFromFields();
-    DelayedProgressDialog progress(this, u"Открытие пакета «%1»…"_s.arg(QFileInfo(m_openFileName).fileName()));
     // The flow empties the tweak list and clears the editor only once it reads the package's
-    // entries; an open that ends before (no package, cancelled) leaves the plugin as it was.
-    bool replaced = false;
-    bool opened = false;
-    try {
-        opened = OpenPackage(
-            m_openFileName, m_opensFolder, header, Repos, appendMode,
-            [this, &replaced] {
-                ClearEditor();
-                replaced = true;
-            },
-            m_prompts, progress);
-    } catch (...) {
+    // entries; an open that ends before (refused, cancelled) leaves the plugin as it was.
+    OpenOutcome outcome;
+    {
+        DelayedProgressDialog progress(this, u"Открытие пакета «%1»…"_s.arg(QFileInfo(m_openFileName).fileName()));
+        try {
+            outcome = OpenPackage(
+                m_openFileName, m_opensFolder, header, Repos, appendMode, [this] { ClearEditor(); }, m_prompts,
+                progress);
+        } catch (...) {
+            HeaderToFields(header);
+            throw;
+        }
         HeaderToFields(header);
-        throw;
     }
-    HeaderToFields(header);
-    if (replaced) {
+    // A refusal is told with the progress dialog gone, as a failure's error box is.
+    TellOpenOutcome(outcome, m_prompts);
+    const bool opened = outcome.kind == OpenOutcome::Kind::Opened;
+    // A package that replaced the plugin is the plugin now, unchanged; one appended is not.
+    if (opened && !appendMode) {
         m_ownPackages.insert(PackageIdentity(m_openFileName));
         MarkUnchanged();
     }

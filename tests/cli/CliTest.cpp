@@ -295,16 +295,32 @@ private slots:
     }
 
     // A package whose repository file carries another UID than its name opens, as in the window,
-    // after saying so: the export succeeds with the two notes as warnings.
+    // after saying so: the command succeeds with the two notes printed as warnings, and its output
+    // is the plugin's.
+    void mismatchedUidOpensWithAWarning_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::newRow("export") << u"export"_s;
+        QTest::newRow("source") << u"source"_s;
+    }
     void mismatchedUidOpensWithAWarning()
     {
+        QFETCH(QString, command);
         WriteDescriptor(m_folder + u"Odd.plg"_s, u"Odd"_s, u"d"_s, u"fac12345"_s);
         PutBytes(m_folder + u"fac12345.cre"_s, RepositoryFileBytes(u"54321"_s, {Tone()}));
         PackFiles(m_folder + u"Odd.zrk"_s, m_folder, {u"Odd.plg"_s, u"fac12345.cre"_s});
-        const Run run = RunCli({u"export"_s, m_folder + u"Odd.zrk"_s});
+        const Run run = RunCli({command, m_folder + u"Odd.zrk"_s});
         QCOMPARE(run.status, 0);
-        QVERIFY2(run.err.startsWith(u"Уид кре не сходится с названием файла!\n"_s), qPrintable(run.err));
-        QVERIFY(QJsonDocument::fromJson(run.out).isObject());
+        QCOMPARE(run.err, u"Уид кре не сходится с названием файла!\nFAC54321\n"_s);
+        // The window opens it with the same notes.
+        Window opened;
+        QCOMPARE(opened.Open(m_folder + u"Odd.zrk"_s, m_folder).kind, OpenOutcome::Kind::Opened);
+        QCOMPARE(opened.prompts.messages, (QStringList{u"Уид кре не сходится с названием файла!"_s, u"FAC54321"_s}));
+        QCOMPARE(opened.repos.Count(), 1);
+        QStringList lines;
+        RenderRepositorySource(opened.repos.Entries(), lines);
+        QCOMPARE(run.out, command == u"export"_s ? PluginToJson(opened.header, opened.repos.Entries())
+                                                 : (lines.join(u'\n') + u'\n').toUtf8());
     }
 
     // source prints exactly what the source window shows, each line ended.

@@ -35,9 +35,11 @@ QString SaveInLimitedChild(const QString& programFolder, const QList<TRepo>& ent
         for (const TRepo& entry : entries)
             w.repos.Append(entry);
         w.prompts.answers = {FileFailureAnswer::Abort};
+        // What the save ends with: its refusal, the error it throws, or that it saved.
         QString said = u"saved"_s;
         try {
-            w.Save(programFolder);
+            if (const SaveOutcome outcome = w.Save(programFolder); outcome.kind == SaveOutcome::Kind::Refused)
+                said = outcome.refusal.message;
         } catch (const Error& error) {
             said = error.Message();
         }

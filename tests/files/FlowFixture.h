@@ -108,15 +108,50 @@ struct Window
     RecordingPrompts prompts;
     int editorClears = 0;
 
-    // Opens as the editor does in a portable copy: the working folders under the program folder's "temp/".
-    void Open(const QString& path, const QString& programFolder, bool append = false, Progress& progress = NoProgress())
+    // Opens as the editor does in a portable copy (the working folders under the program folder's
+    // "temp/"), and tells how it ended as the window does.
+    OpenOutcome Open(const QString& path, const QString& programFolder, bool append = false,
+                     Progress& progress = NoProgress())
     {
         using namespace Qt::StringLiterals;
-        OpenPackage(
+        const OpenOutcome outcome = OpenPackage(
             path, programFolder + u"temp/"_s, header, repos, append, [this] { ++editorClears; }, prompts, progress);
+        TellOpenOutcome(outcome, prompts);
+        return outcome;
     }
-    void Save(const QString& programFolder) { SavePackage(programFolder, header, repos, prompts); }
+    // Saves as the editor does, and tells how it ended as the window does.
+    SaveOutcome Save(const QString& programFolder, const MayReplacePackage& mayReplace = {})
+    {
+        const SaveOutcome outcome = SavePackage(programFolder, header, repos, prompts, mayReplace);
+        TellSaveOutcome(outcome, prompts);
+        return outcome;
+    }
 };
+
+// How an outcome ended, with its refusal's message and details, for one comparison in a test.
+inline QStringList Ended(const OpenOutcome& outcome)
+{
+    using namespace Qt::StringLiterals;
+    static const char* const kinds[] = {"opened", "refused", "cancelled"};
+    QStringList ended{QString::fromLatin1(kinds[static_cast<int>(outcome.kind)])};
+    if (outcome.kind == OpenOutcome::Kind::Refused)
+        ended << (outcome.refusal.box == Refusal::Box::Notice ? u"notice"_s : u"error"_s) << outcome.refusal.message
+              << outcome.refusal.details;
+    return ended;
+}
+
+inline QStringList Ended(const SaveOutcome& outcome)
+{
+    using namespace Qt::StringLiterals;
+    static const char* const kinds[] = {"written", "nothing to save", "declined", "refused"};
+    QStringList ended{QString::fromLatin1(kinds[static_cast<int>(outcome.kind)])};
+    if (outcome.kind == SaveOutcome::Kind::Written)
+        ended << outcome.packagePath;
+    if (outcome.kind == SaveOutcome::Kind::Refused)
+        ended << (outcome.refusal.box == Refusal::Box::Notice ? u"notice"_s : u"error"_s) << outcome.refusal.message
+              << outcome.refusal.details;
+    return ended;
+}
 
 // Saves the header with the entries and gives the package's path.
 inline QString SavePlugin(const QString& programFolder, const PluginHeader& header, const QList<TRepo>& entries)
@@ -126,7 +161,8 @@ inline QString SavePlugin(const QString& programFolder, const PluginHeader& head
     w.header = header;
     for (const TRepo& entry : entries)
         w.repos.Append(entry);
-    w.Save(programFolder);
+    if (w.Save(programFolder).kind != SaveOutcome::Kind::Written)
+        return QString();
     return programFolder + header.PluginName + u'/' + header.PluginName + u".zrk"_s;
 }
 

@@ -420,19 +420,16 @@ private slots:
         const bool existed = QFileInfo::exists(path);
         const QByteArray before = Bytes(path);
 
+        const CheckOutcome outcome = CheckPackage(path);
         QStringList found;
-        QString thrown;
-        try {
-            for (const CheckFinding& finding : CheckPackage(path))
-                found.append(FindingLine(finding));
-        } catch (const Error& e) {
-            thrown = e.Message();
-        }
+        for (const CheckFinding& finding : outcome.findings)
+            found.append(FindingLine(finding));
         QStringList expected;
         for (const QString& line : std::as_const(lines))
             expected.append(path + u": "_s + line);
         QCOMPARE(found, expected);
-        QCOMPARE(thrown, QString(error).replace(u"%1"_s, path));
+        QCOMPARE(outcome.kind, error.isEmpty() ? CheckOutcome::Kind::Checked : CheckOutcome::Kind::Unreadable);
+        QCOMPARE(outcome.reason, QString(error).replace(u"%1"_s, path));
         QCOMPARE(QFileInfo::exists(path), existed);
         QCOMPARE(Bytes(path), before);
         QCOMPARE(Files(temporary), QStringList());

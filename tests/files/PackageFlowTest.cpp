@@ -80,14 +80,15 @@ private slots:
             const int count = random.bounded(1, 6);
             for (int i = 0; i < count; ++i)
                 saved.repos.Append(Entry(random));
-            SavePackage(m_folder, saved.header, saved.repos, saved.prompts);
+            const SaveOutcome written = saved.Save(m_folder);
             const QString package = m_folder + saved.header.PluginName + u'/' + saved.header.PluginName + u".zrk"_s;
+            QCOMPARE(Ended(written), (QStringList{u"written"_s, package}));
             QCOMPARE(saved.prompts.messages, QStringList{u"Готово!"_s});
             QCOMPARE(saved.prompts.savedPackages, QStringList{package});
 
             Window opened;
             opened.repos.Append(Tone());
-            opened.Open(package, m_folder);
+            QCOMPARE(Ended(opened.Open(package, m_folder)), QStringList{u"opened"_s});
             QCOMPARE(opened.prompts.messages, QStringList());
             QCOMPARE(opened.header, saved.header);
             QCOMPARE(opened.repos.Entries(), saved.repos.Entries());
@@ -105,8 +106,8 @@ private slots:
         Window w;
         w.header = Demo();
         w.repos.Append(Tone());
-        SavePackage(m_folder, w.header, w.repos, w.prompts);
-        SavePackage(m_folder, w.header, w.repos, w.prompts); // a second save replaces the package
+        QCOMPARE(w.Save(m_folder).kind, SaveOutcome::Kind::Written);
+        QCOMPARE(w.Save(m_folder).kind, SaveOutcome::Kind::Written); // a second save replaces the package
         QCOMPARE(Files(m_folder), QStringList{u"Demo"_s});
         QCOMPARE(Files(m_folder + u"Demo"_s), QStringList{u"Demo.zrk"_s});
 
@@ -123,7 +124,8 @@ private slots:
     void emptyListSavesNothing()
     {
         Window w;
-        SavePackage(m_folder, Demo(), w.repos, w.prompts);
+        w.header = Demo();
+        QCOMPARE(Ended(w.Save(m_folder)), QStringList{u"nothing to save"_s});
         QCOMPARE(Files(m_folder), QStringList());
         QCOMPARE(w.prompts.messages, QStringList());
     }
@@ -149,7 +151,7 @@ private slots:
         Window w;
         w.header = Demo();
         w.repos.Append(Tone());
-        SavePackage(m_folder, w.header, w.repos, w.prompts);
+        QCOMPARE(w.Save(m_folder).kind, SaveOutcome::Kind::Written);
         const QString package = m_folder + u"Demo/Demo.zrk"_s;
         const QByteArray before = Bytes(package);
 
@@ -161,12 +163,8 @@ private slots:
             bad.iComboElements.resize(46);
         }
         w.repos.Replace(0, bad);
-        try {
-            SavePackage(m_folder, w.header, w.repos, w.prompts);
-            QFAIL("saved");
-        } catch (const Error& e) {
-            QCOMPARE(e.Message(), message);
-        }
+        QCOMPARE(Ended(w.Save(m_folder)), (QStringList{u"refused"_s, u"error"_s, message, QString()}));
+        QCOMPARE(w.prompts.errors, QStringList{message});
         QCOMPARE(Bytes(package), before);
         QCOMPARE(Files(m_folder + u"Demo"_s), files);
     }
@@ -179,13 +177,13 @@ private slots:
         TRepo second = Tone();
         second.iKey = u"6"_s;
         saved.repos.Append(second);
-        SavePackage(m_folder, saved.header, saved.repos, saved.prompts);
+        QCOMPARE(saved.Save(m_folder).kind, SaveOutcome::Kind::Written);
         const QString package = m_folder + u"Demo/Demo.zrk"_s;
 
         Window w;
-        w.Open(package, m_folder);
+        QCOMPARE(w.Open(package, m_folder).kind, OpenOutcome::Kind::Opened);
         w.header.SetName = u"changed"_s;
-        w.Open(package, m_folder, true);
+        QCOMPARE(w.Open(package, m_folder, true).kind, OpenOutcome::Kind::Opened);
         QCOMPARE(w.header, Demo()); // the header follows the package in both modes
         QCOMPARE(w.repos.Entries(), (QList<TRepo>{Tone(), second, Tone(), second}));
         QCOMPARE(w.mirror.lines.size(), 4);
@@ -235,7 +233,8 @@ private slots:
             secondHolder = other.Lock(m_folder + u"Demo"_s, 0);
             return answer == u"yes"_s;
         };
-        SavePackage(m_folder, w.header, w.repos, w.prompts, answer == u"none"_s ? MayReplacePackage() : mayReplace);
+        const SaveOutcome outcome = w.Save(m_folder, answer == u"none"_s ? MayReplacePackage() : mayReplace);
+        QCOMPARE(Ended(outcome), (written ? QStringList{u"written"_s, package} : QStringList{u"declined"_s}));
 
         QCOMPARE(askedFor, asked ? QStringList{package} : QStringList());
         if (asked) {
@@ -292,7 +291,9 @@ private slots:
 
         Window w;
         w.repos.Append(Tone());
-        w.Open(source + package, m_folder);
+        const QString details = u"«%1»: %2."_s.arg(source + package, reason);
+        QCOMPARE(Ended(w.Open(source + package, m_folder)),
+                 (QStringList{u"refused"_s, u"notice"_s, u"Файл настроек не найден!"_s, details}));
         QCOMPARE(w.prompts.messages, QStringList{u"Файл настроек не найден!"_s});
         QCOMPARE(w.prompts.details, QStringList{u"«%1»: %2."_s.arg(source + package, reason)});
         QCOMPARE(w.repos.Entries(), QList<TRepo>{Tone()});
@@ -392,25 +393,21 @@ private slots:
         w.repos.Append(Second());
         if (answer >= 0)
             w.prompts.answers = {FileFailureAnswer(answer)};
-        QString error;
-        QString details;
-        try {
-            w.Open(package, m_folder);
-        } catch (const Error& e) {
-            error = e.Message();
-            details = e.Details();
-        }
+        const OpenOutcome outcome = w.Open(package, m_folder);
         QCOMPARE(w.prompts.questions.size(), answer >= 0 ? 1 : 0);
         QCOMPARE(w.prompts.messages, QStringList());
         QVERIFY2(!QFile::exists(m_folder + u"temp"_s), "what the open extracted stays");
         if (reason.isEmpty()) {
-            QCOMPARE(error, QString());
+            QCOMPARE(Ended(outcome), QStringList{u"opened"_s});
+            QCOMPARE(w.prompts.errors, QStringList());
             QCOMPARE(w.header, Demo());
             QCOMPARE(w.repos.Entries(), (QList<TRepo>{Tone(), Second()}));
             return;
         }
-        QCOMPARE(error, message);
-        QCOMPARE(details, u"«%1»: %2."_s.arg(package, reason));
+        const QString details = u"«%1»: %2."_s.arg(package, reason);
+        QCOMPARE(Ended(outcome), (QStringList{u"refused"_s, u"error"_s, message, details}));
+        QCOMPARE(w.prompts.errors, QStringList{message});
+        QCOMPARE(w.prompts.errorDetails, QStringList{details});
         QCOMPARE(w.header, described ? Demo() : Other());
         QCOMPARE(w.repos.Entries(), QList<TRepo>{Second()});
         QCOMPARE(w.editorClears, 0);
@@ -454,7 +451,7 @@ private slots:
         // An open that runs to its end: its reports go on after extraction up to the end of the bar.
         Window opened;
         progress.replacedPlugin = [&] { return opened.editorClears > 0; };
-        opened.Open(package, m_folder, false, progress);
+        QCOMPARE(opened.Open(package, m_folder, false, progress).kind, OpenOutcome::Kind::Opened);
         QCOMPARE(opened.repos.Count(), 1500);
         const qsizetype reports = progress.reports.size();
         const qsizetype extractedAt = progress.whole.indexOf(true) + 1;   // the first report with the file whole
@@ -481,7 +478,9 @@ private slots:
         progress.replacedPlugin = [&] { return w.editorClears > 0; };
         progress.reports.clear();
         progress.cancelAt = at.value(stage);
-        w.Open(package, m_folder, false, progress);
+        const OpenOutcome outcome = w.Open(package, m_folder, false, progress);
+        QCOMPARE(outcome.kind,
+                 stage == u"after the replace"_s ? OpenOutcome::Kind::Opened : OpenOutcome::Kind::Cancelled);
         QCOMPARE(w.prompts.messages, QStringList());
         QVERIFY2(!QFile::exists(root), "what the open extracted stays");
         if (stage == u"after the replace"_s) {
@@ -550,7 +549,7 @@ private slots:
         Window saved;
         saved.header = Demo();
         saved.repos.Append(Tone());
-        SavePackage(m_folder, saved.header, saved.repos, saved.prompts);
+        QCOMPARE(saved.Save(m_folder).kind, SaveOutcome::Kind::Written);
         const QString elsewhere = m_folder + u"elsewhere/"_s;
         QDir().mkpath(elsewhere);
         WriteDescriptor(elsewhere + u"keep.plg"_s, u"a"_s, u"b"_s, u"c"_s);
@@ -595,12 +594,9 @@ private slots:
 
         Window w;
         w.repos.Append(Tone());
-        try {
-            w.Open(package, m_folder);
-            QFAIL("opened");
-        } catch (const Error& e) {
-            QCOMPARE(e.Message(), message.arg(package));
-        }
+        QCOMPARE(Ended(w.Open(package, m_folder)),
+                 (QStringList{u"refused"_s, u"error"_s, message.arg(package), QString()}));
+        QCOMPARE(w.prompts.errors, QStringList{message.arg(package)});
         QVERIFY(!QFile::exists(m_folder + u"temp"_s));
         QCOMPARE(w.repos.Entries(), QList<TRepo>{Tone()});
     }
@@ -622,12 +618,9 @@ private slots:
         w.header = Demo();
         w.header.PluginName = name;
         w.repos.Append(Tone());
-        try {
-            SavePackage(m_folder, w.header, w.repos, w.prompts);
-            QFAIL("saved");
-        } catch (const Error& e) {
-            QCOMPARE(e.Message(), u"Недопустимое имя файла: «%1»."_s.arg(name));
-        }
+        const QString message = u"Недопустимое имя файла: «%1»."_s.arg(name);
+        QCOMPARE(Ended(w.Save(m_folder)), (QStringList{u"refused"_s, u"error"_s, message, QString()}));
+        QCOMPARE(w.prompts.errors, QStringList{message});
         QCOMPARE(Files(m_folder), QStringList());
         QCOMPARE(Files(m_folder + u".."_s).contains(u"Demo.zrk"_s), false);
     }

@@ -59,6 +59,15 @@ class SaveFaultTest : public QObject
     QTemporaryDir m_dir;
     QString m_folder; // the program folder, with its trailing "/"
 
+    // The save refuses with the message, shown in the error box, and says nothing else.
+    void ExpectRefusal(Window& w, const QString& message)
+    {
+        QCOMPARE(Ended(w.Save(m_folder)), (QStringList{u"refused"_s, u"error"_s, message, QString()}));
+        QCOMPARE(w.prompts.errors, QStringList{message});
+        QCOMPARE(w.prompts.messages, QStringList());
+    }
+
+    // The save fails with the message as an Error, and says nothing.
     void ExpectError(Window& w, const QString& message)
     {
         try {
@@ -103,7 +112,7 @@ private slots:
         Window w;
         w.header = Demo();
         w.repos.Append(Second());
-        ExpectError(w, u"Плагин не сохранён: «%1» — символическая ссылка."_s.arg(m_folder + link));
+        ExpectRefusal(w, u"Плагин не сохранён: «%1» — символическая ссылка."_s.arg(m_folder + link));
         if (link == u"Demo"_s) {
             QCOMPARE(Files(outside), outsideBefore);
             QCOMPARE(Bytes(outside + u"/Demo.zrk"_s), saved);
@@ -290,7 +299,7 @@ private slots:
         {
             // The loose repository file (523 bytes) fits; the package with it does not.
             const ScopedFileSizeLimit limit(600);
-            ExpectError(w, u"Плагин не сохранён: не все его файлы попали в пакет «%1»."_s.arg(package));
+            ExpectRefusal(w, u"Плагин не сохранён: не все его файлы попали в пакет «%1»."_s.arg(package));
         }
         QCOMPARE(w.prompts.questions.size(), answer == FileFailureAnswer::Retry ? 2 : 1);
         QCOMPARE(Bytes(package), saved);

@@ -26,7 +26,8 @@ class SaveNameTest : public QObject
     QTemporaryDir m_dir;
     QString m_folder; // the program folder, with its trailing "/"
 
-    // Saves Demo's entries under the name and gives the error the save ended with.
+    // Saves Demo's entries under the name and gives the error the save ended with: its refusal,
+    // shown in the error box, or the failure it threw; empty when the package was written.
     QString SaveError(const QString& name, const QString& description = u"Demo"_s)
     {
         Window w;
@@ -34,12 +35,17 @@ class SaveNameTest : public QObject
         w.header.PluginName = name;
         w.header.SetDescr = description;
         w.repos.Append(Tone());
+        SaveOutcome outcome;
         try {
-            w.Save(m_folder);
+            outcome = w.Save(m_folder);
         } catch (const Error& e) {
             return e.Message();
         }
-        return QString();
+        if (outcome.kind == SaveOutcome::Kind::Written)
+            return QString();
+        if (outcome.kind != SaveOutcome::Kind::Refused || w.prompts.errors != QStringList{outcome.refusal.message})
+            return u"not refused in the error box: "_s + Ended(outcome).join(u" | "_s);
+        return outcome.refusal.message;
     }
 
 private slots:

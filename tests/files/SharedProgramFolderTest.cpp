@@ -303,14 +303,11 @@ private slots:
         w.header = Demo();
         w.header.SetUID = u"54321"_s;
         w.repos.Append(Second());
-        try {
-            w.Save(m_folder);
-            QFAIL("saved");
-        } catch (const Error& e) {
-            QCOMPARE(e.Message(),
-                     u"Плагин не сохранён: папку «%1» занимает другая копия редактора. Попробуйте ещё раз."_s.arg(
-                         m_folder + u"Demo"_s));
-        }
+        const QString message =
+            u"Плагин не сохранён: папку «%1» занимает другая копия редактора. Попробуйте ещё раз."_s.arg(m_folder +
+                                                                                                         u"Demo"_s);
+        QCOMPARE(Ended(w.Save(m_folder)), (QStringList{u"refused"_s, u"error"_s, message, QString()}));
+        QCOMPARE(w.prompts.errors, QStringList{message});
         QCOMPARE(Files(m_folder + u"Demo"_s), QStringList{u"Demo.zrk"_s});
         QCOMPARE(Bytes(package), saved);
     }
@@ -325,15 +322,23 @@ private slots:
                 Window saving;
                 saving.header = {title, title, uid, u"Shared"_s};
                 saving.repos.Append(entry);
+                // A save that waited in vain, or failed while the other packed, and an open that
+                // did not take the package in count as mixed.
                 try {
-                    saving.Save(m_folder);
+                    if (saving.Save(m_folder).kind != SaveOutcome::Kind::Written) {
+                        *mixed = true;
+                        return;
+                    }
                 } catch (const Error&) {
-                    *mixed = true; // a save that waited in vain, or failed while the other packed
+                    *mixed = true;
                     return;
                 }
                 Window opened;
                 try {
-                    opened.Open(m_folder + u"Shared/Shared.zrk"_s, m_folder);
+                    if (opened.Open(m_folder + u"Shared/Shared.zrk"_s, m_folder).kind != OpenOutcome::Kind::Opened) {
+                        *mixed = true;
+                        return;
+                    }
                 } catch (const Error&) {
                     *mixed = true;
                     return;

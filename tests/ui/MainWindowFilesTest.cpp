@@ -62,11 +62,13 @@ public:
     {
         RecordingPrompts::ShowMessage(text, detail);
         windowShown.append(AnyWindowShown());
+        boxes.append(u"message"_s);
     }
     void ShowError(const QString& message, const QString& detail = QString()) override
     {
         RecordingPrompts::ShowError(message, detail);
         windowShown.append(AnyWindowShown());
+        boxes.append(u"error"_s);
     }
     static bool AnyWindowShown()
     {
@@ -76,6 +78,7 @@ public:
         return false;
     }
     QList<bool> windowShown;
+    QStringList boxes; // "message" or "error", in the order they came
 };
 
 } // namespace
@@ -163,6 +166,32 @@ private slots:
         QCOMPARE(w.form->Repos.Count(), 1);
         QTest::keyClicks(w.form->TweakName, u"!"_s);
         QCOMPARE(w.form->TweakName->text(), u"Твик =)!"_s);
+    }
+
+    // A save the flow refuses shows its reason in one error box and no "Готово!", writes nothing,
+    // and leaves the plugin unsaved: closing the window still asks. A written one asks nothing.
+    void refusedSaveKeepsThePluginUnsaved_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("error"); // empty: the package is written
+        QTest::newRow("written") << u"fine"_s << QString();
+        QTest::newRow("a path for a name") << u"a/b"_s << u"Недопустимое имя файла: «a/b»."_s;
+        QTest::newRow("no name") << QString() << u"Недопустимое имя файла: «»."_s;
+    }
+    void refusedSaveKeepsThePluginUnsaved()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, error);
+        WindowFixture w;
+        FillHeader(*w.form, {u"Тема"_s, u"Про всё"_s, u"0abcd"_s, name});
+        w.form->Repos.Append(Entry(u"first"_s, u"1"_s));
+        ClickSavePackage(*w.form);
+        QCOMPARE(w.prompts.errors, error.isEmpty() ? QStringList() : QStringList{error});
+        QCOMPARE(w.prompts.messages, error.isEmpty() ? QStringList{u"Готово!"_s} : QStringList());
+        QCOMPARE(QDir(w.programFolder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 error.isEmpty() ? QStringList{name} : QStringList());
+        w.form->close(); // the question is not scripted: it answers Отмена, and the window stays
+        QCOMPARE(w.prompts.saveChangesQuestions.size(), error.isEmpty() ? 0 : 1);
     }
 
     // Saved from the header fields and the tweak list, opened back into fresh ones: in place of
@@ -359,6 +388,9 @@ private slots:
         QCOMPARE(prompts.messages, messages);
         QCOMPARE(prompts.details, expand(details));
         QCOMPARE(prompts.errorDetails, expand(errorDetails.isEmpty() ? QStringList() : QStringList{errorDetails}));
+        // The first package's error comes before the note about the others.
+        QCOMPARE(prompts.boxes, (errorDetails.isEmpty() ? QStringList() : QStringList{u"error"_s}) +
+                                    QStringList(messages.size(), u"message"_s));
         QCOMPARE(form.RepoList->count(), entries);
         QVERIFY(!prompts.windowShown.contains(true));
         QVERIFY(dialog.starts.isEmpty());

@@ -44,8 +44,8 @@ QString PutPackage(const QString& programFolder, const PluginHeader& header, con
     for (const TRepo& entry : Entries(names))
         list.Append(entry);
     SilentPrompts prompts;
-    SavePackage(programFolder, header, list, prompts);
-    return SavedPackagePath(programFolder, header.PluginName);
+    const SaveOutcome outcome = SavePackage(programFolder, header, list, prompts);
+    return outcome.kind == SaveOutcome::Kind::Written ? SavedPackagePath(programFolder, header.PluginName) : QString();
 }
 
 const PluginHeader kBase{u"Base"_s, u"Base plugin"_s, u"0abcd"_s, u"base"_s};
@@ -64,8 +64,10 @@ Stored ReadPackage(const QString& path)
     TweakList list;
     SilentPrompts prompts;
     QTemporaryDir work;
-    OpenPackage(
-        path, work.path() + u'/', stored.header, list, false, [] {}, prompts);
+    if (OpenPackage(
+            path, work.path() + u'/', stored.header, list, false, [] {}, prompts)
+            .kind != OpenOutcome::Kind::Opened)
+        return {};
     for (const TRepo& entry : list)
         stored.names.append(entry.iName);
     return stored;
