@@ -1,6 +1,7 @@
 // Printing a decoded repository file as a text repository source, and the dump of a file on disk.
 #include "RepositoryText.h"
 
+#include "RepositoryTextQuoting.h"
 #include "base/Error.h"
 #include "platform/RegularFile.h"
 
@@ -86,25 +87,6 @@ bool TextCarries(QStringView text)
     return true;
 }
 
-// Quoted, with the escapes the converter reads: without them a backslash or a line break would
-// reach the phone as other text, and a double quote would end the string early.
-QString Quoted(QStringView text)
-{
-    QString out = u"\""_s;
-    out.reserve(text.size() + 2);
-    for (const QChar c : text) {
-        switch (c.unicode()) {
-        case u'\\': out += u"\\\\"_s; break;
-        case u'"': out += u"\\\""_s; break;
-        case u'\r': out += u"\\r"_s; break;
-        case u'\n': out += u"\\n"_s; break;
-        case u'\t': out += u"\\t"_s; break;
-        default: out += c;
-        }
-    }
-    return out + u'"';
-}
-
 // The binary form: hexadecimal digit pairs, "-" when empty.
 QString BinaryValue(QByteArrayView bytes)
 {
@@ -133,11 +115,11 @@ QString TypeAndValue(const TSetting::Value& value)
         return u"real "_s + QString::fromLatin1(buffer, result.ptr - buffer);
     }
     if (const auto* s = std::get_if<QString>(&value))
-        return TextCarries(*s) ? u"string "_s + Quoted(*s) : u"binary "_s + BinaryValue(Utf16Bytes(*s));
+        return TextCarries(*s) ? u"string "_s + QuotedRepositoryString(*s) : u"binary "_s + BinaryValue(Utf16Bytes(*s));
     const QByteArray& bytes = std::get<QByteArray>(value);
     const QString text = QString::fromUtf8(bytes);
     if (!bytes.isEmpty() && text.toUtf8() == bytes && TextCarries(text))
-        return u"string8 "_s + Quoted(text);
+        return u"string8 "_s + QuotedRepositoryString(text);
     return u"binary "_s + BinaryValue(bytes);
 }
 
