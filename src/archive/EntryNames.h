@@ -13,7 +13,7 @@ namespace zentri {
 // Cyrillic letters.
 bool IsUnflaggedUtf8Name(QByteArrayView name8);
 
-// The stored name of an 8-bit name from a central record: a flagged name, or an unflagged one
+// The stored name of an 8-bit name from a central record or a local header: a flagged name, or an unflagged one
 // as Linux writes them (IsUnflaggedUtf8Name), is taken as it is, any other name is OEM and is
 // first turned into ANSI bytes; bytes that then form valid UTF-8 with at least one byte of 0x80
 // or more are UTF-8, anything else is ANSI.

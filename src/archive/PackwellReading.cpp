@@ -2,7 +2,6 @@
 #include "ArchiveFileReads.h"
 #include "EntryNames.h"
 #include "TPackwell.h"
-#include "platform/CodePages.h"
 
 #include <QFileInfo>
 #include <algorithm>
@@ -154,7 +153,7 @@ void TPackwell::ReadDirectory()
         Fail(NativeCode::InvalidArchive);
     m_hasCentralDirectory = endPosition >= 0 && ReadCentralDirectory(endPosition, end);
     if (!m_hasCentralDirectory)
-        ScanLocalHeaders(endPosition >= 0);
+        ScanLocalHeaders();
     LayOutEntries();
 }
 
@@ -220,7 +219,7 @@ bool TPackwell::ReadCentralDirectory(qint64 endPosition, const zip::EndRecord& e
     return true;
 }
 
-void TPackwell::ScanLocalHeaders(bool endRecordFound)
+void TPackwell::ScanLocalHeaders()
 {
     m_directory.clear();
     m_layouts.clear();
@@ -260,12 +259,7 @@ void TPackwell::ScanLocalHeaders(bool endRecordFound)
             record.nameLength = local.nameLength;
             record.extraLength = local.extraLength;
             record.localHeaderOffset = static_cast<std::uint32_t>(std::min<qint64>(at, 0xFFFFFFFF));
-            if ((local.flags & zip::kFlagUtf8Name) || IsUnflaggedUtf8Name(entry.name8))
-                entry.storedName = DecodeEntryName(entry.name8, local.flags);
-            else
-                entry.storedName = DecodeCodePage(
-                    endRecordFound ? ConvertCodePage(entry.name8, CodePage::Oem, CodePage::Ansi) : entry.name8,
-                    CodePage::Ansi);
+            entry.storedName = DecodeEntryName(entry.name8, local.flags);
             ApplyUnicodeName(entry);
             if (!(local.flags & zip::kFlagDataDescriptor)) {
                 // The size is known: the search goes on behind the data, so a header quoted inside

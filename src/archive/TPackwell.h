@@ -167,7 +167,7 @@ private:
     };
     void ReadDirectory();
     bool ReadCentralDirectory(qint64 endPosition, const zip::EndRecord& end);
-    void ScanLocalHeaders(bool endRecordFound);
+    void ScanLocalHeaders();
     void LayOutEntries();
     bool TakesPart(qsizetype index, const QString& mask, std::uint32_t searchAttr, const QString& exclusionMask) const;
     // The failure, with an empty message on success. The progress is told doneBefore plus what
