@@ -3,6 +3,7 @@
 
 #include "ZipRecords.h"
 #include "base/ByteReader.h"
+#include "base/Utf16Le.h"
 #include "platform/CodePages.h"
 
 #include <algorithm>
@@ -54,10 +55,7 @@ std::optional<QString> UnicodeNameField(QByteArrayView data)
     const std::uint64_t count = in.U32();
     if (!in.Ok() || tag != zip::kUnicodeNameTag || 8 + 2 * count > static_cast<std::uint64_t>(data.size()))
         return std::nullopt;
-    QString name;
-    for (std::uint64_t i = 0; i < count; ++i)
-        name.append(QChar(in.U16()));
-    return name;
+    return Utf16LeText(data.sliced(8, static_cast<qsizetype>(2 * count)));
 }
 
 std::optional<QString> UnicodePathField(QByteArrayView data, QByteArrayView name8)

@@ -128,7 +128,7 @@ void TPackwell::OpenArchive()
     // since it was looked for, must not leave an empty file behind.
     m_file.setFileName(FileName);
     if (!m_file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly) && !m_file.open(QIODevice::ReadOnly))
-        throw Error(u"Cannot open file \"%1\". %2"_s.arg(FileName, m_file.errorString()));
+        throw CannotOpenFileError(FileName, m_file.errorString());
     LockFile();
     m_directory.clear();
     m_archiveComment.clear();

@@ -14,6 +14,7 @@
 #include "archive/TPackwell.h"
 #include "base/Error.h"
 #include "base/HexDigit.h"
+#include "base/HexText.h"
 #include "base/SilentPrompts.h"
 #include "model/Codes.h"
 #include "model/NumberText.h"
@@ -24,7 +25,6 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 #include <optional>
 #include <utility>
 
@@ -55,16 +55,6 @@ public:
     QStringList failures;
 };
 
-QString CannotOpen(const QString& path, const QString& reason)
-{
-    return u"Cannot open file \"%1\". %2"_s.arg(path, reason);
-}
-
-QString SystemReason(int code)
-{
-    return QString::fromLocal8Bit(std::strerror(code));
-}
-
 // A finding that may concern an entry starts as an entry's does ("ключ …"); about the file as a
 // whole it is a sentence of its own.
 QString Sentence(QString text)
@@ -72,11 +62,6 @@ QString Sentence(QString text)
     if (!text.isEmpty())
         text[0] = text[0].toUpper();
     return text;
-}
-
-QString HexUid(std::uint32_t value)
-{
-    return u"%1"_s.arg(value, 8, 16, QLatin1Char('0')).toUpper();
 }
 
 // The UID digits of a base name "fac" + 1 to 8 hexadecimal digits, or nothing for any other name.
@@ -260,7 +245,7 @@ private:
         const std::optional<std::uint32_t> actual = RepositoryFileUid(bytes);
         if (expected && actual && *actual != static_cast<std::uint32_t>(*expected))
             Add(u"Уид кре не сходится с названием файла «%1»: в файле %2, по названию %3."_s.arg(
-                name, HexUid(*actual), HexUid(static_cast<std::uint32_t>(*expected))));
+                name, UpperHexDigits(*actual), UpperHexDigits(static_cast<std::uint32_t>(*expected))));
         try {
             m_entries = DecodeRepositoryFile(bytes, name).entries;
         } catch (const Error& e) {
@@ -371,9 +356,9 @@ QList<CheckFinding> CheckPackage(const QString& packagePath)
     // stay missing.
     const QFileInfo info(packagePath);
     if (!info.exists())
-        throw Error(CannotOpen(packagePath, SystemReason(ENOENT)));
+        throw CannotOpenFileError(packagePath, qt_error_string(ENOENT));
     if (!info.isFile())
-        throw Error(CannotOpen(packagePath, info.isDir() ? SystemReason(EISDIR) : u"Not a regular file"_s));
+        throw CannotOpenFileError(packagePath, info.isDir() ? qt_error_string(EISDIR) : u"Not a regular file"_s);
     return PackageChecker(packagePath).Run();
 }
 

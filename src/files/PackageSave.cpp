@@ -19,7 +19,6 @@
 #include <QFileInfo>
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <unistd.h>
 
 using namespace Qt::StringLiterals;
@@ -130,8 +129,7 @@ void SavePackage(const QString& programFolder, const PluginHeader& header, const
         if (!complete)
             throw Error(u"Плагин не сохранён: не все его файлы попали в пакет «%1»."_s.arg(ElidedText(packagePath)));
         if (!ReplaceFile(partPath, packagePath)) {
-            const QString reason = QString::fromLocal8Bit(std::strerror(errno));
-            throw Error(u"Cannot create file \"%1\". %2"_s.arg(packagePath, reason));
+            throw CannotCreateFileError(packagePath, qt_error_string(errno));
         }
     } catch (...) {
         // A save that fails leaves the folder as it found it: no loose file of its own, no

@@ -72,7 +72,7 @@ void HoldPluginFolder(FolderLock& lock, const QString& folder, const QString& fi
             ElidedText(QDir::cleanPath(folder))));
     case FolderLock::Outcome::Failed:
         // No folder to write into: the first file cannot be created, for the folder's reason.
-        throw Error(u"Cannot create file \"%1\". %2"_s.arg(firstFile, lock.FailureReason()));
+        throw CannotCreateFileError(firstFile, lock.FailureReason());
     }
 }
 
