@@ -2,7 +2,6 @@
 #include "ArchiveMessages.h"
 
 #include <cerrno>
-#include <cstring>
 
 using namespace Qt::StringLiterals;
 
@@ -55,7 +54,7 @@ QString WriteFailureMessage(const QString& component, const QString& path, int e
 {
     if (error == 0 || error == ENOSPC || error == EDQUOT)
         return NativeMessage(component, NativeCode::DiskFull);
-    return u"%1: Cannot write file \"%2\". %3"_s.arg(component, path, QString::fromLocal8Bit(std::strerror(error)));
+    return u"%1: Cannot write file \"%2\". %3"_s.arg(component, path, qt_error_string(error));
 }
 
 QString FileFailurePromptText(const QString& message)

@@ -31,8 +31,7 @@ QByteArray UnicodeNameBlock(const QString& storedName)
     out.U16(static_cast<std::uint16_t>(2 * units + 8));
     out.U32(zip::kUnicodeNameTag);
     out.U32(units);
-    for (const QChar c : storedName)
-        out.U16(c.unicode());
+    out.Utf16(storedName);
     return block;
 }
 

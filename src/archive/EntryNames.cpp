@@ -3,6 +3,7 @@
 
 #include "ZipRecords.h"
 #include "base/ByteReader.h"
+#include "base/Utf16Le.h"
 #include "platform/CodePages.h"
 
 #include <algorithm>
@@ -34,15 +35,18 @@ bool IsUnflaggedUtf8Name(QByteArrayView name8)
     return multiByte && !oemShape;
 }
 
-QString DecodeEntryName(QByteArrayView name8, std::uint16_t flags)
+QString DecodeEntryName(QByteArrayView name8, std::uint16_t flags, EntryNameSource source)
 {
-    if (!(flags & zip::kFlagUtf8Name) && IsUnflaggedUtf8Name(name8))
+    const bool flagged = flags & zip::kFlagUtf8Name;
+    if (!flagged && IsUnflaggedUtf8Name(name8))
         return QString::fromUtf8(name8);
-    QByteArray ansi =
-        (flags & zip::kFlagUtf8Name) ? name8.toByteArray() : ConvertCodePage(name8, CodePage::Oem, CodePage::Ansi);
+    if (!flagged && source == EntryNameSource::LocalHeaderAlone)
+        return DecodeCodePage(name8, CodePage::Ansi);
+    const QByteArray ansi = flagged ? name8.toByteArray() : ConvertCodePage(name8, CodePage::Oem, CodePage::Ansi);
     const bool highByte =
         std::any_of(ansi.cbegin(), ansi.cend(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
-    if (highByte && IsValidUtf8(ansi))
+    // A flagged name that is not valid UTF-8 after all falls back to ANSI as well.
+    if ((flagged || source == EntryNameSource::CentralRecord) && highByte && IsValidUtf8(ansi))
         return QString::fromUtf8(ansi);
     return DecodeCodePage(ansi, CodePage::Ansi);
 }
@@ -54,10 +58,7 @@ std::optional<QString> UnicodeNameField(QByteArrayView data)
     const std::uint64_t count = in.U32();
     if (!in.Ok() || tag != zip::kUnicodeNameTag || 8 + 2 * count > static_cast<std::uint64_t>(data.size()))
         return std::nullopt;
-    QString name;
-    for (std::uint64_t i = 0; i < count; ++i)
-        name.append(QChar(in.U16()));
-    return name;
+    return Utf16LeText(data.sliced(8, static_cast<qsizetype>(2 * count)));
 }
 
 std::optional<QString> UnicodePathField(QByteArrayView data, QByteArrayView name8)

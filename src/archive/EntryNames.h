@@ -13,11 +13,24 @@ namespace zentri {
 // Cyrillic letters.
 bool IsUnflaggedUtf8Name(QByteArrayView name8);
 
-// The stored name of an 8-bit name from a central record: a flagged name, or an unflagged one
-// as Linux writes them (IsUnflaggedUtf8Name), is taken as it is, any other name is OEM and is
-// first turned into ANSI bytes; bytes that then form valid UTF-8 with at least one byte of 0x80
-// or more are UTF-8, anything else is ANSI.
-QString DecodeEntryName(QByteArrayView name8, std::uint16_t flags);
+// Where an 8-bit name was read, which decides what its unflagged bytes are taken for. A central
+// record's name is OEM; so is a local header's found behind an end record, which says the archive
+// was written with OEM names. A local header scanned with no end record at all gives no such sign:
+// its bytes are read as ANSI. Only the central directory looks for UTF-8 in the ANSI bytes an OEM
+// name turns into; a scanned name keeps the ANSI reading.
+enum class EntryNameSource
+{
+    CentralRecord,
+    LocalHeaderBehindEndRecord,
+    LocalHeaderAlone,
+};
+
+// The stored name of an 8-bit name: a flagged name, or an unflagged one as Linux writes them
+// (IsUnflaggedUtf8Name), is taken as it is (UTF-8); any other name is read as its source says:
+// OEM bytes are first turned into ANSI bytes; from a central record, bytes that then form valid
+// UTF-8 with at least one byte of 0x80 or more are UTF-8; anything else is ANSI.
+QString DecodeEntryName(QByteArrayView name8, std::uint16_t flags,
+                        EntryNameSource source = EntryNameSource::CentralRecord);
 
 // The UTF-16 name a 0x554E block carries ("NUCX", a count n, n UTF-16LE code units), or nothing
 // when the block's data is not such a field or its count does not fit the data.

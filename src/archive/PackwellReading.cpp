@@ -2,7 +2,6 @@
 #include "ArchiveFileReads.h"
 #include "EntryNames.h"
 #include "TPackwell.h"
-#include "platform/CodePages.h"
 
 #include <QFileInfo>
 #include <algorithm>
@@ -129,7 +128,7 @@ void TPackwell::OpenArchive()
     // since it was looked for, must not leave an empty file behind.
     m_file.setFileName(FileName);
     if (!m_file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly) && !m_file.open(QIODevice::ReadOnly))
-        throw Error(u"Cannot open file \"%1\". %2"_s.arg(FileName, m_file.errorString()));
+        throw CannotOpenFileError(FileName, m_file.errorString());
     LockFile();
     m_directory.clear();
     m_archiveComment.clear();
@@ -260,12 +259,9 @@ void TPackwell::ScanLocalHeaders(bool endRecordFound)
             record.nameLength = local.nameLength;
             record.extraLength = local.extraLength;
             record.localHeaderOffset = static_cast<std::uint32_t>(std::min<qint64>(at, 0xFFFFFFFF));
-            if ((local.flags & zip::kFlagUtf8Name) || IsUnflaggedUtf8Name(entry.name8))
-                entry.storedName = DecodeEntryName(entry.name8, local.flags);
-            else
-                entry.storedName = DecodeCodePage(
-                    endRecordFound ? ConvertCodePage(entry.name8, CodePage::Oem, CodePage::Ansi) : entry.name8,
-                    CodePage::Ansi);
+            entry.storedName = DecodeEntryName(entry.name8, local.flags,
+                                               endRecordFound ? EntryNameSource::LocalHeaderBehindEndRecord
+                                                              : EntryNameSource::LocalHeaderAlone);
             ApplyUnicodeName(entry);
             if (!(local.flags & zip::kFlagDataDescriptor)) {
                 // The size is known: the search goes on behind the data, so a header quoted inside

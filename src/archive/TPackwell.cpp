@@ -6,7 +6,6 @@
 
 #include <QFileInfo>
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
@@ -50,20 +49,20 @@ void TPackwell::CreateArchiveFile()
     const int fd = ::open(QFile::encodeName(FileName).constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (fd < 0) {
         const int error = errno;
-        throw Error(u"Cannot create file \"%1\". %2"_s.arg(FileName, QString::fromLocal8Bit(std::strerror(error))));
+        throw CannotCreateFileError(FileName, qt_error_string(error));
     }
     if (!m_file.open(fd, QIODevice::ReadWrite | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {
         ::close(fd);
-        throw Error(u"Cannot create file \"%1\". %2"_s.arg(FileName, m_file.errorString()));
+        throw CannotCreateFileError(FileName, m_file.errorString());
     }
     if (System().flock(m_file.handle(), LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
         m_file.close();
-        throw Error(u"Cannot create file \"%1\". %2"_s.arg(FileName, u"The file is in use by another program"_s));
+        throw CannotCreateFileError(FileName, u"The file is in use by another program"_s);
     }
     if (!m_file.resize(0)) {
         const QString reason = m_file.errorString();
         m_file.close();
-        throw Error(u"Cannot create file \"%1\". %2"_s.arg(FileName, reason));
+        throw CannotCreateFileError(FileName, reason);
     }
     m_createdForWriting = true;
     m_directory.clear();

@@ -10,6 +10,16 @@ QString ErrorDisplayText(const QString& message)
     return message;
 }
 
+Error CannotOpenFileError(const QString& path, const QString& reason)
+{
+    return Error(QStringLiteral("Cannot open file \"%1\". %2").arg(path, reason));
+}
+
+Error CannotCreateFileError(const QString& path, const QString& reason)
+{
+    return Error(QStringLiteral("Cannot create file \"%1\". %2").arg(path, reason));
+}
+
 Error ListIndexError(qsizetype index)
 {
     return Error(QStringLiteral("List index out of bounds (%1)").arg(index));

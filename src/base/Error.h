@@ -29,6 +29,12 @@ private:
 // character sorts after "." (so "…value" gets one; "…!", "…)" and "…''" do not).
 QString ErrorDisplayText(const QString& message);
 
+// "Cannot open file "<path>". <reason>": a file that cannot be opened or read.
+Error CannotOpenFileError(const QString& path, const QString& reason);
+
+// "Cannot create file "<path>". <reason>": a file that cannot be created or written.
+Error CannotCreateFileError(const QString& path, const QString& reason);
+
 // "List index out of bounds (%d)": the error of a list read or changed at an index it does not have.
 Error ListIndexError(qsizetype index);
 

@@ -8,7 +8,6 @@
 
 #include <QFile>
 #include <cstdio>
-#include <cstring>
 
 using namespace Qt::StringLiterals;
 
@@ -38,15 +37,15 @@ QByteArray ReadInput(const QString& path)
     QFile file;
     if (path == u"-"_s) {
         if (!file.open(stdin, QIODevice::ReadOnly))
-            throw Error(u"Cannot open file \"-\". %1"_s.arg(file.errorString()));
+            throw CannotOpenFileError(u"-"_s, file.errorString());
         return file.readAll();
     }
     QString reason;
     if (!OpenRegularFile(file, path, &reason))
-        throw Error(u"Cannot open file \"%1\". %2"_s.arg(path, reason));
+        throw CannotOpenFileError(path, reason);
     QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
-        throw Error(u"Cannot open file \"%1\". %2"_s.arg(path, file.errorString()));
+        throw CannotOpenFileError(path, file.errorString());
     return bytes;
 }
 
@@ -57,7 +56,7 @@ void WriteOutput(const QString& path, const QByteArray& bytes)
     if (standard)
         std::fflush(stdout);
     if (const int error = WriteOutputFile(standard ? u"/dev/stdout"_s : path, bytes))
-        throw Error(u"Cannot create file \"%1\". %2"_s.arg(path, QString::fromLocal8Bit(std::strerror(error))));
+        throw CannotCreateFileError(path, qt_error_string(error));
 }
 
 void ConsolePrompts::ShowMessage(const QString& text, const QString& details)

@@ -5,6 +5,8 @@
 #include "RepositoryFileLayout.h"
 #include "base/ByteReader.h"
 #include "base/Error.h"
+#include "base/HexText.h"
+#include "base/Utf16Le.h"
 
 #include <algorithm>
 #include <bit>
@@ -48,11 +50,6 @@ std::uint16_t UidCrc(const std::array<std::uint32_t, 3>& uids, int first)
 std::uint32_t UidChecksum(const std::array<std::uint32_t, 3>& uids)
 {
     return std::uint32_t{UidCrc(uids, 1)} << 16 | UidCrc(uids, 0);
-}
-
-QString Hex(std::uint32_t value)
-{
-    return u"0x%1"_s.arg(value, 8, 16, QLatin1Char('0'));
 }
 
 // Reads fields through a ByteReader and turns the first failure into the damage message naming
@@ -166,15 +163,6 @@ QList<TAccessPolicy> ReadAccessPolicies(FieldReader& in, const QString& what)
     return policies;
 }
 
-QString Utf16(QByteArrayView bytes)
-{
-    QString text(bytes.size() / 2, Qt::Uninitialized);
-    for (qsizetype i = 0; i < text.size(); ++i)
-        text[i] = QChar(static_cast<char16_t>(static_cast<std::uint8_t>(bytes[2 * i]) |
-                                              static_cast<std::uint8_t>(bytes[2 * i + 1]) << 8));
-    return text;
-}
-
 TSetting ReadSetting(FieldReader& in)
 {
     TSetting setting;
@@ -188,7 +176,7 @@ TSetting ReadSetting(FieldReader& in)
     case rf::kSettingString: {
         const QByteArray bytes = in.Descriptor(u"строка"_s, u"строки"_s, kMaxValueBytes);
         if (IsUtf16Text(bytes))
-            setting.iValue = Utf16(bytes);
+            setting.iValue = Utf16LeText(bytes);
         else
             setting.iValue = bytes;
         break;
@@ -207,24 +195,20 @@ bool IsUtf16Text(QByteArrayView bytes)
     const bool allAscii = !bytes.isEmpty() && std::all_of(bytes.begin(), bytes.end(), [](char c) {
         return (c >= 0x20 && c <= 0x7E) || c == '\t' || c == '\r' || c == '\n';
     });
-    if (allAscii)
-        return false;
-    for (qsizetype i = 0; i < bytes.size(); i += 2) {
-        const char16_t unit =
-            static_cast<char16_t>(static_cast<std::uint8_t>(bytes[i]) | static_cast<std::uint8_t>(bytes[i + 1]) << 8);
-        if (QChar::isHighSurrogate(unit)) {
-            if (i + 3 >= bytes.size())
-                return false;
-            const char16_t next = static_cast<char16_t>(static_cast<std::uint8_t>(bytes[i + 2]) |
-                                                        static_cast<std::uint8_t>(bytes[i + 3]) << 8);
-            if (!QChar::isLowSurrogate(next))
-                return false;
-            i += 2;
+    return !allAscii && IsPlainText(Utf16LeText(bytes));
+}
+
+bool IsPlainText(QStringView text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (QChar::isHighSurrogate(c) && i + 1 < text.size() && QChar::isLowSurrogate(text[i + 1].unicode())) {
+            ++i;
             continue;
         }
-        if (QChar::isLowSurrogate(unit) || unit == 0xFFFE || unit == 0xFFFF)
+        if (QChar::isSurrogate(c) || c == 0xFFFE || c == 0xFFFF)
             return false;
-        if (unit < 0x20 && unit != u'\t' && unit != u'\r' && unit != u'\n')
+        if (c < 0x20 && c != u'\t' && c != u'\r' && c != u'\n')
             return false;
     }
     return true;
@@ -242,8 +226,8 @@ AnyRepositoryFile ReadAnyRepositoryFile(QByteArrayView bytes)
     file.uids[1] = in.U32(u"второй UID файла"_s);
     file.uids[2] = in.U32(u"третий UID файла"_s);
     const std::uint32_t checksum = UidChecksum(file.uids);
-    if (in.U32(u"контрольная сумма UID %1"_s.arg(Hex(checksum))) != checksum)
-        in.Fail(12, u"контрольная сумма UID %1"_s.arg(Hex(checksum)));
+    if (in.U32(u"контрольная сумма UID %1"_s.arg(PrefixedHex(checksum))) != checksum)
+        in.Fail(12, u"контрольная сумма UID %1"_s.arg(PrefixedHex(checksum)));
     const qsizetype positionAt = in.Position();
     file.streamPosition = in.U32(u"начало данных репозитория"_s);
     if (file.streamPosition < rf::kStreamPosition || file.streamPosition > static_cast<std::uint64_t>(bytes.size()))

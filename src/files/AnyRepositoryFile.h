@@ -73,10 +73,13 @@ struct AnyRepositoryFile
     friend bool operator==(const AnyRepositoryFile&, const AnyRepositoryFile&) = default;
 };
 
-// Whether a string value's bytes are best kept as UTF-16 text: an even number of bytes, every
-// surrogate paired, no control character but tab, CR and LF, no U+FFFE or U+FFFF, and not all
-// printable ASCII (such bytes are more likely 8-bit text than CJK characters).
+// Whether a string value's bytes are best kept as UTF-16 text: an even number of bytes, not all
+// printable ASCII (such bytes are more likely 8-bit text than CJK characters), and IsPlainText.
 bool IsUtf16Text(QByteArrayView bytes);
+
+// Whether a text is plain: every surrogate paired, no control character but tab, CR and LF, no
+// U+FFFE or U+FFFF.
+bool IsPlainText(QStringView text);
 
 // Decodes a whole repository file the way the phone reads it; bytes after the last field are
 // ignored. A damaged file throws an Error "Файл репозитория повреждён: смещение N: ожидалось

@@ -14,6 +14,7 @@
 #include "archive/TPackwell.h"
 #include "base/Error.h"
 #include "base/HexDigit.h"
+#include "base/HexText.h"
 #include "base/SilentPrompts.h"
 #include "model/Codes.h"
 #include "model/NumberText.h"
@@ -24,7 +25,6 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 #include <optional>
 #include <utility>
 
@@ -55,16 +55,6 @@ public:
     QStringList failures;
 };
 
-QString CannotOpen(const QString& path, const QString& reason)
-{
-    return u"Cannot open file \"%1\". %2"_s.arg(path, reason);
-}
-
-QString SystemReason(int code)
-{
-    return QString::fromLocal8Bit(std::strerror(code));
-}
-
 CheckOutcome Unreadable(const QString& reason)
 {
     return {CheckOutcome::Kind::Unreadable, {}, reason};
@@ -77,11 +67,6 @@ QString Sentence(QString text)
     if (!text.isEmpty())
         text[0] = text[0].toUpper();
     return text;
-}
-
-QString HexUid(std::uint32_t value)
-{
-    return u"%1"_s.arg(value, 8, 16, QLatin1Char('0')).toUpper();
 }
 
 // The UID digits of a base name "fac" + 1 to 8 hexadecimal digits, or nothing for any other name.
@@ -271,7 +256,7 @@ private:
         const std::optional<std::uint32_t> actual = RepositoryFileUid(bytes);
         if (expected && actual && *actual != static_cast<std::uint32_t>(*expected))
             Add(u"Уид кре не сходится с названием файла «%1»: в файле %2, по названию %3."_s.arg(
-                name, HexUid(*actual), HexUid(static_cast<std::uint32_t>(*expected))));
+                name, UpperHexDigits(*actual), UpperHexDigits(static_cast<std::uint32_t>(*expected))));
         try {
             m_entries = DecodeRepositoryFile(bytes, name).entries;
         } catch (const Error& e) {
@@ -382,9 +367,11 @@ CheckOutcome CheckPackage(const QString& packagePath)
     // stay missing.
     const QFileInfo info(packagePath);
     if (!info.exists())
-        return Unreadable(CannotOpen(packagePath, SystemReason(ENOENT)));
+        return Unreadable(CannotOpenFileError(packagePath, qt_error_string(ENOENT)).Message());
     if (!info.isFile())
-        return Unreadable(CannotOpen(packagePath, info.isDir() ? SystemReason(EISDIR) : u"Not a regular file"_s));
+        return Unreadable(
+            CannotOpenFileError(packagePath, info.isDir() ? qt_error_string(EISDIR) : u"Not a regular file"_s)
+                .Message());
     return PackageChecker(packagePath).Run();
 }
 

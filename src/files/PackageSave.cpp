@@ -19,7 +19,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <cerrno>
-#include <cstring>
+#include <cstdio>
 #include <unistd.h>
 
 using namespace Qt::StringLiterals;
@@ -157,8 +157,7 @@ SaveOutcome SavePackage(const QString& programFolder, const PluginHeader& header
         complete = packwell.Directory().size() == 2;
         packwell.CloseArchive();
         if (complete && !ReplaceFile(partPath, packagePath)) {
-            const QString reason = QString::fromLocal8Bit(std::strerror(errno));
-            throw Error(u"Cannot create file \"%1\". %2"_s.arg(packagePath, reason));
+            throw CannotCreateFileError(packagePath, qt_error_string(errno));
         }
     } catch (...) {
         removeWhatWasWritten();

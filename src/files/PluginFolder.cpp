@@ -81,7 +81,7 @@ QString HoldPluginFolder(FolderLock& lock, const QString& folder, const QString&
     case FolderLock::Outcome::Failed: break;
     }
     // No folder to write into: the first file cannot be created, for the folder's reason.
-    throw Error(u"Cannot create file \"%1\". %2"_s.arg(firstFile, lock.FailureReason()));
+    throw CannotCreateFileError(firstFile, lock.FailureReason());
 }
 
 } // namespace zentri

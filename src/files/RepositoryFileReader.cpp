@@ -5,11 +5,12 @@
 #include "WholeFile.h"
 #include "base/ByteReader.h"
 #include "base/Error.h"
+#include "base/HexText.h"
 #include "base/Prompts.h"
+#include "base/Utf16Le.h"
 #include "model/Codes.h"
 #include "model/NumberText.h"
 
-#include <QtEndian>
 #include <charconv>
 #include <cmath>
 
@@ -29,11 +30,6 @@ struct Damage
 {
     QString reason;
 };
-
-QString HexUid(std::uint32_t value)
-{
-    return u"%1"_s.arg(value, 8, 16, QLatin1Char('0')).toUpper();
-}
 
 // The shortest decimal text that reads back as the same double ("1.5", "-0.25", "2").
 QString RealText(double value)
@@ -64,10 +60,7 @@ QString ReadString(ByteReader& in, std::int32_t key)
     const QByteArrayView text = in.Bytes(bytes);
     if (!in.Ok())
         throw Damage{u"он короче, чем обещают его счётчики"_s};
-    QString out(bytes / 2, Qt::Uninitialized);
-    if (!out.isEmpty())
-        qFromLittleEndian<char16_t>(text.data(), out.size(), out.data());
-    return out;
+    return Utf16LeText(text);
 }
 
 } // namespace
@@ -87,7 +80,7 @@ void RepositorySettingDecoder::AddDecodedSetting(const QString& text, std::int32
     switch (r) {
     case 0: m_record.iName = text; return;
     case 1: m_record.iDescription = text; return;
-    case 2: m_record.iUid = u"0x"_s + HexUid(static_cast<std::uint32_t>(text.toLongLong())); return;
+    case 2: m_record.iUid = u"0x"_s + UpperHexDigits(static_cast<std::uint32_t>(text.toLongLong())); return;
     case 3: m_record.iKey = text; return;
     case 4: m_record.iType = text; return;
     case 5: m_record.iViewType = text; return;
@@ -238,7 +231,7 @@ void ReadRepositoryFile(const QString& path, const QString& baseName, const std:
     const std::optional<std::uint32_t> fileUid = RepositoryFileUid(bytes);
     if (fileUid && *fileUid != expectedUid) {
         prompts.ShowMessage(u"Уид кре не сходится с названием файла!"_s);
-        prompts.ShowMessage(HexUid(*fileUid));
+        prompts.ShowMessage(UpperHexDigits(*fileUid));
     }
     ProgressStage decoding(progress, kRead, kDecoded, kSteps);
     const DecodedRepositoryFile decoded = DecodeRepositoryFile(bytes, path, decoding);

@@ -2,6 +2,7 @@
 #include "RepositorySource.h"
 
 #include "RepositoryFileLayout.h"
+#include "RepositoryTextQuoting.h"
 #include "model/Codes.h"
 #include "model/NumberText.h"
 
@@ -12,27 +13,9 @@ namespace {
 
 const QString kAccess = u" 0 cap_rd=alwayspass cap_wr=alwayspass"_s;
 
-// Without escapes a backslash or a pasted line break would reach the phone as other text, and a
-// double quote would end the string early.
-QString Escaped(const QString& text)
-{
-    QString out;
-    out.reserve(text.size());
-    for (const QChar c : text) {
-        switch (c.unicode()) {
-        case u'\\': out += u"\\\\"_s; break;
-        case u'"': out += u"\\\""_s; break;
-        case u'\r': out += u"\\r"_s; break;
-        case u'\n': out += u"\\n"_s; break;
-        default: out += c;
-        }
-    }
-    return out;
-}
-
 QString StringLine(int key, const QString& text)
 {
-    return QString::number(key) + u" string \""_s + Escaped(text) + u'"' + kAccess;
+    return QString::number(key) + u" string "_s + QuotedRepositoryString(text) + kAccess;
 }
 
 QString IntLine(int key, const QString& text)

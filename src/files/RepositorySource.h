@@ -11,9 +11,9 @@ namespace zentri {
 
 // Appends the source lines to lines: nothing for an empty list; otherwise the header, the entry
 // count, and each entry's field lines and choice lines followed by an empty line. Number texts
-// are written as typed; string texts are escaped as the converter reads them ("\\", "\"", "\r",
-// "\n"). A choice count or type code that is not a number throws the conversion error, leaving
-// the lines appended so far in lines.
+// are written as typed; string texts are quoted as QuotedRepositoryString does. A choice count
+// or type code that is not a number throws the conversion error, leaving the lines appended so
+// far in lines.
 void RenderRepositorySource(const QList<TRepo>& repos, QStringList& lines);
 
 } // namespace zentri

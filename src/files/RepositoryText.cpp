@@ -1,7 +1,10 @@
 // Printing a decoded repository file as a text repository source, and the dump of a file on disk.
 #include "RepositoryText.h"
 
+#include "RepositoryTextQuoting.h"
 #include "base/Error.h"
+#include "base/HexText.h"
+#include "base/Utf16Le.h"
 #include "platform/RegularFile.h"
 
 #include <QFile>
@@ -55,71 +58,22 @@ enum PolicyType : std::uint8_t
     kVendorIdAndCapabilities = 5,
 };
 
-QString Hex(std::uint32_t value)
-{
-    return u"0x%1"_s.arg(value, 8, 16, QLatin1Char('0'));
-}
-
 QString HexBytes(QByteArrayView bytes)
 {
     return QString::fromLatin1(bytes.toByteArray().toHex());
 }
 
-// Whether a quoted string value in the text reads back as exactly this text: no control
-// character but the escaped tab, CR and LF, every surrogate paired, no noncharacter U+FFFE/U+FFFF,
-// and no longer than the converter takes.
+// Whether a quoted string value in the text reads back as exactly this text: plain text (whose
+// tab, CR and LF are escaped) no longer than the converter takes.
 bool TextCarries(QStringView text)
 {
-    if (text.size() > kMaxTextLength)
-        return false;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char16_t c = text[i].unicode();
-        if (QChar::isHighSurrogate(c) && i + 1 < text.size() && QChar::isLowSurrogate(text[i + 1].unicode())) {
-            ++i;
-            continue;
-        }
-        if (QChar::isSurrogate(c) || c == 0xFFFE || c == 0xFFFF)
-            return false;
-        if (c < 0x20 && c != u'\t' && c != u'\r' && c != u'\n')
-            return false;
-    }
-    return true;
-}
-
-// Quoted, with the escapes the converter reads: without them a backslash or a line break would
-// reach the phone as other text, and a double quote would end the string early.
-QString Quoted(QStringView text)
-{
-    QString out = u"\""_s;
-    out.reserve(text.size() + 2);
-    for (const QChar c : text) {
-        switch (c.unicode()) {
-        case u'\\': out += u"\\\\"_s; break;
-        case u'"': out += u"\\\""_s; break;
-        case u'\r': out += u"\\r"_s; break;
-        case u'\n': out += u"\\n"_s; break;
-        case u'\t': out += u"\\t"_s; break;
-        default: out += c;
-        }
-    }
-    return out + u'"';
+    return text.size() <= kMaxTextLength && IsPlainText(text);
 }
 
 // The binary form: hexadecimal digit pairs, "-" when empty.
 QString BinaryValue(QByteArrayView bytes)
 {
     return bytes.isEmpty() ? u"-"_s : HexBytes(bytes);
-}
-
-QByteArray Utf16Bytes(QStringView text)
-{
-    QByteArray out;
-    out.reserve(2 * text.size());
-    for (const QChar c : text) {
-        out.append(static_cast<char>(c.unicode() & 0xFF));
-        out.append(static_cast<char>(c.unicode() >> 8));
-    }
-    return out;
 }
 
 // Type and value of a setting in the text, each of which the converter stores as the same bytes.
@@ -133,11 +87,12 @@ QString TypeAndValue(const TSetting::Value& value)
         return u"real "_s + QString::fromLatin1(buffer, result.ptr - buffer);
     }
     if (const auto* s = std::get_if<QString>(&value))
-        return TextCarries(*s) ? u"string "_s + Quoted(*s) : u"binary "_s + BinaryValue(Utf16Bytes(*s));
+        return TextCarries(*s) ? u"string "_s + QuotedRepositoryString(*s)
+                               : u"binary "_s + BinaryValue(Utf16LeBytes(*s));
     const QByteArray& bytes = std::get<QByteArray>(value);
     const QString text = QString::fromUtf8(bytes);
     if (!bytes.isEmpty() && text.toUtf8() == bytes && TextCarries(text))
-        return u"string8 "_s + Quoted(text);
+        return u"string8 "_s + QuotedRepositoryString(text);
     return u"binary "_s + BinaryValue(bytes);
 }
 
@@ -187,9 +142,9 @@ QString PolicyText(QByteArrayView package, const QString& direction, const QStri
         return note(u"пакет политики %1 недействителен, телефон применяет alwaysfail"_s.arg(HexBytes(package)));
     if (type == kVendorIdAndCapabilities)
         return note(u"политика VID %1%2 не имеет записи в тексте, вместо неё alwaysfail"_s.arg(
-            Hex(id), caps.isEmpty() ? QString() : u" и "_s + caps));
+            PrefixedHex(id), caps.isEmpty() ? QString() : u" и "_s + caps));
     if (type == kSecureIdAndCapabilities)
-        return u"sid_"_s + direction + u'=' + Hex(id) + (caps.isEmpty() ? QString() : u' ' + cap + caps);
+        return u"sid_"_s + direction + u'=' + PrefixedHex(id) + (caps.isEmpty() ? QString() : u' ' + cap + caps);
     return cap + (caps.isEmpty() ? u"alwayspass"_s : caps);
 }
 
@@ -205,16 +160,16 @@ QStringList Ranges(std::uint32_t low, std::uint32_t high, std::uint32_t mask)
 {
     QStringList out;
     if (mask == 0 || high != 0)
-        out << Hex(low) + u' ' + Hex(high);
+        out << PrefixedHex(low) + u' ' + PrefixedHex(high);
     if (mask != 0)
-        out << Hex(low) + u" mask = "_s + Hex(mask);
+        out << PrefixedHex(low) + u" mask = "_s + PrefixedHex(mask);
     return out;
 }
 
 QString RangeName(std::uint32_t low, std::uint32_t high, std::uint32_t mask)
 {
-    return mask == 0 ? u"диапазон %1..%2"_s.arg(Hex(low), Hex(high))
-                     : u"диапазон %1..%2 с маской %3"_s.arg(Hex(low), Hex(high), Hex(mask));
+    return mask == 0 ? u"диапазон %1..%2"_s.arg(PrefixedHex(low), PrefixedHex(high))
+                     : u"диапазон %1..%2 с маской %3"_s.arg(PrefixedHex(low), PrefixedHex(high), PrefixedHex(mask));
 }
 
 } // namespace
@@ -225,16 +180,16 @@ QString RepositoryText(const AnyRepositoryFile& file)
     QStringList body;
 
     if (file.owner != 0)
-        body << u"[owner]"_s << Hex(file.owner);
+        body << u"[owner]"_s << PrefixedHex(file.owner);
 
-    body << u"[defaultMeta]"_s << Hex(file.defaultMeta);
+    body << u"[defaultMeta]"_s << PrefixedHex(file.defaultMeta);
     for (const TRangeMeta& range : file.rangeMeta) {
         const QStringList forms = Ranges(range.iLowKey, range.iHighKey, range.iKeyMask);
         if (forms.size() > 1)
             notes << u"# %1 метаданных записан двумя строками"_s.arg(
                 RangeName(range.iLowKey, range.iHighKey, range.iKeyMask));
         for (const QString& form : forms)
-            body << form + u' ' + Hex(range.iMeta);
+            body << form + u' ' + PrefixedHex(range.iMeta);
     }
 
     body << u"[platsec]"_s
@@ -257,13 +212,14 @@ QString RepositoryText(const AnyRepositoryFile& file)
 
     body << u"[Main]"_s;
     for (const TSetting& setting : file.settings) {
-        const QString key = Hex(setting.iKey);
+        const QString key = PrefixedHex(setting.iKey);
         if (const auto* r = std::get_if<double>(&setting.iValue); r && !std::isfinite(*r)) {
             notes << u"# %1: вещественное значение %2 (%3) не имеет записи в тексте, настройка пропущена"_s.arg(
-                key, QString::number(*r), Hex(static_cast<std::uint32_t>(std::bit_cast<std::uint64_t>(*r) >> 32)));
+                key, QString::number(*r),
+                PrefixedHex(static_cast<std::uint32_t>(std::bit_cast<std::uint64_t>(*r) >> 32)));
             continue;
         }
-        QString line = key + u' ' + TypeAndValue(setting.iValue) + u' ' + Hex(setting.iMeta);
+        QString line = key + u' ' + TypeAndValue(setting.iValue) + u' ' + PrefixedHex(setting.iMeta);
         if (const auto found = singleByKey.constFind(setting.iKey); found != singleByKey.cend()) {
             usedSingles.insert(*found);
             const TAccessPolicy& single = file.singlePolicies[*found];
@@ -276,33 +232,33 @@ QString RepositoryText(const AnyRepositoryFile& file)
         const TAccessPolicy& single = file.singlePolicies[i];
         if (single.iHighKey != 0 || single.iKeyMask != 0)
             notes << u"# Одиночная политика ключа %1 хранит признаки %2 и %3"_s.arg(
-                Hex(single.iLowKey), Hex(single.iHighKey), Hex(single.iKeyMask));
+                PrefixedHex(single.iLowKey), PrefixedHex(single.iHighKey), PrefixedHex(single.iKeyMask));
         if (!usedSingles.contains(i)) {
             QStringList ignored;
             notes << u"# Одиночная политика ключа %1 без настройки: %2"_s.arg(
-                Hex(single.iLowKey),
-                Policies(single.iReadPolicy, single.iWritePolicy, u"ключ "_s + Hex(single.iLowKey), ignored));
+                PrefixedHex(single.iLowKey),
+                Policies(single.iReadPolicy, single.iWritePolicy, u"ключ "_s + PrefixedHex(single.iLowKey), ignored));
             notes << ignored;
         }
     }
 
     QStringList head{u"cenrep"_s, u"version 1"_s};
-    head << u"# Репозиторий %1, формат версии %2"_s.arg(Hex(file.repositoryUid)).arg(file.version);
+    head << u"# Репозиторий %1, формат версии %2"_s.arg(PrefixedHex(file.repositoryUid)).arg(file.version);
     if (file.uids[1] != 0 || file.uids[2] != 0x10202BE9 || file.streamPosition != 20)
         head << u"# Заголовок файла: UID %1 %2 %3, данные со смещения %4"_s
-                    .arg(Hex(file.uids[0]), Hex(file.uids[1]), Hex(file.uids[2]))
+                    .arg(PrefixedHex(file.uids[0]), PrefixedHex(file.uids[1]), PrefixedHex(file.uids[2]))
                     .arg(file.streamPosition);
     if (file.version >= 3)
         head << u"# Тип пространства ключей: %1"_s.arg(file.keyspaceType);
     if (file.version >= 2)
-        head << u"# Политика по умолчанию: верхний ключ %1, маска %2"_s.arg(Hex(file.defaultPolicyHighKey),
-                                                                            Hex(file.defaultPolicyKeyMask));
+        head << u"# Политика по умолчанию: верхний ключ %1, маска %2"_s.arg(PrefixedHex(file.defaultPolicyHighKey),
+                                                                            PrefixedHex(file.defaultPolicyKeyMask));
     if (file.timeStamp != 0)
         head << u"# Отметка времени: %1"_s.arg(file.timeStamp);
     if (!file.deletedSettings.isEmpty()) {
         QStringList keys;
         for (const std::uint32_t key : file.deletedSettings)
-            keys << Hex(key);
+            keys << PrefixedHex(key);
         head << u"# Удалённые настройки: "_s + keys.join(u' ');
     }
     return (head + notes + body).join(u'\n') + u'\n';
@@ -313,12 +269,12 @@ QString DumpRepositoryFile(const QString& path)
     QFile file;
     QString reason;
     if (!OpenRegularFile(file, path, &reason))
-        throw Error(u"Cannot open file \"%1\". %2"_s.arg(path, reason));
+        throw CannotOpenFileError(path, reason);
     if (file.size() > kMaxFileBytes)
         throw Error(u"Файл репозитория «%1» слишком велик: %2 байт."_s.arg(path, QString::number(file.size())));
     const QByteArray bytes = file.read(kMaxFileBytes + 1);
     if (file.error() != QFileDevice::NoError)
-        throw Error(u"Cannot open file \"%1\". %2"_s.arg(path, file.errorString()));
+        throw CannotOpenFileError(path, file.errorString());
     if (bytes.size() > kMaxFileBytes)
         throw Error(u"Файл репозитория «%1» слишком велик: %2 байт."_s.arg(path, QString::number(bytes.size())));
     AnyRepositoryFile decoded;

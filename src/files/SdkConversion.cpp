@@ -32,13 +32,13 @@ void MoveReplacing(const QString& from, const QString& to)
     // block the window forever when copied, and a link would bring in whatever it names.
     const QFileInfo output(from);
     if (!output.isFile() || output.isSymLink())
-        throw Error(u"Cannot create file \"%1\". Not a regular file: \"%2\""_s.arg(to, from));
+        throw CannotCreateFileError(to, u"Not a regular file: \"%1\""_s.arg(from));
     if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0)
         return;
     QFile::remove(to);
     QFile source(from);
     if (!source.copy(to))
-        throw Error(u"Cannot create file \"%1\". %2"_s.arg(to, source.errorString()));
+        throw CannotCreateFileError(to, source.errorString());
     QFile::remove(from);
 }
 

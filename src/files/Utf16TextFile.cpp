@@ -4,6 +4,7 @@
 #include "WholeFile.h"
 #include "base/ByteWriter.h"
 #include "base/Error.h"
+#include "base/Utf16Le.h"
 
 using namespace Qt::StringLiterals;
 
@@ -35,14 +36,7 @@ public:
         return static_cast<char16_t>(lo | hi << 8);
     }
 
-    QString Text(qsizetype from, qsizetype to) const
-    {
-        QString text(to - from, Qt::Uninitialized);
-        QChar* out = text.data();
-        for (qsizetype i = from; i < to; ++i)
-            *out++ = QChar(At(i));
-        return text;
-    }
+    QString Text(qsizetype from, qsizetype to) const { return Utf16LeText(m_bytes.sliced(2 * from, 2 * (to - from))); }
 
 private:
     QByteArrayView m_bytes;
@@ -61,8 +55,7 @@ QByteArray Utf16TextBytes(const QStringList& lines)
     ByteWriter out(bytes);
     out.U16(kByteOrderMark);
     for (const QString& line : lines) {
-        for (const QChar c : line)
-            out.U16(c.unicode());
+        out.Utf16(line);
         out.U16(kCr);
         out.U16(kLf);
     }

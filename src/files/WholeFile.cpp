@@ -8,7 +8,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -16,23 +15,12 @@
 using namespace Qt::StringLiterals;
 
 namespace zentri {
-namespace {
-
-QString SystemReason(int error)
-{
-    return QString::fromLocal8Bit(std::strerror(error));
-}
-
-} // namespace
-
 // The bytes go to a new file beside the target, reach the device, and are then renamed over the
 // target in one step. rename(2) replaces whatever stands at the path, a symbolic link included,
 // so nothing is ever written through a link to a file elsewhere.
 void WriteWholeFile(const QString& path, QByteArrayView bytes, FileDurability durability)
 {
-    const auto fail = [&path](int error) {
-        return Error(u"Cannot create file \"%1\". %2"_s.arg(path, SystemReason(error)));
-    };
+    const auto fail = [&path](int error) { return CannotCreateFileError(path, qt_error_string(error)); };
     QByteArray sibling;
     const int fd = CreateTemporaryFile(QFileInfo(path).path(), sibling);
     if (fd < 0)
@@ -66,10 +54,10 @@ QByteArray ReadWholeFile(const QString& path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        throw Error(u"Cannot open file \"%1\". %2"_s.arg(path, file.errorString()));
+        throw CannotOpenFileError(path, file.errorString());
     QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
-        throw Error(u"Cannot open file \"%1\". %2"_s.arg(path, file.errorString()));
+        throw CannotOpenFileError(path, file.errorString());
     return bytes;
 }
 

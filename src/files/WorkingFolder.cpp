@@ -9,7 +9,6 @@
 #include <QFile>
 #include <QRandomGenerator>
 #include <cerrno>
-#include <cstring>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -36,11 +35,6 @@ SilentPrompts Unheard()
 Error NoFolderError(const QString& root, const QString& reason)
 {
     return Error(u"Пакет не открыт: не удалось создать рабочую папку в «%1». %2"_s.arg(root, reason));
-}
-
-QString SystemReason(int error)
-{
-    return QString::fromLocal8Bit(std::strerror(error));
 }
 
 // A symbolic link in the root's place is removed, so nothing is ever extracted where it points.
@@ -85,7 +79,7 @@ WorkingFolder::WorkingFolder(const QString& root) : m_root(QDir::cleanPath(root)
         if (::mkdir(QFile::encodeName(path).constData(), 0700) != 0) {
             if (errno == EEXIST)
                 continue;
-            throw NoFolderError(m_root, SystemReason(errno));
+            throw NoFolderError(m_root, qt_error_string(errno));
         }
         const FolderLock::Outcome own = m_lock.Lock(path, 0);
         if (own != FolderLock::Outcome::Locked && own != FolderLock::Outcome::Unsupported) {
@@ -97,7 +91,7 @@ WorkingFolder::WorkingFolder(const QString& root) : m_root(QDir::cleanPath(root)
         m_path = path + u'/';
         return;
     }
-    throw NoFolderError(m_root, SystemReason(EEXIST));
+    throw NoFolderError(m_root, qt_error_string(EEXIST));
 }
 
 WorkingFolder::~WorkingFolder()

@@ -8,7 +8,6 @@
 #include <QFile>
 #include <QThread>
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -38,7 +37,7 @@ FolderLock::Outcome FolderLock::Lock(const QString& folder, int waitMs)
     m_fd = ::open(path.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (m_fd < 0) {
         m_error = errno;
-        m_reason = QString::fromLocal8Bit(std::strerror(m_error));
+        m_reason = qt_error_string(m_error);
         return Outcome::Failed;
     }
     QElapsedTimer waited;
@@ -69,12 +68,12 @@ FolderLock::Outcome FolderLock::MakeAndLock(const QString& folder, int waitMs)
             continue;
         if (outcome == Outcome::Failed && made != 0 && made != EEXIST) {
             m_error = made;
-            m_reason = QString::fromLocal8Bit(std::strerror(made));
+            m_reason = qt_error_string(made);
         }
         if (replaced) {
             Release();
             m_error = ENOENT;
-            m_reason = QString::fromLocal8Bit(std::strerror(ENOENT));
+            m_reason = qt_error_string(ENOENT);
             return Outcome::Failed;
         }
         return outcome;

@@ -7,8 +7,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
-#include <cerrno>
-#include <sys/stat.h>
+#include <filesystem>
+#include <system_error>
 
 using namespace Qt::StringLiterals;
 
@@ -16,27 +16,14 @@ namespace zentri {
 namespace {
 
 // Creates the folder with its missing parents, as QDir::mkpath does, but keeps the system's
-// reason when it cannot: the user is told why the plugins have nowhere to go.
+// reason when it cannot: the user is told why the plugins have nowhere to go. A name that already
+// stands for something other than a folder is "Not a directory".
 bool MakeFolder(const QString& path, QString& reason)
 {
-    const QByteArray native = QFile::encodeName(path);
-    for (qsizetype slash = native.indexOf('/', 1);; slash = native.indexOf('/', slash + 1)) {
-        const QByteArray part = slash < 0 ? native : native.first(slash);
-        if (!part.endsWith('/') && ::mkdir(part.constData(), 0777) != 0 && errno != EEXIST) {
-            reason = qt_error_string(errno);
-            return false;
-        }
-        if (slash < 0)
-            break;
-    }
-    // The last name may already stand for something other than a folder.
-    struct stat status = {};
-    if (::stat(native.constData(), &status) != 0) {
-        reason = qt_error_string(errno);
-        return false;
-    }
-    if (!S_ISDIR(status.st_mode)) {
-        reason = qt_error_string(ENOTDIR);
+    std::error_code error;
+    const std::filesystem::path folder(QFile::encodeName(path).toStdString());
+    if (!std::filesystem::create_directories(folder, error) && error) {
+        reason = qt_error_string(error.value());
         return false;
     }
     return true;

@@ -8,7 +8,6 @@
 #include <QFile>
 #include <QRandomGenerator>
 #include <cerrno>
-#include <cstring>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -52,7 +51,7 @@ RunFolder::RunFolder(const QString& parent, const QString& prefix)
         if (::mkdir(QFile::encodeName(path).constData(), 0700) != 0) {
             if (errno == EEXIST)
                 continue;
-            m_reason = QString::fromLocal8Bit(std::strerror(errno));
+            m_reason = qt_error_string(errno);
             return;
         }
         // Another run may take the fresh, still unlocked folder for an ended one and remove it:
@@ -65,7 +64,7 @@ RunFolder::RunFolder(const QString& parent, const QString& prefix)
         }
         m_lock.Release();
     }
-    m_reason = QString::fromLocal8Bit(std::strerror(EEXIST));
+    m_reason = qt_error_string(EEXIST);
 }
 
 RunFolder::~RunFolder()

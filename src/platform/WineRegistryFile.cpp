@@ -2,6 +2,7 @@
 #include "RegularFile.h"
 #include "WineRegistry.h"
 #include "base/HexDigit.h"
+#include "base/Utf16Le.h"
 
 #include <QFile>
 #include <QStringView>
@@ -231,13 +232,7 @@ std::optional<QByteArray> HexBytes(QStringView text)
 
 QByteArray Utf16WithNul(const QString& text)
 {
-    QByteArray bytes(text.size() * 2 + 2, '\0');
-    char* out = bytes.data();
-    for (const QChar c : text) {
-        *out++ = static_cast<char>(c.unicode() & 0xFF);
-        *out++ = static_cast<char>(c.unicode() >> 8);
-    }
-    return bytes;
+    return Utf16LeBytes(text) + QByteArray(2, '\0');
 }
 
 // A code unit of a name as the key tree compares it: in upper case.

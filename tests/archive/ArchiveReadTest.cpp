@@ -123,6 +123,15 @@ QByteArray LocalPart(const TestEntry& e)
     return bytes;
 }
 
+// Where the names of an archive are read from: its central directory, or its local headers when
+// the archive has no end record or its end record leads to no central record.
+enum class NameSource
+{
+    Central,
+    Scanned,
+    ScannedBehindEndRecord,
+};
+
 // Local parts, central directory and end record; what follows the end record is the comment.
 QByteArray Archive(const QList<TestEntry>& entries, const QByteArray& comment = {}, const QByteArray& beforeEnd = {})
 {
@@ -797,64 +806,87 @@ open(sys.argv[1], 'wb').write(bytes(s.data))
     // its CRC is the stored name's, our own Unicode name field over everything, raw UTF-8 as the
     // ZIP tools of Linux write it, and OEM bytes as Windows tools write them, also the few OEM
     // names whose bytes happen to be valid UTF-8. The same holds when the central directory is
-    // lost and the local headers are scanned.
+    // lost and the local headers are scanned, with or without an end record, but for the
+    // unflagged OEM bytes below.
     void entryNamesAsStored_data()
     {
         QTest::addColumn<QByteArray>("name8");
         QTest::addColumn<bool>("utf8Flag");
         QTest::addColumn<QByteArray>("extra");
-        QTest::addColumn<bool>("scanned"); // read from the local headers, without a central directory
+        QTest::addColumn<int>("read"); // how the archive is read: a NameSource
         QTest::addColumn<QString>("name");
         const QByteArray ascii("Chuzhoj.plg");
         const QByteArray utf8 = u"Чужой.plg"_s.toUtf8();
         const QByteArray oem = QByteArray::fromHex("97E3A6AEA92E706C67"); // "Чужой.plg" in code page 866
-        for (const bool scanned : {false, true}) {
-            const char* how = scanned ? "scanned" : "central";
-            QTest::addRow("%s: flag", how) << utf8 << true << QByteArray() << scanned << u"Чужой.plg"_s;
+        for (const NameSource read : {NameSource::Central, NameSource::Scanned, NameSource::ScannedBehindEndRecord}) {
+            const char* how = read == NameSource::Central                  ? "central"
+                              : read == NameSource::ScannedBehindEndRecord ? "scanned, end record"
+                                                                           : "scanned";
+            const int r = static_cast<int>(read);
+            QTest::addRow("%s: flag", how) << utf8 << true << QByteArray() << r << u"Чужой.plg"_s;
             QTest::addRow("%s: Unicode path", how)
-                << ascii << false << UnicodePathField(u"Чужой.plg"_s, ascii) << scanned << u"Чужой.plg"_s;
+                << ascii << false << UnicodePathField(u"Чужой.plg"_s, ascii) << r << u"Чужой.plg"_s;
             QTest::addRow("%s: Unicode path, stale CRC", how)
-                << ascii << false << UnicodePathField(u"Чужой.plg"_s, "Old.plg") << scanned << u"Chuzhoj.plg"_s;
+                << ascii << false << UnicodePathField(u"Чужой.plg"_s, "Old.plg") << r << u"Chuzhoj.plg"_s;
             QTest::addRow("%s: Unicode path, other version", how)
-                << ascii << false << UnicodePathField(u"Чужой.plg"_s, ascii, 2) << scanned << u"Chuzhoj.plg"_s;
+                << ascii << false << UnicodePathField(u"Чужой.plg"_s, ascii, 2) << r << u"Chuzhoj.plg"_s;
             QTest::addRow("%s: both fields", how)
-                << ascii << false << UnicodePathField(u"Чужой.plg"_s, ascii) + UnicodeField(u"Наш.plg"_s) << scanned
+                << ascii << false << UnicodePathField(u"Чужой.plg"_s, ascii) + UnicodeField(u"Наш.plg"_s) << r
                 << u"Наш.plg"_s;
             // A field one byte short holds no whole last unit: the 8-bit name stands.
             QTest::addRow("%s: Unicode name one byte short", how)
-                << ascii << false << UnicodeField(u"Наш.plg"_s, 1) << scanned << u"Chuzhoj.plg"_s;
+                << ascii << false << UnicodeField(u"Наш.plg"_s, 1) << r << u"Chuzhoj.plg"_s;
             QTest::addRow("%s: Unicode name one byte short, then a block", how)
-                << ascii << false << UnicodeField(u"Наш.plg"_s, 1) + UnicodePathField(u"Чужой.plg"_s, ascii) << scanned
+                << ascii << false << UnicodeField(u"Наш.plg"_s, 1) + UnicodePathField(u"Чужой.plg"_s, ascii) << r
                 << u"Чужой.plg"_s;
-            QTest::addRow("%s: raw UTF-8", how) << utf8 << false << QByteArray() << scanned << u"Чужой.plg"_s;
+            QTest::addRow("%s: raw UTF-8", how) << utf8 << false << QByteArray() << r << u"Чужой.plg"_s;
             QTest::addRow("%s: raw UTF-8, CJK", how)
-                << u"名前.plg"_s.toUtf8() << false << QByteArray() << scanned << u"名前.plg"_s;
-            QTest::addRow("%s: ASCII", how) << ascii << false << QByteArray() << scanned << u"Chuzhoj.plg"_s;
+                << u"名前.plg"_s.toUtf8() << false << QByteArray() << r << u"名前.plg"_s;
+            QTest::addRow("%s: ASCII", how) << ascii << false << QByteArray() << r << u"Chuzhoj.plg"_s;
+            // Unflagged bytes that are not UTF-8 as written on Linux are OEM in a central record
+            // and behind an end record; scanned with no end record there is no telling, and they
+            // read as ANSI. Only the central directory takes OEM bytes that turn into UTF-8 in ANSI
+            // ("а" is D0 B0, "Р°" in code page 1251, 90 F8 in 866, as a Windows tool writes a
+            // UTF-8 name) for UTF-8.
+            const bool alone = read == NameSource::Scanned;
+            QTest::addRow("%s: OEM, not UTF-8", how)
+                << oem << false << QByteArray() << r << (alone ? u"—г¦®©.plg"_s : u"Чужой.plg"_s);
+            QTest::addRow("%s: OEM that is also UTF-8", how)
+                << QByteArray::fromHex("E2AEAD2E706C67") << false << QByteArray() << r
+                << (alone ? u"в®\u00AD.plg"_s : u"тон.plg"_s);
+            QTest::addRow("%s: UTF-8 through the OEM code page", how)
+                << QByteArray::fromHex("90F82E706C67") << false << QByteArray() << r
+                << (alone                         ? u"ђш.plg"_s
+                    : read == NameSource::Central ? u"а.plg"_s
+                                                  : u"Р°.plg"_s);
         }
-        // Without a central directory there is no telling OEM from ANSI bytes; these are OEM.
-        QTest::newRow("central: OEM, not UTF-8") << oem << false << QByteArray() << false << u"Чужой.plg"_s;
-        QTest::newRow("central: OEM that is also UTF-8")
-            << QByteArray::fromHex("E2AEAD2E706C67") << false << QByteArray() << false << u"тон.plg"_s;
     }
     void entryNamesAsStored()
     {
         QFETCH(QByteArray, name8);
         QFETCH(bool, utf8Flag);
         QFETCH(QByteArray, extra);
-        QFETCH(bool, scanned);
+        QFETCH(int, read);
         QFETCH(QString, name);
         TestEntry entry = Entry(name8, kText);
         entry.extra = extra;
         if (utf8Flag)
             entry.local.flags = entry.central.flags = zip::kFlagUtf8Name;
+        QByteArray archive = Archive({entry});
+        switch (static_cast<NameSource>(read)) {
+        case NameSource::Central: break;
+        case NameSource::Scanned: archive = LocalPart(entry); break;
+        case NameSource::ScannedBehindEndRecord: archive[LocalPart(entry).size() + 3] = 0; break; // no central record
+        }
         QTemporaryDir dir;
-        WriteFile(dir.filePath(u"p.zrk"_s), scanned ? LocalPart(entry) : Archive({entry}));
+        WriteFile(dir.filePath(u"p.zrk"_s), archive);
         test::RecordingPrompts prompts;
         TPackwell packwell(prompts);
         packwell.FileName = dir.filePath(u"p.zrk"_s);
         packwell.OpenArchive();
         QCOMPARE(packwell.Directory().size(), 1);
         QCOMPARE(packwell.Directory()[0].storedName, name);
+        QCOMPARE(packwell.HasCentralDirectory(), static_cast<NameSource>(read) == NameSource::Central);
     }
 
     // The search record of an entry, masks with a folder part and case, and the attribute filter.

@@ -4,6 +4,7 @@
 
 #include "base/Error.h"
 #include "files/RepositoryFileWriter.h"
+#include "support/QuotedValueReader.h"
 #include "support/RepositorySettings.h"
 #include "support/SampleEntries.h"
 #include "support/TestRegistry.h"
@@ -42,7 +43,7 @@ QStringList Render(const QList<TRepo>& repos)
 }
 
 // A reader of the text form written here from its grammar: "key type value meta capabilities",
-// strings in double quotes with backslash escapes. Yields the value bytes the binary file
+// strings in double quotes read by the phone's rule. Yields the value bytes the binary file
 // would hold for each setting.
 QMap<qint32, test::Setting> ParseSource(const QStringList& lines)
 {
@@ -63,16 +64,11 @@ QMap<qint32, test::Setting> ParseSource(const QStringList& lines)
         const QString value = match.captured(3);
         QByteArray bytes;
         if (type == u"string"_s) {
-            QString text;
-            for (qsizetype k = 1; k < value.size() - 1; ++k) {
-                QChar c = value[k];
-                if (c == u'\\') {
-                    const QChar e = value[++k];
-                    c = e == u'n' ? QChar(u'\n') : e == u'r' ? QChar(u'\r') : e;
-                }
-                text += c;
-            }
-            bytes = QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
+            qsizetype end = 0;
+            const std::optional<QString> text = test::ReadQuotedValue(value, end);
+            if (!text || end != value.size())
+                qFatal("unreadable string: %s", qPrintable(value));
+            bytes = QByteArray(reinterpret_cast<const char*>(text->utf16()), text->size() * 2);
             settings.insert(key, {2, bytes});
         } else if (type == u"real"_s) {
             const double d = value.toDouble();
@@ -137,6 +133,8 @@ private slots:
         QTest::newRow("escapes") << WithChoices(u"254"_s, {{u"C:\\new \"x\""_s, u"a\r\nb"_s}})
                                  << QStringList{u"109 string \"C:\\\\new \\\"x\\\"\""_s + kAccess,
                                                 u"110 string \"a\\r\\nb\""_s + kAccess};
+        QTest::newRow("tab") << WithChoices(u"254"_s, {{u"a\tb"_s, u"\t"_s}})
+                             << QStringList{u"109 string \"a\\tb\""_s + kAccess, u"110 string \"\\t\""_s + kAccess};
         TRepo zeros = WithChoices(u"255"_s, {{u"A"_s, u"7"_s}});
         zeros.iNumOfCombo = u"00"_s;
         QTest::newRow("count 00") << zeros << QStringList{u"108 int 00"_s + kAccess};
@@ -182,7 +180,8 @@ private slots:
     // The text and the binary file must describe the same settings: same keys, types and values.
     void sourceAgreesWithTheBinaryFile()
     {
-        TRepo strings = WithChoices(u"254"_s, {{u"C:\\new"_s, u"\"q\""_s}, {QString(), u"line\r\nbreak"_s}});
+        TRepo strings = WithChoices(
+            u"254"_s, {{u"C:\\new"_s, u"\"q\""_s}, {QString(), u"line\r\nbreak"_s}, {u"tab\there"_s, u"\t"_s}});
         strings.iName = u"back\\slash \"quoted\""_s;
         TRepo reals = WithChoices(u"253"_s, {{u"half"_s, u"0.5"_s}, {u"big"_s, u"-1e+20"_s}});
         reals.iMinValue = u"-100"_s;
