@@ -1,8 +1,8 @@
 // The choice group's handlers: add, replace and delete a choice, the two lists kept on one line,
 // and the range rule that refills the entry's minimum and maximum from the choices.
-#include "ChoiceNumbers.h"
 #include "Unit1.h"
 #include "base/Error.h"
+#include "model/ChoicePairs.h"
 #include "model/Codes.h"
 
 #include <QCheckBox>
