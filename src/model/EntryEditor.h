@@ -52,8 +52,8 @@ enum class EntryEdit
 
 // The current entry is the tweak list line the editor works on, -1 for none; the view shows it as
 // the list's one highlighted line. Selecting a line makes it current and loads it into the fields
-// in the same step, so a highlighted line is always the loaded one; an add or a save leaves the
-// fields holding the current entry; a move carries the current entry with its line.
+// in the same step, so a highlighted line is always the loaded one; an add makes the entry in the
+// fields current, a save stores the fields into it, and a move carries it with its line.
 //
 // The two signals are on while the fields hold changes not yet added or saved: the entry signal
 // for the entry's fields, the choice signal for the choice being typed.
@@ -65,8 +65,8 @@ public:
     EntryEditor(const EntryEditor&) = delete;
     EntryEditor& operator=(const EntryEditor&) = delete;
 
-    // The tweak list. Changes made to it directly keep the current entry on its line; deleting
-    // that line leaves none current.
+    // The tweak list. Changes made to it directly keep the same entry current, wherever its line
+    // goes; deleting that entry, or emptying the list, leaves none current.
     TweakList& Entries() { return m_entries; }
     const TweakList& Entries() const { return m_entries; }
     qsizetype CurrentEntry() const { return m_current; }
