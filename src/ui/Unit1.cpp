@@ -105,17 +105,6 @@ void TForm1::SetMemoText(QPlainTextEdit* field, const QString& text)
     RunTextHandler(field);
 }
 
-void TForm1::SetChecked(QCheckBox* box, bool checked)
-{
-    if (box->isChecked() == checked)
-        return;
-    {
-        const QSignalBlocker blocker(box);
-        box->setChecked(checked);
-    }
-    RunTextHandler(box);
-}
-
 void TForm1::RunTextHandler(const QObject* field)
 {
     const auto handler = m_changeHandlers.constFind(field);
@@ -136,20 +125,21 @@ template <typename Field> void TForm1::WireTextChange(Field* field, Handler hand
 
 void TForm1::WireHandlers()
 {
-    // Text changes, by the user or by code (code goes through SetFieldText).
+    // Text changes, by the user or by code; what the editor model changes is written without them.
     for (QLineEdit* field : {TweakName, RepUID, RepKey, MinValue, MaxValue})
         WireTextChange(field, &TForm1::RepUIDChange);
-    WireTextChange(TweakDescr, &TForm1::RepUIDChange);
+    WireTextChange(TweakDescr, &TForm1::TweakDescrChange);
     WireTextChange(NewComboName, &TForm1::NewComboNameChange);
     WireTextChange(NewComboValue, &TForm1::NewComboNameChange);
     WireTextChange<QLineEdit>(LabeledEdit1, &TForm1::LabeledEdit1Change);
 
-    // Every change of state, by the user or by code (code goes through SetChecked).
+    // Every change of state, by the user or by code; what the editor model changes is written
+    // without it.
     Wire(isCombo, &QCheckBox::toggled, &TForm1::isComboClick);
-    m_changeHandlers.insert(isCombo, &TForm1::isComboClick);
+    Wire(ComboBox1, &QComboBox::currentIndexChanged, &TForm1::PathTargetChange);
 
     // Selections the user makes; code that selects runs nothing.
-    Wire(KeyType, &QComboBox::activated, &TForm1::RepUIDChange);
+    Wire(KeyType, &QComboBox::activated, &TForm1::ValueTypePicked);
     Wire(KeyView, &QComboBox::activated, &TForm1::KeyViewChange);
     Wire(RepoList, &TListBox::UserSelected, &TForm1::RepoListClick);
     Wire(ComboListNames, &TListBox::UserSelected, &TForm1::ComboListNamesClick);

@@ -1,10 +1,10 @@
 // TForm1: the main window, which holds the open plugin: the header fields, the entry editor, the
-// choice group and the tweak list, and runs every operation as one of its handlers.
+// choice group and the tweak list. It shows the entry editor model and hands it the user's gestures.
 #pragma once
 
 #include "ListBox.h"
+#include "model/EntryEditor.h"
 #include "model/PluginHeader.h"
-#include "model/TweakList.h"
 #include "platform/ProgramFolder.h"
 
 #include <QHash>
@@ -31,7 +31,7 @@ class TForm2;
 class TLabeledEdit;
 class TSpinButton;
 
-class TForm1 : public QWidget
+class TForm1 : public QWidget, private EntryEditorView
 {
     Q_OBJECT
 
@@ -62,10 +62,9 @@ public:
 
     // Handlers that change a field go through these, so the field's own handler runs as a plain
     // call inside the running one (an error in it ends both), and runs exactly when the field's
-    // text or state changes. runWhenUnchanged: the editor clearing runs it for an empty field too.
+    // text changes. runWhenUnchanged: it runs for an unchanged text too.
     void SetFieldText(QLineEdit* field, const QString& text, bool runWhenUnchanged = false);
     void SetMemoText(QPlainTextEdit* field, const QString& text);
-    void SetChecked(QCheckBox* box, bool checked);
 
     // Whether the header fields or the tweak list differ from what the window last opened (in
     // place of the open plugin) or saved, or from the new plugin it started with. Typing a text
@@ -76,12 +75,19 @@ public:
     // minimum, maximum and the choice being typed, both choice lists, and "Использовать комбо".
     void ClearEditor();
 
-    // Handlers, named after the control and event they serve.
+    // Handlers, named after the control and event they serve. Each reads the gesture and hands it
+    // to the entry editor model, which tells the window what to show.
 
     // Start-up: narrows the window, fills the SDK list and opens a package named on the command line.
     void FormCreate(const QStringList& arguments);
-    // Any change of an entry field or a «Тип значения:» pick: turns the entry signal on.
+    // Any change of an entry field's text: hands the texts to the editor.
     void RepUIDChange();
+    // Any change of the entry's description: hands it to the editor.
+    void TweakDescrChange();
+    // «Тип значения:» picked by the user.
+    void ValueTypePicked();
+    // «Выбор:» changed: a path's target, a file or a folder.
+    void PathTargetChange();
     // A character typed into either description: Enter is swallowed, as each is one paragraph.
     void TweakDescrKeyPress(QObject* sender, QChar& key);
     // A character typed after «Уид плагина: 0хfac»: only hexadecimal digits, at most five once it
@@ -91,7 +97,7 @@ public:
     void KeyViewChange();
     // «Использовать комбо» ticked or cleared: enables the choice group and widens or narrows the window.
     void isComboClick();
-    // «Разделитель» changed: keeps its first character only.
+    // «Разделитель» changed: the editor keeps its first character only.
     void LabeledEdit1Change();
     // «Добавить» under the entry editor: appends the entry to the tweak list and selects its line.
     void Button4Click();
@@ -105,7 +111,7 @@ public:
     void SpinButton1UpClick();
     // The lower arrow beside the tweak list: moves the selected entry one line down.
     void SpinButton1DownClick();
-    // Typing into «Текст» or «Знач.» of the choice group: turns the choice signal on.
+    // Typing into «Текст» or «Знач.» of the choice group: hands both texts to the editor.
     void NewComboNameChange();
     // «Добавить» in the choice group: appends the typed choice to both choice lists, refusing
     // one more than an entry can hold.
@@ -268,11 +274,13 @@ public:
     QPushButton* Button10;
 
 private:
-    ListBoxMirror m_repoListMirror; // declared before Repos, which reports to it
+    ListBoxMirror m_repoListMirror; // declared before the editor, which reports to it
+    // The entry editor model: the tweak list, the current entry, the fields and their rules.
+    EntryEditor m_editor{&m_repoListMirror, this};
 
 public:
     // The tweak list of the open plugin; RepoList shows it line for line.
-    TweakList Repos{&m_repoListMirror};
+    TweakList& Repos = m_editor.Entries();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -308,21 +316,16 @@ private:
     // Button1 red): bold coloured captions while the fields hold changes not yet added or saved.
     void SetEntrySignal(bool on);
     void SetChoiceSignal(bool on);
-    // Shows "Заполните все поля!" and answers false when a field of the entry is empty, or
-    // choices are to be used and there are none.
-    bool EditorComplete();
-    // The entry the editor's controls describe, and an entry put back into them.
-    TRepo EntryFromEditor() const;
-    void LoadEntry(const TRepo& entry);
-    // Swaps the selected entry with its neighbour and keeps the moved entry selected.
-    void MoveSelectedEntry(int step);
-    // Keeps the other choice list on the line selected in this one and copies the pair into the
-    // edit fields.
-    void FollowChoiceSelection(const TListBox* list, TListBox* other);
-    // Refills the minimum and maximum from the choices, for the plain and the bitmask kind.
-    void RunRangeRule();
+    // Shows "Заполните все поля!" when the editor refused an incomplete entry.
+    void TellEntryEdit(EntryEdit edit);
     // Shows the number of choices in ComboNum, which grows with its text as a caption does.
     void SetComboNum(const QString& count);
+
+    // The controls showing what the entry editor model tells has changed; the texts are written
+    // without running their handlers.
+    void TextChanged(EntryText field) override;
+    void ChoiceTextChanged(ChoiceText field) override;
+    void Changed(EditorPart part) override;
 
     // The plugin header as the four header fields hold it, and back into them.
     PluginHeader HeaderFromFields() const;

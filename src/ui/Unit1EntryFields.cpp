@@ -1,140 +1,139 @@
-// How a tweak entry's fields correspond to the entry editor's controls, both ways: the entry the
-// controls describe when it is added or saved, and the controls filled from an entry when it is loaded.
+// The entry editor's controls showing the entry editor model: each part the model tells has
+// changed is written into its controls without running their handlers.
 #include "LabeledEdit.h"
 #include "Unit1.h"
-#include "base/Error.h"
-#include "model/Codes.h"
-#include "model/NumberText.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-
-using namespace Qt::StringLiterals;
+#include <QSignalBlocker>
 
 namespace zentri {
 namespace {
 
-// Positions in the kind list whose minimum field stands for something else.
-constexpr int kUidListPosition = kViewUidList - kViewCodeBase; // the separator's character code
-constexpr int kPathPosition = kViewPath - kViewCodeBase;       // 0 a file, 1 a folder
-
-// A list position from a stored code; a code no item answers to selects nothing.
-int ListPosition(std::int32_t code, int base, const QComboBox* list)
+void ShowText(QLineEdit* field, const QString& text)
 {
-    const qint64 position = qint64{code} - base;
-    return position >= 0 && position < list->count() ? static_cast<int>(position) : -1;
+    if (field->text() == text)
+        return;
+    const QSignalBlocker blocker(field);
+    field->setText(text);
 }
 
-// The separator field shows the character of a stored code. Code 0 means no separator was given,
-// and a code no UTF-16 character has shows none either, rather than a NUL or a cut-off character.
-QString SeparatorText(std::int32_t code)
+void ShowMemo(QPlainTextEdit* field, const QString& text)
 {
-    if (code <= 0 || code > 0xFFFF)
-        return QString();
-    return QString(QChar(static_cast<char16_t>(code)));
+    if (field->toPlainText() == text)
+        return;
+    const QSignalBlocker blocker(field);
+    field->setPlainText(text);
 }
 
-QString SeparatorCode(const QString& separator)
+void ShowPick(QComboBox* list, int position)
 {
-    return separator.isEmpty() ? u"0"_s : QString::number(separator.front().unicode());
+    if (list->currentIndex() == position)
+        return;
+    const QSignalBlocker blocker(list);
+    list->setCurrentIndex(position);
 }
 
-QString LineText(const TListBox* list, int line)
+void ShowSelection(TListBox* list, int line)
 {
-    const QListWidgetItem* item = list->item(line);
-    if (!item)
-        throw ListIndexError(line);
-    return item->text();
+    if (list->SelectedLine() != line || list->currentRow() != line)
+        list->SelectLine(line);
 }
 
-// The repository file keeps a description's line breaks as CR LF, as the plugins made for the
-// phone carry them; the field shows any break, CR LF, a lone CR or a lone LF, as its own.
-QString WithFieldBreaks(QString text)
+// Changes the list's lines into these with the least change: an added line is inserted, a
+// deleted line taken out and a replaced one rewritten, so the selection and the rows shown move
+// only as far as the lines do.
+void ShowLines(TListBox* list, const QStringList& lines)
 {
-    text.replace(u"\r\n"_s, u"\n"_s);
-    text.replace(u'\r', u'\n');
-    return text;
-}
-
-QString WithCrLf(const QString& text)
-{
-    return WithFieldBreaks(text).replace(u"\n"_s, u"\r\n"_s);
+    const int shown = list->count();
+    const auto wanted = static_cast<int>(lines.size());
+    if (shown == wanted) {
+        for (int line = 0; line < shown; ++line) {
+            if (list->item(line)->text() != lines[line])
+                list->item(line)->setText(lines[line]);
+        }
+        return;
+    }
+    int prefix = 0;
+    while (prefix < shown && prefix < wanted && list->item(prefix)->text() == lines[prefix])
+        ++prefix;
+    int suffix = 0;
+    while (suffix < shown - prefix && suffix < wanted - prefix &&
+           list->item(shown - 1 - suffix)->text() == lines[wanted - 1 - suffix])
+        ++suffix;
+    for (int line = prefix; line < shown - suffix; ++line)
+        delete list->takeItem(prefix);
+    for (int line = prefix; line < wanted - suffix; ++line)
+        list->insertItem(line, lines[line]);
 }
 
 } // namespace
 
-TRepo TForm1::EntryFromEditor() const
+void TForm1::TextChanged(EntryText field)
 {
-    const int kind = KeyView->currentIndex();
-    TRepo entry;
-    entry.iName = TweakName->text();
-    entry.iDescription = WithCrLf(TweakDescr->toPlainText());
-    entry.iUid = RepUID->text();
-    entry.iKey = RepKey->text();
-    entry.iType = QString::number(KeyType->currentIndex() + kTypeCodeBase);
-    entry.iViewType = QString::number(kind + kViewCodeBase);
-    if (kind == kUidListPosition)
-        entry.iMinValue = SeparatorCode(LabeledEdit1->text());
-    else if (kind == kPathPosition)
-        entry.iMinValue = QString::number(ComboBox1->currentIndex());
-    else
-        entry.iMinValue = MinValue->text();
-    const bool noMaximum = kind == kUidListPosition || kind == kPathPosition;
-    entry.iMaxValue = noMaximum ? u"0"_s : MaxValue->text();
-    // Choices only while they are in use; the lists keep their lines when they are not.
-    if (isCombo->isChecked()) {
-        for (int line = 0; line < ComboListNames->count(); ++line)
-            entry.iComboElements.append({LineText(ComboListNames, line), LineText(ComboListValues, line)});
+    const QString& text = m_editor.Fields().Text(field);
+    switch (field) {
+    case EntryText::Name: ShowText(TweakName, text); break;
+    case EntryText::Description: ShowMemo(TweakDescr, text); break;
+    case EntryText::Uid: ShowText(RepUID, text); break;
+    case EntryText::Key: ShowText(RepKey, text); break;
+    case EntryText::Minimum: ShowText(MinValue, text); break;
+    case EntryText::Maximum: ShowText(MaxValue, text); break;
+    case EntryText::Separator: ShowText(LabeledEdit1, text); break;
     }
-    entry.iNumOfCombo = QString::number(entry.iComboElements.size());
-    return entry;
 }
 
-void TForm1::LoadEntry(const TRepo& entry)
+void TForm1::ChoiceTextChanged(ChoiceText field)
 {
-    SetFieldText(TweakName, entry.iName);
-    SetMemoText(TweakDescr, WithFieldBreaks(entry.iDescription));
-    SetFieldText(RepUID, entry.iUid);
-    SetFieldText(RepKey, entry.iKey);
+    if (field == ChoiceText::Label)
+        ShowText(NewComboName, m_editor.ChoiceLabel());
+    else
+        ShowText(NewComboValue, m_editor.ChoiceValue());
+}
 
-    // Code selects, so the kind rule runs only once everything is in place.
-    KeyType->setCurrentIndex(ListPosition(ValueToInt(entry.iType), kTypeCodeBase, KeyType));
-    KeyView->setCurrentIndex(ListPosition(ValueToInt(entry.iViewType), kViewCodeBase, KeyView));
-    const int kind = KeyView->currentIndex();
-    if (kind == kUidListPosition) {
-        SetFieldText(LabeledEdit1, SeparatorText(ValueToInt(entry.iMinValue)));
-    } else if (kind == kPathPosition) {
-        ComboBox1->setCurrentIndex(ListPosition(ValueToInt(entry.iMinValue), 0, ComboBox1));
-    } else {
-        SetFieldText(MinValue, entry.iMinValue);
-        SetFieldText(MaxValue, entry.iMaxValue);
+void TForm1::Changed(EditorPart part)
+{
+    const EntryFields& fields = m_editor.Fields();
+    switch (part) {
+    case EditorPart::Type: ShowPick(KeyType, fields.type); break;
+    case EditorPart::Kind: ShowPick(KeyView, fields.kind); break;
+    case EditorPart::PathTarget: ShowPick(ComboBox1, fields.pathTarget); break;
+    case EditorPart::UseChoices:
+        if (isCombo->isChecked() != fields.useChoices) {
+            const QSignalBlocker blocker(isCombo);
+            isCombo->setChecked(fields.useChoices);
+        }
+        GroupBox1->setEnabled(fields.useChoices);
+        SetOuterWidth(fields.useChoices ? kWideWidth : kNarrowWidth);
+        break;
+    case EditorPart::KindRule: {
+        const KindFields shown = m_editor.ShownFields();
+        for (QWidget* field : {static_cast<QWidget*>(Label7), static_cast<QWidget*>(Label8),
+                               static_cast<QWidget*>(MinValue), static_cast<QWidget*>(MaxValue)})
+            field->setVisible(shown.range);
+        LabeledEdit1->setVisible(shown.separator);
+        Label15->setVisible(shown.pathTarget);
+        ComboBox1->setVisible(shown.pathTarget);
+        isCombo->setEnabled(m_editor.ChoicesFree());
+        break;
     }
-
-    SetComboNum(entry.iNumOfCombo);
-    SetFieldText(NewComboName, QString());
-    ComboListNames->clear();
-    ComboListValues->clear();
-    if (entry.iNumOfCombo == u"0"_s) {
-        SetChecked(isCombo, false);
-        return;
+    case EditorPart::ChoiceLines:
+        ShowLines(ComboListNames, m_editor.Choices().Labels());
+        ShowLines(ComboListValues, m_editor.Choices().Values());
+        [[fallthrough]];
+    case EditorPart::ChoiceCurrent:
+        ShowSelection(ComboListNames, m_editor.Choices().Current());
+        ShowSelection(ComboListValues, m_editor.Choices().Current());
+        break;
+    case EditorPart::ChoiceCount: SetComboNum(m_editor.ChoiceCount()); break;
+    case EditorPart::CurrentEntry: ShowSelection(RepoList, static_cast<int>(m_editor.CurrentEntry())); break;
+    case EditorPart::EntrySignal: SetEntrySignal(m_editor.EntrySignal()); break;
+    case EditorPart::ChoiceSignal: SetChoiceSignal(m_editor.ChoiceSignal()); break;
     }
-    SetChecked(isCombo, true);
-    const std::int32_t count = ValueToInt(entry.iNumOfCombo);
-    for (std::int32_t j = 0; j < count; ++j) {
-        // An entry never promises more choices than it holds; if one did, say so instead of reading past them.
-        if (j >= entry.iComboElements.size())
-            throw ListIndexError(j);
-        ComboListNames->addItem(entry.iComboElements[j].iDescription);
-        ComboListValues->addItem(entry.iComboElements[j].iValue);
-    }
-    // The first choice is selected and in the fields, so the group's «Сохранить» replaces it with
-    // what the fields show.
-    ComboListNames->SelectLine(0);
-    FollowChoiceSelection(ComboListNames, ComboListValues);
-    SetComboNum(entry.iNumOfCombo);
 }
 
 } // namespace zentri

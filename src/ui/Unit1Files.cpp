@@ -1,5 +1,4 @@
-// The main window's start-up and file actions: FormCreate, saving and opening packages, and the
-// editor clearing that opening a package in place of the open plugin runs.
+// The main window's start-up and file actions: FormCreate, saving and opening packages.
 #include "DelayedProgressDialog.h"
 #include "OpenDialog.h"
 #include "Unit1.h"
@@ -202,25 +201,6 @@ bool TForm1::OpenNamedPackage()
         MarkUnchanged();
     }
     return opened;
-}
-
-void TForm1::ClearEditor()
-{
-    // Each single-line field's handler runs even when the field was empty already.
-    SetFieldText(TweakName, QString(), true);
-    SetMemoText(TweakDescr, QString());
-    SetFieldText(RepUID, QString(), true);
-    SetFieldText(RepKey, QString(), true);
-    // Code selects: the kind rule does not run, so the fields the last kind showed stay shown.
-    KeyType->setCurrentIndex(1);
-    KeyView->setCurrentIndex(0);
-    SetFieldText(MinValue, QString(), true);
-    SetFieldText(MaxValue, QString(), true);
-    SetFieldText(NewComboValue, QString(), true);
-    SetFieldText(NewComboName, QString(), true);
-    ComboListNames->clear();
-    ComboListValues->clear();
-    SetChecked(isCombo, false);
 }
 
 } // namespace zentri

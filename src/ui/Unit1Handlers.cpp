@@ -1,9 +1,11 @@
-// The main window's two change signals and the filters that keep the editor's fields to what they
-// may hold: one separator character, no line breaks in the descriptions, a hexadecimal plugin UID.
+// The main window's two change signals, the text handlers that hand the editor's texts to the entry
+// editor model, and the filters that keep the fields to what they may hold: no line breaks in the
+// descriptions, a hexadecimal plugin UID.
 #include "LabeledEdit.h"
 #include "Unit1.h"
 
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 
@@ -56,22 +58,32 @@ void TForm1::SetChoiceSignal(bool on)
     PaintSignal(Button7, Button1, on, palette().color(QPalette::Active, QPalette::WindowText));
 }
 
+// Only the text that changed changes the model; the others are handed over unchanged.
 void TForm1::RepUIDChange()
 {
-    SetEntrySignal(true);
+    m_editor.EditText(EntryText::Name, TweakName->text());
+    m_editor.EditText(EntryText::Uid, RepUID->text());
+    m_editor.EditText(EntryText::Key, RepKey->text());
+    m_editor.EditText(EntryText::Minimum, MinValue->text());
+    m_editor.EditText(EntryText::Maximum, MaxValue->text());
+}
+
+// Read only when it changed: the field gives back a loaded description's no-break spaces as
+// plain ones, which only an edit of the description should bring in.
+void TForm1::TweakDescrChange()
+{
+    m_editor.EditText(EntryText::Description, TweakDescr->toPlainText());
 }
 
 void TForm1::NewComboNameChange()
 {
-    SetChoiceSignal(true);
+    m_editor.EditChoiceText(ChoiceText::Label, NewComboName->text());
+    m_editor.EditChoiceText(ChoiceText::Value, NewComboValue->text());
 }
 
 void TForm1::LabeledEdit1Change()
 {
-    // The separator of a UID list is one character; setting the cut text runs this once more,
-    // which then finds nothing to cut.
-    if (LabeledEdit1->text().size() > 1)
-        SetFieldText(LabeledEdit1, LabeledEdit1->text().left(1));
+    m_editor.EditText(EntryText::Separator, LabeledEdit1->text());
 }
 
 void TForm1::TweakDescrKeyPress(QObject* /*sender*/, QChar& key)

@@ -139,22 +139,24 @@ template <std::size_t N> QStringList Labels(const std::array<CodeLabel, N>& code
 
 void TForm1::BuildEditor()
 {
+    // The fields start with what the entry editor model starts with.
+    const EntryFields& fields = m_editor.Fields();
     const QFont userText = UserTextFont();
-    TweakName = MakeEdit(this, u"TweakName"_s, {8, 13, 225, 23}, u"Твик =)"_s, &userText);
-    TweakDescr = MakeMemo(this, u"TweakDescr"_s, {8, 37, 225, 194}, u"Твикнутое описание =)"_s, &userText);
+    TweakName = MakeEdit(this, u"TweakName"_s, {8, 13, 225, 23}, fields.name, &userText);
+    TweakDescr = MakeMemo(this, u"TweakDescr"_s, {8, 37, 225, 194}, fields.description, &userText);
     Label3 = MakeLabel(this, u"Label3"_s, {242, 16, 27, 13}, u"Уид: "_s);
-    RepUID = MakeEdit(this, u"RepUID"_s, {271, 13, 74, 21}, u"0x12345678"_s);
+    RepUID = MakeEdit(this, u"RepUID"_s, {271, 13, 74, 21}, fields.uid);
     Label4 = MakeLabel(this, u"Label4"_s, {351, 16, 32, 13}, u"Ключ:"_s);
-    RepKey = MakeEdit(this, u"RepKey"_s, {389, 13, 78, 21}, u"1"_s);
+    RepKey = MakeEdit(this, u"RepKey"_s, {389, 13, 78, 21}, fields.key);
     Label5 = MakeLabel(this, u"Label5"_s, {242, 48, 72, 13}, u"Тип значения:"_s);
-    KeyType = MakeDropDown(this, u"KeyType"_s, {320, 45, 148, 19}, Labels(kValueTypes), kTypeInteger - kTypeCodeBase);
+    KeyType = MakeDropDown(this, u"KeyType"_s, {320, 45, 148, 19}, Labels(kValueTypes), fields.type);
     Label6 = MakeLabel(this, u"Label6"_s, {240, 71, 73, 13}, u"Вид значения:"_s);
-    KeyView = MakeDropDown(this, u"KeyView"_s, {319, 70, 148, 19}, Labels(kViewKinds), kViewPlain - kViewCodeBase);
+    KeyView = MakeDropDown(this, u"KeyView"_s, {319, 70, 148, 19}, Labels(kViewKinds), fields.kind);
     isCombo = MakeCheckBox(this, u"isCombo"_s, {339, 95, 129, 17}, u"Использовать комбо"_s);
     Label7 = MakeLabel(this, u"Label7"_s, {242, 118, 122, 13}, u"Минимальное значение:"_s);
-    MinValue = MakeEdit(this, u"MinValue"_s, {381, 115, 84, 21}, u"0"_s);
+    MinValue = MakeEdit(this, u"MinValue"_s, {381, 115, 84, 21}, fields.minimum);
     Label8 = MakeLabel(this, u"Label8"_s, {242, 146, 127, 13}, u"Максимальное значение:"_s);
-    MaxValue = MakeEdit(this, u"MaxValue"_s, {381, 143, 84, 21}, u"0x7fffffff"_s);
+    MaxValue = MakeEdit(this, u"MaxValue"_s, {381, 143, 84, 21}, fields.maximum);
 
     // The kind-dependent fields share the row of the minimum; one set is shown at a time.
     LabeledEdit1 = Place(new TLabeledEdit(u"Разделитель"_s, {66, 13}, this), u"LabeledEdit1"_s, {310, 118, 25, 21});
@@ -194,12 +196,12 @@ void TForm1::BuildChoiceGroup()
     GroupBox1->setEnabled(false);
     QWidget* group = GroupBox1;
     Label9 = MakeLabel(group, u"Label9"_s, {18, 14, 59, 13}, u"Элементов:"_s);
-    ComboNum = MakeLabel(group, u"ComboNum"_s, {83, 14, 6, 13}, u"0"_s);
+    ComboNum = MakeLabel(group, u"ComboNum"_s, {83, 14, 6, 13}, m_editor.ChoiceCount());
     Label1 = MakeLabel(group, u"Label1"_s, {7, 37, 29, 13}, u"Текст"_s);
     const QFont userText = UserTextFont();
-    NewComboName = MakeEdit(group, u"NewComboName"_s, {48, 33, 225, 23}, QString(), &userText);
+    NewComboName = MakeEdit(group, u"NewComboName"_s, {48, 33, 225, 23}, m_editor.ChoiceLabel(), &userText);
     Label2 = MakeLabel(group, u"Label2"_s, {7, 58, 28, 13}, u"Знач."_s);
-    NewComboValue = MakeEdit(group, u"NewComboValue"_s, {48, 54, 224, 23}, u"0"_s, &userText);
+    NewComboValue = MakeEdit(group, u"NewComboValue"_s, {48, 54, 224, 23}, m_editor.ChoiceValue(), &userText);
     Button7 = MakeButton(group, u"Button7"_s, {16, 78, 132, 27}, u"Сохранить"_s);
     Button1 = MakeButton(group, u"Button1"_s, {147, 78, 126, 27}, u"Добавить"_s);
     // Labels and values side by side, so each pair reads as one line.
