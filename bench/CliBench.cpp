@@ -4,8 +4,8 @@
 #include "LargePlugin.h"
 #include "base/Prompts.h"
 #include "base/SilentPrompts.h"
-#include "files/PackageSave.h"
-#include "files/RepositoryFileWriter.h"
+#include "package/PackageSave.h"
+#include "repository/RepositoryFileWriter.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -45,13 +45,13 @@ int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
     SilentPrompts prompts;
-    TweakList repos;
-    for (const TRepo& entry : bench::LargePlugin())
-        repos.Append(entry);
+    TweakList entries;
+    for (const TweakEntry& entry : bench::LargePlugin())
+        entries.Append(entry);
     const PluginHeader header;
     QTemporaryDir dir;
     const QString folder = dir.path() + u'/';
-    const SaveOutcome saved = SavePackage(folder, header, repos, prompts);
+    const SaveOutcome saved = SavePackage(folder, header, entries, prompts);
     if (saved.kind != SaveOutcome::Kind::Written) {
         std::fprintf(stderr, "the save wrote no package\n");
         return 1;
@@ -59,7 +59,7 @@ int main(int argc, char* argv[])
     const QString package = saved.packagePath;
     const QString json = folder + u"large.json"_s;
     const QString repositoryFile = folder + u"fac00000.cre"_s;
-    WriteRepositoryFile(repositoryFile, header.SetUID, repos.Entries());
+    WriteRepositoryFile(repositoryFile, header.uidDigits, entries.Entries());
 
     std::printf("package: 1000 entries x 45 choices, %lld bytes; repository file %lld bytes\n",
                 static_cast<long long>(QFileInfo(package).size()),

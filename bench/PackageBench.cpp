@@ -6,9 +6,9 @@
 #include "LargePlugin.h"
 #include "base/Prompts.h"
 #include "base/SilentPrompts.h"
-#include "files/PackageOpen.h"
-#include "files/PackageSave.h"
-#include "files/WholeFile.h"
+#include "package/PackageOpen.h"
+#include "package/PackageSave.h"
+#include "platform/WholeFile.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -25,13 +25,13 @@ int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
     SilentPrompts prompts;
-    TweakList repos;
-    for (const TRepo& entry : bench::LargePlugin())
-        repos.Append(entry);
+    TweakList entries;
+    for (const TweakEntry& entry : bench::LargePlugin())
+        entries.Append(entry);
     PluginHeader header;
     QTemporaryDir dir;
     const QString folder = dir.path() + u'/';
-    const QString package = folder + header.PluginName + u'/' + header.PluginName + u".zrk"_s;
+    const QString package = folder + header.packageName + u'/' + header.packageName + u".zrk"_s;
 
     const int runs = 5;
     qint64 bestSave = std::numeric_limits<qint64>::max();
@@ -42,7 +42,7 @@ int main(int argc, char* argv[])
     for (int i = 0; i < runs; ++i) {
         QElapsedTimer timer;
         timer.start();
-        const SaveOutcome saved = SavePackage(folder, header, repos, prompts);
+        const SaveOutcome saved = SavePackage(folder, header, entries, prompts);
         bestSave = std::min(bestSave, timer.nsecsElapsed());
         if (saved.kind != SaveOutcome::Kind::Written) {
             std::fprintf(stderr, "the save wrote no package\n");
@@ -55,9 +55,9 @@ int main(int argc, char* argv[])
         const OpenOutcome outcome = OpenPackage(
             package, folder + u"temp/"_s, opened, openedRepos, false, [] {}, prompts);
         bestOpen = std::min(bestOpen, timer.nsecsElapsed());
-        if (outcome.kind != OpenOutcome::Kind::Opened || openedRepos.Count() != repos.Count()) {
+        if (outcome.kind != OpenOutcome::Kind::Opened || openedRepos.Count() != entries.Count()) {
             std::fprintf(stderr, "opened %lld entries of %lld\n", static_cast<long long>(openedRepos.Count()),
-                         static_cast<long long>(repos.Count()));
+                         static_cast<long long>(entries.Count()));
             return 1;
         }
 

@@ -5,8 +5,8 @@
 // making the file's bytes in memory alone.
 #include "Floor.h"
 #include "LargePlugin.h"
-#include "files/RepositoryFileWriter.h"
-#include "files/WholeFile.h"
+#include "platform/WholeFile.h"
+#include "repository/RepositoryFileWriter.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -23,11 +23,11 @@ using namespace zentri;
 int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
-    const QList<TRepo> repos = bench::LargePlugin();
+    const QList<TweakEntry> entries = bench::LargePlugin();
 
     QTemporaryDir dir;
     const QString path = dir.filePath(u"fac12345.cre"_s);
-    WriteRepositoryFile(path, u"12345"_s, repos);
+    WriteRepositoryFile(path, u"12345"_s, entries);
     const QByteArray written = ReadWholeFile(path);
     const int runs = 10;
     qint64 best = std::numeric_limits<qint64>::max();
@@ -38,7 +38,7 @@ int main(int argc, char* argv[])
     for (int i = 0; i < runs; ++i) {
         QElapsedTimer timer;
         timer.start();
-        WriteRepositoryFile(path, u"12345"_s, repos);
+        WriteRepositoryFile(path, u"12345"_s, entries);
         times.push_back(timer.nsecsElapsed());
         best = std::min(best, times.back());
         const qint64 floorRun = bench::FloorNs(dir.filePath(u"floor.cre"_s), written);
@@ -69,7 +69,7 @@ int main(int argc, char* argv[])
     for (int i = 0; i < runs; ++i) {
         QElapsedTimer timer;
         timer.start();
-        built += RepositoryFileBytes(u"12345"_s, repos).size();
+        built += RepositoryFileBytes(u"12345"_s, entries).size();
         builds.push_back(timer.nsecsElapsed());
     }
     if (built != runs * written.size())

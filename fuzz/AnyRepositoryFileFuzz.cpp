@@ -2,8 +2,8 @@
 // reads: it must end in text or an Error, never a crash, a hang or an allocation the bytes do
 // not justify.
 #include "base/Error.h"
-#include "files/AnyRepositoryFile.h"
-#include "files/RepositoryText.h"
+#include "repository/AnyRepositoryFile.h"
+#include "repository/RepositoryText.h"
 
 #include <cstdint>
 

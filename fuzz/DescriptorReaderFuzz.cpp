@@ -1,6 +1,6 @@
 // Feeds arbitrary bytes to the UTF-16 line reader behind the descriptor: whatever the bytes, the
 // lines hold no line break and no NUL, and the first three lines are the same however many are read.
-#include "files/Utf16TextFile.h"
+#include "package/Utf16TextFile.h"
 
 #include <cstdint>
 

@@ -1,7 +1,7 @@
 // Feeds arbitrary bytes to the repository file decoder: it must end in entries or an Error,
 // never a crash, a hang or an allocation the bytes do not justify.
 #include "base/Error.h"
-#include "files/RepositoryFileReader.h"
+#include "repository/RepositoryFileReader.h"
 
 #include <cstdint>
 
@@ -10,8 +10,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     try {
         const auto decoded = zentri::DecodeRepositoryFile(
             QByteArrayView(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size)), QStringLiteral("fuzz"));
-        for (const zentri::TRepo& entry : decoded.entries)
-            if (entry.iComboElements.size() > 45)
+        for (const zentri::TweakEntry& entry : decoded.entries)
+            if (entry.iChoices.size() > 45)
                 __builtin_trap();
     } catch (const zentri::Error&) {
     }

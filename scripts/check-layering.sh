@@ -10,9 +10,11 @@ declare -A allowed=(
     [platform]="platform base"
     [model]="model base"
     [archive]="archive platform base"
-    [files]="files archive model platform base"
-    [cli]="cli files archive model platform base"
-    [ui]="ui files archive model platform base"
+    [editor]="editor model base"
+    [repository]="repository model platform base"
+    [package]="package repository archive model platform base"
+    [cli]="cli package editor repository archive model platform base"
+    [ui]="ui package editor repository archive model platform base"
 )
 
 # Every header of QtWidgets, by its class name as well as through the module's folder.

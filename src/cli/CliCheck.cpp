@@ -2,7 +2,7 @@
 #include "CliCommands.h"
 #include "ConsoleIo.h"
 #include "base/Error.h"
-#include "files/PackageCheck.h"
+#include "package/PackageCheck.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

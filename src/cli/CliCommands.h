@@ -2,7 +2,7 @@
 // the words after the program's name, its own name first, and gives the exit status.
 #pragma once
 
-#include "files/PluginJson.h"
+#include "package/PluginJson.h"
 
 #include <QCommandLineParser>
 #include <QStringList>

@@ -2,11 +2,11 @@
 #include "CliCommands.h"
 #include "ConsoleIo.h"
 #include "base/Error.h"
-#include "files/PackageOpen.h"
-#include "files/PackageOutcome.h"
-#include "files/PackageSave.h"
-#include "files/WholeFile.h"
+#include "package/PackageOpen.h"
+#include "package/PackageOutcome.h"
+#include "package/PackageSave.h"
 #include "platform/RunFolder.h"
+#include "platform/WholeFile.h"
 
 #include <QDir>
 
@@ -65,18 +65,18 @@ std::optional<int> ParseCommand(QCommandLineParser& parser, const QStringList& w
 
 std::optional<PluginJson> OpenPlugin(const QString& packagePath, ConsolePrompts& prompts)
 {
-    // The open's working root goes into a folder of this run's own, removed at the end (the root
+    // The open's opens folder goes into a folder of this run's own, removed at the end (the root
     // is a folder below it: the open locks its root for itself).
     const RunFolder run(QDir::tempPath(), kRunFolderPrefix);
     RequireValid(run, u"Пакет не открыт: не удалось создать рабочую папку."_s);
     PluginJson plugin;
-    TweakList repos;
+    TweakList entries;
     // What the open says on the way (a UID that does not agree) is printed as a warning, as the
     // window shows it; the command goes on as the window does, with a plugin the open took in.
     const OpenOutcome outcome = OpenPackage(
-        packagePath, run.Path() + u"/opens/"_s, plugin.header, repos, false, [] {}, prompts);
+        packagePath, run.Path() + u"/opens/"_s, plugin.header, entries, false, [] {}, prompts);
     switch (outcome.kind) {
-    case OpenOutcome::Kind::Opened: plugin.entries = repos.Entries(); return plugin;
+    case OpenOutcome::Kind::Opened: plugin.entries = entries.Entries(); return plugin;
     case OpenOutcome::Kind::Refused: ShowRefusal(outcome.refusal, prompts); return std::nullopt;
     case OpenOutcome::Kind::Cancelled: break; // nobody is there to cancel
     }
@@ -121,15 +121,15 @@ int RunImport(const QStringList& words)
         WriteErr(u"Создайте репы!"_s);
         return kExitFailed;
     }
-    // The editor's own save, in a program folder of this run's own; the package it makes then
+    // The editor's own save, in a plugins folder of this run's own; the package it makes then
     // takes the output's place in one step.
-    const RunFolder programFolder(QDir::tempPath(), kRunFolderPrefix);
-    RequireValid(programFolder, u"Плагин не сохранён: не удалось создать рабочую папку."_s);
-    TweakList repos;
-    for (const TRepo& entry : plugin.entries)
-        repos.Append(entry);
+    const RunFolder pluginsFolder(QDir::tempPath(), kRunFolderPrefix);
+    RequireValid(pluginsFolder, u"Плагин не сохранён: не удалось создать рабочую папку."_s);
+    TweakList entries;
+    for (const TweakEntry& entry : plugin.entries)
+        entries.Append(entry);
     ConsolePrompts prompts;
-    const SaveOutcome outcome = SavePackage(programFolder.Path() + u'/', plugin.header, repos, prompts);
+    const SaveOutcome outcome = SavePackage(pluginsFolder.Path() + u'/', plugin.header, entries, prompts);
     switch (outcome.kind) {
     case SaveOutcome::Kind::Written: break;
     case SaveOutcome::Kind::Refused: ShowRefusal(outcome.refusal, prompts); return kExitFailed;

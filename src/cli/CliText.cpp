@@ -1,8 +1,8 @@
 // source and dump: the text repository source of a package, and of any repository file.
 #include "CliCommands.h"
 #include "ConsoleIo.h"
-#include "files/RepositorySource.h"
-#include "files/RepositoryText.h"
+#include "repository/RepositorySource.h"
+#include "repository/RepositoryText.h"
 
 using namespace Qt::StringLiterals;
 

@@ -7,10 +7,10 @@ namespace zentri {
 
 struct PluginHeader
 {
-    QString SetName = QStringLiteral("Название плагина");
-    QString SetDescr = QStringLiteral("Описание плагина");
-    QString SetUID = QStringLiteral("00000"); // up to five hex digits; the repository UID is 0xFAC + these
-    QString PluginName = QStringLiteral("my_tweak");
+    QString title = QStringLiteral("Название плагина");
+    QString description = QStringLiteral("Описание плагина");
+    QString uidDigits = QStringLiteral("00000"); // up to five hex digits; the repository UID is 0xFAC + these
+    QString packageName = QStringLiteral("my_tweak");
 
     friend bool operator==(const PluginHeader&, const PluginHeader&) = default;
 };

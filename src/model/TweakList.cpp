@@ -11,13 +11,13 @@ void TweakList::CheckIndex(qsizetype index) const
         throw ListIndexError(index);
 }
 
-const TRepo& TweakList::At(qsizetype index) const
+const TweakEntry& TweakList::At(qsizetype index) const
 {
     CheckIndex(index);
     return m_entries[index];
 }
 
-void TweakList::Append(const TRepo& entry)
+void TweakList::Append(const TweakEntry& entry)
 {
     const QString line = EntryLine(entry);
     m_entries.append(entry);
@@ -25,7 +25,7 @@ void TweakList::Append(const TRepo& entry)
         m_mirror->AppendLine(line);
 }
 
-void TweakList::Replace(qsizetype index, const TRepo& entry)
+void TweakList::Replace(qsizetype index, const TweakEntry& entry)
 {
     CheckIndex(index);
     const QString line = EntryLine(entry);

@@ -1,7 +1,7 @@
-// The tweak list of the open plugin (Repos) and the list box line mirror it keeps in step.
+// The tweak list of the open plugin (entries) and the list box line mirror it keeps in step.
 #pragma once
 
-#include "TRepo.h"
+#include "TweakEntry.h"
 
 #include <QList>
 
@@ -30,23 +30,23 @@ public:
     TweakList(const TweakList&) = delete;
     TweakList& operator=(const TweakList&) = delete;
 
-    void Append(const TRepo& entry);
-    void Replace(qsizetype index, const TRepo& entry);
+    void Append(const TweakEntry& entry);
+    void Replace(qsizetype index, const TweakEntry& entry);
     void Delete(qsizetype index);
     void Swap(qsizetype index, qsizetype neighbour); // neighbour is index - 1 or index + 1
     void Clear();
 
     qsizetype Count() const { return m_entries.size(); }
     bool IsEmpty() const { return m_entries.isEmpty(); }
-    const TRepo& At(qsizetype index) const;
-    const QList<TRepo>& Entries() const { return m_entries; }
-    QList<TRepo>::const_iterator begin() const { return m_entries.cbegin(); }
-    QList<TRepo>::const_iterator end() const { return m_entries.cend(); }
+    const TweakEntry& At(qsizetype index) const;
+    const QList<TweakEntry>& Entries() const { return m_entries; }
+    QList<TweakEntry>::const_iterator begin() const { return m_entries.cbegin(); }
+    QList<TweakEntry>::const_iterator end() const { return m_entries.cend(); }
 
 private:
     void CheckIndex(qsizetype index) const;
 
-    QList<TRepo> m_entries;
+    QList<TweakEntry> m_entries;
     TweakListMirror* m_mirror;
 };
 

@@ -30,7 +30,7 @@ public:
     const QString& FailureReason() const { return m_reason; }
     int FailureCode() const { return m_error; }
     // Makes the folder when it is missing, then locks it as Lock does. A folder that another
-    // holder removes or replaces meanwhile (an empty working root goes when its last open ends)
+    // holder removes or replaces meanwhile (an empty opens folder goes when its last open ends)
     // is made and locked again, so the lock is always on the folder at that path. When the
     // folder cannot be made, the failure's reason is why.
     Outcome MakeAndLock(const QString& folder, int waitMs);

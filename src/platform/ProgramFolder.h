@@ -7,7 +7,7 @@ namespace zentri {
 
 struct ProgramFolders
 {
-    QString plugins; // the program folder: one folder per plugin, each with its package; ends in "/"
+    QString plugins; // the plugins folder: one folder per plugin, each with its package; ends in "/"
     QString opens;   // the root under which each open makes its working folder; ends in "/"
 };
 

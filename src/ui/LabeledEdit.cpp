@@ -7,7 +7,7 @@
 
 namespace zentri {
 
-TLabeledEdit::TLabeledEdit(const QString& labelText, QSize labelSize, QWidget* parent)
+LabeledEdit::LabeledEdit(const QString& labelText, QSize labelSize, QWidget* parent)
     : QLineEdit(parent), m_label(new QLabel(labelText, parent))
 {
     m_label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -16,31 +16,31 @@ TLabeledEdit::TLabeledEdit(const QString& labelText, QSize labelSize, QWidget* p
     m_label->setBuddy(this);
 }
 
-void TLabeledEdit::PlaceLabel()
+void LabeledEdit::PlaceLabel()
 {
     // Left of the field, centred on its height.
     m_label->move(x() - m_label->width() - kLabelSpacing, y() + (height() - m_label->height()) / 2);
 }
 
-void TLabeledEdit::setVisible(bool visible)
+void LabeledEdit::setVisible(bool visible)
 {
     QLineEdit::setVisible(visible);
     m_label->setVisible(visible);
 }
 
-void TLabeledEdit::moveEvent(QMoveEvent* event)
+void LabeledEdit::moveEvent(QMoveEvent* event)
 {
     QLineEdit::moveEvent(event);
     PlaceLabel();
 }
 
-void TLabeledEdit::resizeEvent(QResizeEvent* event)
+void LabeledEdit::resizeEvent(QResizeEvent* event)
 {
     QLineEdit::resizeEvent(event);
     PlaceLabel();
 }
 
-void TLabeledEdit::changeEvent(QEvent* event)
+void LabeledEdit::changeEvent(QEvent* event)
 {
     QLineEdit::changeEvent(event);
     if (event->type() == QEvent::EnabledChange)

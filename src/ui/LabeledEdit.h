@@ -1,4 +1,4 @@
-// TLabeledEdit: a single-line edit field with its own label to its left, shown and hidden with it.
+// LabeledEdit: a single-line edit field with its own label to its left, shown and hidden with it.
 #pragma once
 
 #include <QLineEdit>
@@ -7,14 +7,14 @@ class QLabel;
 
 namespace zentri {
 
-class TLabeledEdit : public QLineEdit
+class LabeledEdit : public QLineEdit
 {
     Q_OBJECT
 
 public:
     static constexpr int kLabelSpacing = 3; // between the label's right edge and the field
 
-    TLabeledEdit(const QString& labelText, QSize labelSize, QWidget* parent);
+    LabeledEdit(const QString& labelText, QSize labelSize, QWidget* parent);
 
     QLabel* EditLabel() const { return m_label; }
     // Puts the label left of the field, centred on its height; the field calls it when it moves.

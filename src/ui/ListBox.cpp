@@ -77,7 +77,7 @@ bool IsButtonEvent(QEvent::Type type)
 
 } // namespace
 
-TListBox::TListBox(int lineHeight, QWidget* parent) : QListWidget(parent)
+ListBox::ListBox(int lineHeight, QWidget* parent) : QListWidget(parent)
 {
     setSelectionMode(QAbstractItemView::SingleSelection);
     setSortingEnabled(false);
@@ -90,13 +90,13 @@ TListBox::TListBox(int lineHeight, QWidget* parent) : QListWidget(parent)
     connect(this, &QListWidget::itemClicked, this, [this] { m_clickedSelected = true; });
 }
 
-int TListBox::SelectedLine() const
+int ListBox::SelectedLine() const
 {
     const QList<QListWidgetItem*> selected = selectedItems();
     return selected.isEmpty() ? -1 : row(selected.first());
 }
 
-void TListBox::SelectLine(int line)
+void ListBox::SelectLine(int line)
 {
     if (line < 0 || line >= count()) {
         clearSelection();
@@ -106,19 +106,19 @@ void TListBox::SelectLine(int line)
     setCurrentRow(line, QItemSelectionModel::ClearAndSelect);
 }
 
-void TListBox::ScrollTogether(TListBox* first, TListBox* second)
+void ListBox::ScrollTogether(ListBox* first, ListBox* second)
 {
     new SharedRows(first->verticalScrollBar(), second->verticalScrollBar());
 }
 
-bool TListBox::event(QEvent* event)
+bool ListBox::event(QEvent* event)
 {
     if (IsUserInput(event->type()))
-        return RunAsUserInput(event, &TListBox::HandleEvent);
+        return RunAsUserInput(event, &ListBox::HandleEvent);
     return QListWidget::event(event);
 }
 
-bool TListBox::viewportEvent(QEvent* event)
+bool ListBox::viewportEvent(QEvent* event)
 {
     // Only the left button selects: the right and the middle button leave the line, and what the
     // program loaded from it, as they are.
@@ -127,11 +127,11 @@ bool TListBox::viewportEvent(QEvent* event)
         return true;
     }
     if (IsUserInput(event->type()))
-        return RunAsUserInput(event, &TListBox::HandleViewportEvent);
+        return RunAsUserInput(event, &ListBox::HandleViewportEvent);
     return QListWidget::viewportEvent(event);
 }
 
-bool TListBox::RunAsUserInput(QEvent* event, bool (TListBox::*handle)(QEvent*))
+bool ListBox::RunAsUserInput(QEvent* event, bool (ListBox::*handle)(QEvent*))
 {
     // A drag's scrolling sends the viewport moves of its own from within another event.
     if (m_inputDepth > 0)
@@ -157,7 +157,7 @@ bool TListBox::RunAsUserInput(QEvent* event, bool (TListBox::*handle)(QEvent*))
 // The view lets Ctrl+click and Ctrl+Space take the highlight away, and a Space on a current line
 // that is not the highlighted one highlight a second line; the user never gets either here. The
 // current line (the one the next arrow key starts from) is always the highlighted one.
-int TListBox::KeepOneLine(int before)
+int ListBox::KeepOneLine(int before)
 {
     const QList<QListWidgetItem*> selected = selectedItems();
     int line = before;
@@ -174,12 +174,12 @@ int TListBox::KeepOneLine(int before)
     return line;
 }
 
-bool TListBox::OnEmptySpace(const QMouseEvent* event) const
+bool ListBox::OnEmptySpace(const QMouseEvent* event) const
 {
     return itemAt(event->position().toPoint()) == nullptr;
 }
 
-void TListBox::mousePressEvent(QMouseEvent* event)
+void ListBox::mousePressEvent(QMouseEvent* event)
 {
     if (OnEmptySpace(event)) {
         event->accept();
@@ -188,7 +188,7 @@ void TListBox::mousePressEvent(QMouseEvent* event)
     QListWidget::mousePressEvent(event);
 }
 
-void TListBox::mouseDoubleClickEvent(QMouseEvent* event)
+void ListBox::mouseDoubleClickEvent(QMouseEvent* event)
 {
     if (OnEmptySpace(event)) {
         event->accept();
@@ -199,7 +199,7 @@ void TListBox::mouseDoubleClickEvent(QMouseEvent* event)
 
 // The view is told of every move and release, so it always ends its drag; a selection it would
 // drop or move over the empty space is put back.
-void TListBox::mouseMoveEvent(QMouseEvent* event)
+void ListBox::mouseMoveEvent(QMouseEvent* event)
 {
     const int before = SelectedLine();
     QListWidget::mouseMoveEvent(event);
@@ -207,7 +207,7 @@ void TListBox::mouseMoveEvent(QMouseEvent* event)
         SelectLine(before);
 }
 
-void TListBox::mouseReleaseEvent(QMouseEvent* event)
+void ListBox::mouseReleaseEvent(QMouseEvent* event)
 {
     const int before = SelectedLine();
     QListWidget::mouseReleaseEvent(event);

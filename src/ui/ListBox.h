@@ -1,4 +1,4 @@
-// TListBox: a single-selection list box of text lines with a fixed line height, which tells apart
+// ListBox: a single-selection list box of text lines with a fixed line height, which tells apart
 // the lines the user selects from those the program selects and never lets the user leave it with
 // none or two highlighted; and the tweak list's mirror on it.
 #pragma once
@@ -9,12 +9,12 @@
 
 namespace zentri {
 
-class TListBox : public QListWidget
+class ListBox : public QListWidget
 {
     Q_OBJECT
 
 public:
-    TListBox(int lineHeight, QWidget* parent = nullptr);
+    ListBox(int lineHeight, QWidget* parent = nullptr);
 
     // The selected line, or -1 when none is.
     int SelectedLine() const;
@@ -22,7 +22,7 @@ public:
     void SelectLine(int line);
     // Keeps the two list boxes on the same rows, whichever of them the wheel, a scroll bar, a key
     // or a drag scrolls. Both must hold the same number of lines of the same height.
-    static void ScrollTogether(TListBox* first, TListBox* second);
+    static void ScrollTogether(ListBox* first, ListBox* second);
 
 signals:
     // The user selected a line, with any key, click or drag, or left-clicked the selected line
@@ -46,7 +46,7 @@ private:
     // Runs the view's own handling of one key or mouse event, then puts back one highlighted,
     // current line (the one before when the input took the highlight away or highlighted two)
     // and tells of the user's selection.
-    bool RunAsUserInput(QEvent* event, bool (TListBox::*handle)(QEvent*));
+    bool RunAsUserInput(QEvent* event, bool (ListBox::*handle)(QEvent*));
     bool HandleEvent(QEvent* event) { return QListWidget::event(event); }
     bool HandleViewportEvent(QEvent* event) { return QListWidget::viewportEvent(event); }
     int KeepOneLine(int before);

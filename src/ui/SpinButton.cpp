@@ -6,7 +6,7 @@
 
 namespace zentri {
 
-TSpinButton::TSpinButton(QWidget* parent) : QWidget(parent)
+SpinButton::SpinButton(QWidget* parent) : QWidget(parent)
 {
     setFocusPolicy(Qt::StrongFocus);
     m_up = MakeHalf(Qt::UpArrow);
@@ -21,7 +21,7 @@ TSpinButton::TSpinButton(QWidget* parent) : QWidget(parent)
     });
 }
 
-QToolButton* TSpinButton::MakeHalf(Qt::ArrowType arrow)
+QToolButton* SpinButton::MakeHalf(Qt::ArrowType arrow)
 {
     auto* half = new QToolButton(this);
     half->setArrowType(arrow);
@@ -34,7 +34,7 @@ QToolButton* TSpinButton::MakeHalf(Qt::ArrowType arrow)
     return half;
 }
 
-void TSpinButton::resizeEvent(QResizeEvent* event)
+void SpinButton::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     const int upHeight = height() / 2;
@@ -42,7 +42,7 @@ void TSpinButton::resizeEvent(QResizeEvent* event)
     m_down->setGeometry(0, upHeight, width(), height() - upHeight);
 }
 
-void TSpinButton::keyPressEvent(QKeyEvent* event)
+void SpinButton::keyPressEvent(QKeyEvent* event)
 {
     switch (event->key()) {
     case Qt::Key_Up: m_up->click(); break;

@@ -1,4 +1,4 @@
-// TSpinButton: a pair of up and down halves that repeat while held, and answer the arrow keys.
+// SpinButton: a pair of up and down halves that repeat while held, and answer the arrow keys.
 #pragma once
 
 #include <QWidget>
@@ -7,7 +7,7 @@ class QToolButton;
 
 namespace zentri {
 
-class TSpinButton : public QWidget
+class SpinButton : public QWidget
 {
     Q_OBJECT
 
@@ -15,7 +15,7 @@ public:
     static constexpr int kRepeatDelayMs = 400;
     static constexpr int kRepeatIntervalMs = 100;
 
-    explicit TSpinButton(QWidget* parent = nullptr);
+    explicit SpinButton(QWidget* parent = nullptr);
 
     QToolButton* UpHalf() const { return m_up; }
     QToolButton* DownHalf() const { return m_down; }

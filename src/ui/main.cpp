@@ -1,12 +1,12 @@
-// Start-up: the application with its title and icon, the program folder (or why there is none),
+// Start-up: the application with its title and icon, the plugins folder (or why there is none),
 // the main window (which opens a package named on the command line before it is shown), the hidden
 // source window, the event loop.
 #include "FileOpenDialog.h"
 #include "FirstPaintProbe.h"
+#include "MainWindow.h"
 #include "MessageBoxPrompts.h"
 #include "QtTranslation.h"
-#include "Unit1.h"
-#include "Unit2.h"
+#include "SourceWindow.h"
 #include "WindowIcon.h"
 #include "base/ElidedText.h"
 #include "base/Error.h"
@@ -91,11 +91,11 @@ int main(int argc, char* argv[])
     // would stand in front of the one installed with the system: it goes now.
     zentri::DropStaleDesktopEntry();
 
-    zentri::TForm1 form1(folders, QCoreApplication::arguments().mid(1), prompts, openDialog);
-    zentri::TForm2 form2;
+    zentri::MainWindow form1(folders, QCoreApplication::arguments().mid(1), prompts, openDialog);
+    zentri::SourceWindow sourceWindow;
     // Closing the main window ends the program, whether or not the source window is open.
-    form2.setAttribute(Qt::WA_QuitOnClose, false);
-    form1.AttachSourceWindow(&form2);
+    sourceWindow.setAttribute(Qt::WA_QuitOnClose, false);
+    form1.AttachSourceWindow(&sourceWindow);
 
     // The start-up benchmark times the real program, up to the window's first paint.
     zentri::FirstPaintProbe probe;

@@ -1,13 +1,13 @@
 // zentri-deviza-cli run as a user runs it: usage and exit statuses, export and import of packages
 // (byte-identical files after a round trip), the source and dump texts, and check's findings.
 #include "archive/TPackwell.h"
-#include "files/FlowFixture.h"
-#include "files/GeneratedPlugins.h"
-#include "files/PluginDescriptor.h"
-#include "files/PluginJson.h"
-#include "files/RepositoryFileWriter.h"
-#include "files/RepositorySource.h"
+#include "package/PluginDescriptor.h"
+#include "package/PluginJson.h"
 #include "platform/FolderLock.h"
+#include "repository/RepositoryFileWriter.h"
+#include "repository/RepositorySource.h"
+#include "support/FlowFixture.h"
+#include "support/GeneratedPlugins.h"
 #include "support/TestRegistry.h"
 
 #include <QDir>
@@ -132,7 +132,7 @@ class CliTest : public QObject
     Q_OBJECT
 
     QTemporaryDir m_dir;
-    QString m_folder; // a program folder for the packages the tests save, with its trailing "/"
+    QString m_folder; // a plugins folder for the packages the tests save, with its trailing "/"
 
 private slots:
     void init()
@@ -186,7 +186,7 @@ private slots:
         QRandomGenerator random(20261214);
         for (int round = 0; round < 20; ++round) {
             PluginHeader header;
-            QList<TRepo> entries;
+            QList<TweakEntry> entries;
             GeneratePlugin(random, round % 2 ? u"плагин"_s : u"plugin"_s, header, entries);
             const QString package = SavePlugin(m_folder, header, entries);
             const QString json = m_folder + u"p.json"_s;
@@ -215,20 +215,20 @@ private slots:
         QTest::newRow("not JSON") << QByteArray("{") << u"JSON: строка 1, столбец 2: unterminated object.\n"_s;
         QTest::newRow("no entries") << PluginToJson(demo, {}) << u"Создайте репы!\n"_s;
         PluginHeader unsafe = demo;
-        unsafe.PluginName = u"../x"_s;
+        unsafe.packageName = u"../x"_s;
         QTest::newRow("unsafe name") << PluginToJson(unsafe, {Tone()}) << u"Недопустимое имя файла: «../x».\n"_s;
         PluginHeader skipped = demo;
-        skipped.PluginName = u"a:b"_s;
+        skipped.packageName = u"a:b"_s;
         QTest::newRow("name the open skips")
             << PluginToJson(skipped, {Tone()})
             << u"Недопустимое имя плагина: «a:b». Пакет с файлом «a:b.plg» редактор не откроет.\n"_s;
         // A million characters of name give a message of one short line.
         PluginHeader huge = demo;
-        huge.PluginName = QString(500'000, u'a') + u'/' + QString(500'000, u'b');
+        huge.packageName = QString(500'000, u'a') + u'/' + QString(500'000, u'b');
         QTest::newRow("huge name") << PluginToJson(huge, {Tone()})
                                    << u"Недопустимое имя файла: «%1…%2».\n"_s.arg(QString(99, u'a'),
                                                                                   QString(100, u'b'));
-        TRepo bad = Tone();
+        TweakEntry bad = Tone();
         bad.iMaxValue = u"ten"_s;
         QTest::newRow("field that does not convert")
             << PluginToJson(demo, {bad}) << u"''ten'' is not a valid integer value.\n"_s;
@@ -250,7 +250,7 @@ private slots:
     void unopenablePackages_data()
     {
         QTest::addColumn<QString>("command");
-        QTest::addColumn<QString>("package"); // below the program folder
+        QTest::addColumn<QString>("package"); // below the plugins folder
         QTest::addColumn<QString>("err");
         for (const QString& command : {u"export"_s, u"source"_s}) {
             const QString notFound = u"Файл настроек не найден!\n«<folder>"_s;
@@ -316,23 +316,23 @@ private slots:
         Window opened;
         QCOMPARE(opened.Open(m_folder + u"Odd.zrk"_s, m_folder).kind, OpenOutcome::Kind::Opened);
         QCOMPARE(opened.prompts.messages, (QStringList{u"Уид кре не сходится с названием файла!"_s, u"FAC54321"_s}));
-        QCOMPARE(opened.repos.Count(), 1);
+        QCOMPARE(opened.entries.Count(), 1);
         QStringList lines;
-        RenderRepositorySource(opened.repos.Entries(), lines);
-        QCOMPARE(run.out, command == u"export"_s ? PluginToJson(opened.header, opened.repos.Entries())
+        RenderRepositorySource(opened.entries.Entries(), lines);
+        QCOMPARE(run.out, command == u"export"_s ? PluginToJson(opened.header, opened.entries.Entries())
                                                  : (lines.join(u'\n') + u'\n').toUtf8());
     }
 
     // source prints exactly what the source window shows, each line ended.
     void sourceAsTheWindowShowsIt()
     {
-        const TRepo choices = WithChoices(u"254"_s, {{u"Тихо"_s, u"a\"b"_s}, {u"Громко"_s, u"c"_s}});
+        const TweakEntry choices = WithChoices(u"254"_s, {{u"Тихо"_s, u"a\"b"_s}, {u"Громко"_s, u"c"_s}});
         const QString package = SavePlugin(m_folder, Demo(), {Tone(), choices});
         QStringList lines;
-        TweakList repos;
+        TweakList entries;
         Window opened;
         opened.Open(package, m_folder);
-        RenderRepositorySource(opened.repos.Entries(), lines);
+        RenderRepositorySource(opened.entries.Entries(), lines);
         const Run run = RunCli({u"source"_s, package});
         QCOMPARE(run.status, 0);
         QCOMPARE(run.err, QString());
@@ -367,7 +367,7 @@ private slots:
         QCOMPARE(cleanRun.err, QString());
         QCOMPARE(cleanRun.out, QByteArray());
 
-        TRepo twin = Tone();
+        TweakEntry twin = Tone();
         twin.iName.clear();
         PluginHeader other = Other();
         const QString faulty = SavePlugin(m_folder, other, {Tone(), twin});
@@ -597,7 +597,7 @@ private slots:
         QFETCH(QString, err);
         // Letters that take more bytes in the JSON text than in the repository file, so the open's
         // working files fit under a limit that the JSON text does not.
-        TRepo wide = Tone();
+        TweakEntry wide = Tone();
         wide.iName = QString(1000, u'界');
         wide.iDescription = QString(1000, u'界');
         const QString package = SavePlugin(m_folder, Demo(), {wide});

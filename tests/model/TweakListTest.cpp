@@ -14,19 +14,19 @@ using zentri::test::LinesMirror;
 
 namespace {
 
-TRepo Entry(const QString& key, int choices = 0)
+TweakEntry Entry(const QString& key, int choices = 0)
 {
-    TRepo e{u"name "_s + key, u"descr "_s + key, u"0x12345678"_s,          key, u"255"_s, u"1"_s,
-            u"0"_s,           u"10"_s,           QString::number(choices), {}};
+    TweakEntry e{u"name "_s + key, u"descr "_s + key, u"0x12345678"_s,          key, u"255"_s, u"1"_s,
+                 u"0"_s,           u"10"_s,           QString::number(choices), {}};
     for (int j = 0; j < choices; ++j)
-        e.iComboElements.append({key + u'.' + QString::number(j), QString::number(j)});
+        e.iChoices.append({key + u'.' + QString::number(j), QString::number(j)});
     return e;
 }
 
 QStringList Keys(const TweakList& list)
 {
     QStringList keys;
-    for (const TRepo& e : list)
+    for (const TweakEntry& e : list)
         keys.append(e.iKey);
     return keys;
 }
@@ -62,9 +62,9 @@ private slots:
 
     void entryLine()
     {
-        const TRepo e{u"Твик =)"_s, u"Твикнутое описание =)"_s, {}, u"1"_s, {}, {}, {}, {}, {}, {}};
+        const TweakEntry e{u"Твик =)"_s, u"Твикнутое описание =)"_s, {}, u"1"_s, {}, {}, {}, {}, {}, {}};
         QCOMPARE(EntryLine(e), u"[ 1 ] Твик =)  \"Твикнутое описание =)\""_s);
-        const TRepo empty{u"n"_s, QString(), {}, u"7"_s, {}, {}, {}, {}, {}, {}};
+        const TweakEntry empty{u"n"_s, QString(), {}, u"7"_s, {}, {}, {}, {}, {}, {}};
         QCOMPARE(EntryLine(empty), u"[ 7 ] n  \"\""_s);
     }
 
@@ -74,9 +74,9 @@ private slots:
         CheckMirror();
         list->Replace(1, Entry(u"x"_s, 2));
         QCOMPARE(Keys(*list), (QStringList{u"0"_s, u"x"_s, u"2"_s}));
-        QCOMPARE(list->At(1).iComboElements.size(), 2);
+        QCOMPARE(list->At(1).iChoices.size(), 2);
         list->Replace(2, Entry(u"y"_s, 0));
-        QVERIFY(list->At(2).iComboElements.isEmpty()); // the old choices are gone, not kept
+        QVERIFY(list->At(2).iChoices.isEmpty()); // the old choices are gone, not kept
         CheckMirror();
     }
 
@@ -98,8 +98,8 @@ private slots:
         Fill(count);
         list->Delete(index);
         QCOMPARE(Keys(*list), keys);
-        for (const TRepo& e : *list) // each keeps its own choices
-            QCOMPARE(e.iComboElements, Entry(e.iKey, e.iKey.toInt()).iComboElements);
+        for (const TweakEntry& e : *list) // each keeps its own choices
+            QCOMPARE(e.iChoices, Entry(e.iKey, e.iKey.toInt()).iChoices);
         CheckMirror();
     }
 
@@ -109,11 +109,11 @@ private slots:
         list->Swap(1, 2);
         list->Swap(1, 0);
         QCOMPARE(Keys(*list), (QStringList{u"2"_s, u"0"_s, u"1"_s}));
-        QCOMPARE(list->At(0).iComboElements.size(), 2);
-        TRepo changed = list->At(0);
-        changed.iComboElements[0].iDescription = u"changed"_s;
+        QCOMPARE(list->At(0).iChoices.size(), 2);
+        TweakEntry changed = list->At(0);
+        changed.iChoices[0].iDescription = u"changed"_s;
         list->Replace(0, changed);
-        QCOMPARE(list->At(2).iComboElements[0].iDescription, u"1.0"_s);
+        QCOMPARE(list->At(2).iChoices[0].iDescription, u"1.0"_s);
         CheckMirror();
     }
 

@@ -14,12 +14,12 @@ using namespace zentri::test;
 namespace {
 
 // A window with the choice group in use, for the plain kind (0) or the bitmask kind (3).
-void UseChoices(TForm1& form, int kind)
+void UseChoices(MainWindow& form, int kind)
 {
     if (kind == 0)
-        Click(form.isCombo);
+        Click(form.useChoicesCheck);
     else
-        Pick(form.KeyView, kind);
+        Pick(form.kindPicker, kind);
 }
 
 QStringList Numbered(int count)
@@ -77,7 +77,7 @@ private slots:
         QFETCH(QString, max);
         QFETCH(QString, error);
         WindowFixture window;
-        TForm1& form = *window.form;
+        MainWindow& form = *window.form;
         QVERIFY(Shown(form));
         UseChoices(form, kind);
         for (const QString& value : values)
@@ -85,10 +85,10 @@ private slots:
         for (int i = 0; i < deleted; ++i)
             DeleteChoice(form);
 
-        QCOMPARE(form.MinValue->text(), min);
-        QCOMPARE(form.MaxValue->text(), max);
-        QCOMPARE(Lines(form.ComboListValues), values.mid(0, values.size() - deleted));
-        QCOMPARE(form.ComboNum->text(), QString::number(values.size() - deleted));
+        QCOMPARE(form.minimumEdit->text(), min);
+        QCOMPARE(form.maximumEdit->text(), max);
+        QCOMPARE(Lines(form.choiceValues), values.mid(0, values.size() - deleted));
+        QCOMPARE(form.choiceCountLabel->text(), QString::number(values.size() - deleted));
         QCOMPARE(window.prompts.errors.isEmpty() ? QString() : window.prompts.errors.last(), error);
         // A failed rule leaves the choice signal on; the entry is changed either way.
         QCOMPARE(ChoiceSignal(form), error.isEmpty() ? u"off"_s : u"on"_s);
@@ -119,18 +119,18 @@ private slots:
         QFETCH(QString, max);
         QFETCH(QString, error);
         WindowFixture window;
-        TForm1& form = *window.form;
+        MainWindow& form = *window.form;
         QVERIFY(Shown(form));
         UseChoices(form, 0);
-        Click(form.CheckBox2);
-        Type(form.NewComboValue, first);
+        Click(form.incrementValueCheck);
+        Type(form.choiceValueEdit, first);
         for (qsizetype i = 0; i < values.size(); ++i)
             AddChoice(form);
 
-        QCOMPARE(Lines(form.ComboListValues), values);
-        QCOMPARE(form.ComboNum->text(), QString::number(values.size()));
-        QCOMPARE(form.NewComboValue->text(), next);
-        QCOMPARE(form.MaxValue->text(), max);
+        QCOMPARE(Lines(form.choiceValues), values);
+        QCOMPARE(form.choiceCountLabel->text(), QString::number(values.size()));
+        QCOMPARE(form.choiceValueEdit->text(), next);
+        QCOMPARE(form.maximumEdit->text(), max);
         QCOMPARE(window.prompts.errors, error.isEmpty() ? QStringList() : QStringList{error});
         QCOMPARE(ChoiceSignal(form), error.isEmpty() ? u"off"_s : u"on"_s);
     }
@@ -158,56 +158,56 @@ private slots:
         QFETCH(QStringList, left);
         QFETCH(int, after);
         WindowFixture window;
-        TForm1& form = *window.form;
+        MainWindow& form = *window.form;
         QVERIFY(Shown(form));
         UseChoices(form, 0);
         for (const QString& value : start)
             AddChoice(form, u"n"_s + value, value);
-        ClickLine(form.ComboListValues, selected);
-        QCOMPARE(form.ComboListNames->SelectedLine(), selected);
-        Type(form.NewComboName, u"typed"_s);
-        Type(form.MaxValue, u"999"_s);
+        ClickLine(form.choiceValues, selected);
+        QCOMPARE(form.choiceLabels->SelectedLine(), selected);
+        Type(form.choiceLabelEdit, u"typed"_s);
+        Type(form.maximumEdit, u"999"_s);
 
         DeleteChoice(form);
-        QCOMPARE(Lines(form.ComboListValues), left);
+        QCOMPARE(Lines(form.choiceValues), left);
         QStringList labels;
         for (const QString& value : left)
             labels.append(u"n"_s + value);
-        QCOMPARE(Lines(form.ComboListNames), labels);
-        QCOMPARE(form.ComboListNames->SelectedLine(), after);
-        QCOMPARE(form.ComboListValues->SelectedLine(), after);
-        QCOMPARE(form.ComboNum->text(), QString::number(left.size()));
-        QCOMPARE(form.MaxValue->text(), left.isEmpty() ? u"-100"_s : left.last());
-        QCOMPARE(form.NewComboName->text(), after >= 0 ? labels[after] : u"typed"_s);
-        QCOMPARE(form.NewComboValue->text(), after >= 0 ? left[after] : start[selected]);
+        QCOMPARE(Lines(form.choiceLabels), labels);
+        QCOMPARE(form.choiceLabels->SelectedLine(), after);
+        QCOMPARE(form.choiceValues->SelectedLine(), after);
+        QCOMPARE(form.choiceCountLabel->text(), QString::number(left.size()));
+        QCOMPARE(form.maximumEdit->text(), left.isEmpty() ? u"-100"_s : left.last());
+        QCOMPARE(form.choiceLabelEdit->text(), after >= 0 ? labels[after] : u"typed"_s);
+        QCOMPARE(form.choiceValueEdit->text(), after >= 0 ? left[after] : start[selected]);
         QCOMPARE(ChoiceSignal(form), u"on"_s);
 
         SaveChoice(form);
-        QCOMPARE(Lines(form.ComboListNames), labels);
-        QCOMPARE(Lines(form.ComboListValues), left);
+        QCOMPARE(Lines(form.choiceLabels), labels);
+        QCOMPARE(Lines(form.choiceValues), left);
     }
 
     // Replacing overwrites the selected pair and keeps it selected; the choice signal goes off.
     void replaceChoice()
     {
         WindowFixture window;
-        TForm1& form = *window.form;
+        MainWindow& form = *window.form;
         QVERIFY(Shown(form));
         UseChoices(form, 0);
         AddChoice(form, u"a"_s, u"1"_s);
         AddChoice(form, u"b"_s, u"2"_s);
-        ClickLine(form.ComboListNames, 1);
-        Type(form.NewComboName, u"new"_s);
-        Type(form.NewComboValue, u"-7"_s);
+        ClickLine(form.choiceLabels, 1);
+        Type(form.choiceLabelEdit, u"new"_s);
+        Type(form.choiceValueEdit, u"-7"_s);
         QCOMPARE(ChoiceSignal(form), u"on"_s);
-        QCOMPARE(form.ComboListValues->SelectedLine(), 1);
+        QCOMPARE(form.choiceValues->SelectedLine(), 1);
 
         SaveChoice(form);
-        QCOMPARE(Lines(form.ComboListNames), (QStringList{u"a"_s, u"new"_s}));
-        QCOMPARE(Lines(form.ComboListValues), (QStringList{u"1"_s, u"-7"_s}));
-        QCOMPARE(form.ComboListNames->SelectedLine(), 1);
-        QCOMPARE(form.ComboListValues->SelectedLine(), 1);
-        QCOMPARE(form.MinValue->text(), u"-7"_s);
+        QCOMPARE(Lines(form.choiceLabels), (QStringList{u"a"_s, u"new"_s}));
+        QCOMPARE(Lines(form.choiceValues), (QStringList{u"1"_s, u"-7"_s}));
+        QCOMPARE(form.choiceLabels->SelectedLine(), 1);
+        QCOMPARE(form.choiceValues->SelectedLine(), 1);
+        QCOMPARE(form.minimumEdit->text(), u"-7"_s);
         QCOMPARE(ChoiceSignal(form), u"off"_s);
     }
 
@@ -228,30 +228,30 @@ private slots:
         QFETCH(QStringList, labels);
         QFETCH(QStringList, values);
         WindowFixture window;
-        TForm1& form = *window.form;
+        MainWindow& form = *window.form;
         QVERIFY(Shown(form));
-        TRepo entry{u"e"_s, u"d"_s, u"0x1"_s, u"1"_s, u"255"_s, u"1"_s, u"0"_s, u"9"_s, u"0"_s, {}};
+        TweakEntry entry{u"e"_s, u"d"_s, u"0x1"_s, u"1"_s, u"255"_s, u"1"_s, u"0"_s, u"9"_s, u"0"_s, {}};
         for (qsizetype i = 0; i < labels.size(); ++i)
-            entry.iComboElements.append({labels[i], values[i]});
-        entry.iNumOfCombo = QString::number(labels.size());
-        form.Repos.Append(entry);
+            entry.iChoices.append({labels[i], values[i]});
+        entry.iChoiceCount = QString::number(labels.size());
+        form.entries.Append(entry);
         UseChoices(form, 0);
-        Type(form.NewComboName, u"typed"_s);
-        Type(form.NewComboValue, u"77"_s);
+        Type(form.choiceLabelEdit, u"typed"_s);
+        Type(form.choiceValueEdit, u"77"_s);
 
-        ClickLine(form.RepoList, 0);
+        ClickLine(form.tweakList, 0);
         const int selected = labels.isEmpty() ? -1 : 0;
-        QCOMPARE(form.ComboListNames->SelectedLine(), selected);
-        QCOMPARE(form.ComboListValues->SelectedLine(), selected);
-        QCOMPARE(form.NewComboName->text(), labels.value(0));
-        QCOMPARE(form.NewComboValue->text(), labels.isEmpty() ? u"77"_s : values[0]);
+        QCOMPARE(form.choiceLabels->SelectedLine(), selected);
+        QCOMPARE(form.choiceValues->SelectedLine(), selected);
+        QCOMPARE(form.choiceLabelEdit->text(), labels.value(0));
+        QCOMPARE(form.choiceValueEdit->text(), labels.isEmpty() ? u"77"_s : values[0]);
 
         if (!labels.isEmpty()) {
             SaveChoice(form);
-            QCOMPARE(Lines(form.ComboListNames), labels);
-            QCOMPARE(Lines(form.ComboListValues), values);
+            QCOMPARE(Lines(form.choiceLabels), labels);
+            QCOMPARE(Lines(form.choiceValues), values);
             SaveEntry(form);
-            QCOMPARE(form.Repos.At(0).iComboElements, entry.iComboElements);
+            QCOMPARE(form.entries.At(0).iChoices, entry.iChoices);
         }
         QCOMPARE(window.prompts.errors, QStringList());
     }
@@ -278,46 +278,46 @@ private slots:
         QFETCH(int, added);
         QFETCH(bool, refused);
         WindowFixture window;
-        TForm1& form = *window.form;
+        MainWindow& form = *window.form;
         QVERIFY(Shown(form));
         UseChoices(form, kind);
         if (loaded > 0) {
-            TRepo entry{u"e"_s, u"d"_s, u"0x1"_s, u"1"_s, u"255"_s, u"1"_s, u"0"_s, u"9"_s, u"0"_s, {}};
+            TweakEntry entry{u"e"_s, u"d"_s, u"0x1"_s, u"1"_s, u"255"_s, u"1"_s, u"0"_s, u"9"_s, u"0"_s, {}};
             for (int i = 0; i < loaded; ++i)
-                entry.iComboElements.append({u"c"_s, QString::number(i)});
-            entry.iNumOfCombo = QString::number(loaded);
-            form.Repos.Append(entry);
-            ClickLine(form.RepoList, 0);
+                entry.iChoices.append({u"c"_s, QString::number(i)});
+            entry.iChoiceCount = QString::number(loaded);
+            form.entries.Append(entry);
+            ClickLine(form.tweakList, 0);
         }
         for (int i = 0; i < added; ++i)
             AddChoice(form, u"c"_s, QString::number(i));
-        const int before = form.ComboListNames->count();
-        const QStringList labels = Lines(form.ComboListNames);
-        const QString min = form.MinValue->text();
-        const QString max = form.MaxValue->text();
-        Click(form.CheckBox2);
-        Type(form.NewComboName, u"extra"_s);
-        Type(form.NewComboValue, u"100"_s);
+        const int before = form.choiceLabels->count();
+        const QStringList labels = Lines(form.choiceLabels);
+        const QString min = form.minimumEdit->text();
+        const QString max = form.maximumEdit->text();
+        Click(form.incrementValueCheck);
+        Type(form.choiceLabelEdit, u"extra"_s);
+        Type(form.choiceValueEdit, u"100"_s);
 
         AddChoice(form);
         if (refused) {
             QCOMPARE(window.prompts.errors,
                      QStringList{u"Вариант не добавлен: вариантов выбора было бы 46, а их может быть не больше 45."_s});
-            QCOMPARE(Lines(form.ComboListNames), labels);
-            QCOMPARE(form.ComboListValues->count(), before);
-            QCOMPARE(form.ComboNum->text(), QString::number(before));
-            QCOMPARE(form.ComboListNames->SelectedLine(), form.ComboListValues->SelectedLine());
-            QCOMPARE(form.NewComboName->text(), u"extra"_s);
-            QCOMPARE(form.NewComboValue->text(), u"100"_s); // not counted up
-            QCOMPARE(form.MinValue->text(), min);
-            QCOMPARE(form.MaxValue->text(), max);
+            QCOMPARE(Lines(form.choiceLabels), labels);
+            QCOMPARE(form.choiceValues->count(), before);
+            QCOMPARE(form.choiceCountLabel->text(), QString::number(before));
+            QCOMPARE(form.choiceLabels->SelectedLine(), form.choiceValues->SelectedLine());
+            QCOMPARE(form.choiceLabelEdit->text(), u"extra"_s);
+            QCOMPARE(form.choiceValueEdit->text(), u"100"_s); // not counted up
+            QCOMPARE(form.minimumEdit->text(), min);
+            QCOMPARE(form.maximumEdit->text(), max);
             QCOMPARE(ChoiceSignal(form), u"on"_s);
         } else {
             QCOMPARE(window.prompts.errors, QStringList());
-            QCOMPARE(form.ComboListNames->count(), 45);
-            QCOMPARE(form.ComboListValues->count(), 45);
-            QCOMPARE(form.ComboNum->text(), u"45"_s);
-            QCOMPARE(Lines(form.ComboListNames).last(), u"extra"_s);
+            QCOMPARE(form.choiceLabels->count(), 45);
+            QCOMPARE(form.choiceValues->count(), 45);
+            QCOMPARE(form.choiceCountLabel->text(), u"45"_s);
+            QCOMPARE(Lines(form.choiceLabels).last(), u"extra"_s);
         }
     }
 
@@ -326,33 +326,33 @@ private slots:
     void listsMoveTogether()
     {
         WindowFixture window;
-        TForm1& form = *window.form;
+        MainWindow& form = *window.form;
         QVERIFY(Shown(form));
         UseChoices(form, 0);
-        Type(form.NewComboName, u"kept"_s);
-        QTest::mouseClick(form.ComboListNames->viewport(), Qt::LeftButton, {}, {5, 5});
-        QCOMPARE(form.NewComboName->text(), u"kept"_s);
-        QCOMPARE(form.ComboListValues->SelectedLine(), -1);
+        Type(form.choiceLabelEdit, u"kept"_s);
+        QTest::mouseClick(form.choiceLabels->viewport(), Qt::LeftButton, {}, {5, 5});
+        QCOMPARE(form.choiceLabelEdit->text(), u"kept"_s);
+        QCOMPARE(form.choiceValues->SelectedLine(), -1);
 
         for (const QString& label : {u"Один"_s, u"Два"_s, u"Три"_s})
             AddChoice(form, label, QString::number(label.size()));
-        ClickLine(form.ComboListNames, 0);
-        QCOMPARE(form.ComboListValues->SelectedLine(), 0);
-        QCOMPARE(form.NewComboName->text(), u"Один"_s);
-        QCOMPARE(form.NewComboValue->text(), u"4"_s);
+        ClickLine(form.choiceLabels, 0);
+        QCOMPARE(form.choiceValues->SelectedLine(), 0);
+        QCOMPARE(form.choiceLabelEdit->text(), u"Один"_s);
+        QCOMPARE(form.choiceValueEdit->text(), u"4"_s);
 
-        ClickLine(form.ComboListValues, 1);
-        QCOMPARE(form.ComboListNames->SelectedLine(), 1);
-        QCOMPARE(form.NewComboName->text(), u"Два"_s);
-        QCOMPARE(form.NewComboValue->text(), u"3"_s);
+        ClickLine(form.choiceValues, 1);
+        QCOMPARE(form.choiceLabels->SelectedLine(), 1);
+        QCOMPARE(form.choiceLabelEdit->text(), u"Два"_s);
+        QCOMPARE(form.choiceValueEdit->text(), u"3"_s);
         QCOMPARE(ChoiceSignal(form), u"on"_s);
 
-        QTest::keyClick(form.ComboListNames, Qt::Key_Down);
-        QCOMPARE(form.ComboListValues->SelectedLine(), 2);
-        QCOMPARE(form.NewComboName->text(), u"Три"_s);
-        QTest::keyClick(form.ComboListValues, Qt::Key_Home);
-        QCOMPARE(form.ComboListNames->SelectedLine(), 0);
-        QCOMPARE(form.NewComboValue->text(), u"4"_s);
+        QTest::keyClick(form.choiceLabels, Qt::Key_Down);
+        QCOMPARE(form.choiceValues->SelectedLine(), 2);
+        QCOMPARE(form.choiceLabelEdit->text(), u"Три"_s);
+        QTest::keyClick(form.choiceValues, Qt::Key_Home);
+        QCOMPARE(form.choiceLabels->SelectedLine(), 0);
+        QCOMPARE(form.choiceValueEdit->text(), u"4"_s);
 
         QVERIFY(window.prompts.errors.isEmpty());
     }
@@ -376,14 +376,14 @@ private slots:
         QFETCH(bool, onValues);
         QFETCH(QString, gesture);
         WindowFixture window;
-        TForm1& form = *window.form;
+        MainWindow& form = *window.form;
         QVERIFY(Shown(form));
         UseChoices(form, 0);
         for (const QString& label : {u"Один"_s, u"Два"_s, u"Три"_s})
             AddChoice(form, label, QString::number(label.size()));
-        ClickLine(form.ComboListNames, 1);
+        ClickLine(form.choiceLabels, 1);
 
-        TListBox* list = onValues ? form.ComboListValues : form.ComboListNames;
+        ListBox* list = onValues ? form.choiceValues : form.choiceLabels;
         QWidget* viewport = list->viewport();
         const QPoint empty(10, list->visualItemRect(list->item(2)).bottom() + 40);
         if (gesture == u"click"_s) {
@@ -398,19 +398,19 @@ private slots:
             QTest::mouseClick(viewport, Qt::LeftButton, Qt::ShiftModifier, empty);
             QTest::mouseClick(viewport, Qt::LeftButton, Qt::ControlModifier, empty);
         }
-        QCOMPARE(form.ComboListNames->SelectedLine(), 1);
-        QCOMPARE(form.ComboListValues->SelectedLine(), 1);
+        QCOMPARE(form.choiceLabels->SelectedLine(), 1);
+        QCOMPARE(form.choiceValues->SelectedLine(), 1);
 
         DeleteChoice(form);
-        QCOMPARE(Lines(form.ComboListNames), (QStringList{u"Один"_s, u"Три"_s}));
-        QCOMPARE(Lines(form.ComboListValues), (QStringList{u"4"_s, u"3"_s}));
-        QCOMPARE(form.ComboNum->text(), u"2"_s);
-        Type(form.TweakName, u"Тон"_s);
-        Type(form.TweakDescr, u"Громкость"_s);
+        QCOMPARE(Lines(form.choiceLabels), (QStringList{u"Один"_s, u"Три"_s}));
+        QCOMPARE(Lines(form.choiceValues), (QStringList{u"4"_s, u"3"_s}));
+        QCOMPARE(form.choiceCountLabel->text(), u"2"_s);
+        Type(form.entryNameEdit, u"Тон"_s);
+        Type(form.entryDescriptionEdit, u"Громкость"_s);
         AddEntry(form);
         QCOMPARE(window.prompts.errors, QStringList());
-        QCOMPARE(form.Repos.Count(), 1);
-        QCOMPARE(form.Repos.At(0).iComboElements, (QList<TComboElement>{{u"Один"_s, u"4"_s}, {u"Три"_s, u"3"_s}}));
+        QCOMPARE(form.entries.Count(), 1);
+        QCOMPARE(form.entries.At(0).iChoices, (QList<TweakChoice>{{u"Один"_s, u"4"_s}, {u"Три"_s, u"3"_s}}));
     }
 
     // The counter shows the whole number, however many digits it has, after adds and after an
@@ -418,28 +418,28 @@ private slots:
     void choiceCountShowsEveryDigit()
     {
         WindowFixture window;
-        TForm1& form = *window.form;
+        MainWindow& form = *window.form;
         QVERIFY(Shown(form));
         UseChoices(form, 0);
         const auto fits = [&form] {
-            return form.ComboNum->contentsRect().width() >=
-                   form.ComboNum->fontMetrics().horizontalAdvance(form.ComboNum->text());
+            return form.choiceCountLabel->contentsRect().width() >=
+                   form.choiceCountLabel->fontMetrics().horizontalAdvance(form.choiceCountLabel->text());
         };
         for (int i = 1; i <= 12; ++i)
             AddChoice(form, u"c"_s, QString::number(i));
-        QCOMPARE(form.ComboNum->text(), u"12"_s);
+        QCOMPARE(form.choiceCountLabel->text(), u"12"_s);
         QVERIFY(fits());
 
-        TRepo entry{u"e"_s, u"d"_s, u"0x1"_s, u"1"_s, u"255"_s, u"1"_s, u"0"_s, u"9"_s, u"0"_s, {}};
+        TweakEntry entry{u"e"_s, u"d"_s, u"0x1"_s, u"1"_s, u"255"_s, u"1"_s, u"0"_s, u"9"_s, u"0"_s, {}};
         for (int i = 0; i < 45; ++i)
-            entry.iComboElements.append({u"c"_s, QString::number(i)});
-        entry.iNumOfCombo = u"45"_s;
-        form.Repos.Append(entry);
-        ClickLine(form.RepoList, 0);
-        QCOMPARE(form.ComboNum->text(), u"45"_s);
+            entry.iChoices.append({u"c"_s, QString::number(i)});
+        entry.iChoiceCount = u"45"_s;
+        form.entries.Append(entry);
+        ClickLine(form.tweakList, 0);
+        QCOMPARE(form.choiceCountLabel->text(), u"45"_s);
         QVERIFY(fits());
         DeleteChoice(form);
-        QCOMPARE(form.ComboNum->text(), u"44"_s);
+        QCOMPARE(form.choiceCountLabel->text(), u"44"_s);
         QVERIFY(fits());
     }
 };

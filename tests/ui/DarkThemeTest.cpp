@@ -2,7 +2,7 @@
 // colours of the notices and the captions stay readable.
 #include "WindowFixture.h"
 #include "support/TestRegistry.h"
-#include "ui/Unit2.h"
+#include "ui/SourceWindow.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -53,8 +53,8 @@ private slots:
         QApplication::setPalette(DarkPalette());
         {
             WindowFixture window;
-            TForm1& form = *window.form;
-            TForm2 source;
+            MainWindow& form = *window.form;
+            SourceWindow source;
             const QColor background = form.palette().color(QPalette::Window);
             QVERIFY2(background.lightness() > 200, qPrintable(background.name()));
             // Every caption, the maroon and blue notices included, reads well on the window.
@@ -64,9 +64,9 @@ private slots:
                          qPrintable(label->objectName() + u": "_s + text.name()));
             }
             // Typed text in the fields and in the source window, dark on light.
-            for (const QWidget* field :
-                 {static_cast<const QWidget*>(form.TweakName), static_cast<const QWidget*>(form.SetDescr),
-                  static_cast<const QWidget*>(source.Memo1)}) {
+            for (const QWidget* field : {static_cast<const QWidget*>(form.entryNameEdit),
+                                         static_cast<const QWidget*>(form.pluginDescriptionEdit),
+                                         static_cast<const QWidget*>(source.sourceText)}) {
                 QVERIFY(field->palette().color(QPalette::Base).lightness() > 200);
                 QVERIFY(Contrast(field->palette().color(QPalette::Text), field->palette().color(QPalette::Base)) >= 7);
             }

@@ -2,8 +2,8 @@
 // clicking lines and buttons named by what they do) and reads back the two change signals.
 #pragma once
 
+#include "ui/MainWindow.h"
 #include "ui/SpinButton.h"
-#include "ui/Unit1.h"
 
 #include <QAbstractItemView>
 #include <QCheckBox>
@@ -17,7 +17,7 @@
 namespace zentri::test {
 
 // Shows the window, as clicking lines and opening lists need.
-inline bool Shown(TForm1& form)
+inline bool Shown(MainWindow& form)
 {
     form.show();
     return QTest::qWaitForWindowExposed(&form);
@@ -67,93 +67,93 @@ inline void Click(QCheckBox* box)
 // The entry editor's buttons and the arrows beside the tweak list.
 
 // «Добавить» under the entry editor: the entry goes to the end of the tweak list.
-inline void AddEntry(TForm1& form)
+inline void AddEntry(MainWindow& form)
 {
-    Click(form.Button4);
+    Click(form.addEntryButton);
 }
 
 // «Сохранить» under the entry editor: the entry replaces the selected line's.
-inline void SaveEntry(TForm1& form)
+inline void SaveEntry(MainWindow& form)
 {
-    Click(form.Button6);
+    Click(form.saveEntryButton);
 }
 
 // «Удалить» beside it: the selected entry leaves the tweak list.
-inline void DeleteEntry(TForm1& form)
+inline void DeleteEntry(MainWindow& form)
 {
-    Click(form.Button3);
+    Click(form.deleteEntryButton);
 }
 
 // The upper arrow beside the tweak list: the selected entry moves one line up.
-inline void MoveEntryUp(TForm1& form)
+inline void MoveEntryUp(MainWindow& form)
 {
-    QTest::mouseClick(form.SpinButton1->UpHalf(), Qt::LeftButton);
+    QTest::mouseClick(form.moveEntryArrows->UpHalf(), Qt::LeftButton);
 }
 
 // The lower arrow: the selected entry moves one line down.
-inline void MoveEntryDown(TForm1& form)
+inline void MoveEntryDown(MainWindow& form)
 {
-    QTest::mouseClick(form.SpinButton1->DownHalf(), Qt::LeftButton);
+    QTest::mouseClick(form.moveEntryArrows->DownHalf(), Qt::LeftButton);
 }
 
 // The choice group's buttons.
 
 // «Добавить» in the choice group: the typed choice goes to the end of both lists.
-inline void AddChoice(TForm1& form)
+inline void AddChoice(MainWindow& form)
 {
-    Click(form.Button1);
+    Click(form.addChoiceButton);
 }
 
 // Types a choice and adds it.
-inline void AddChoice(TForm1& form, const QString& label, const QString& value)
+inline void AddChoice(MainWindow& form, const QString& label, const QString& value)
 {
-    Type(form.NewComboName, label);
-    Type(form.NewComboValue, value);
+    Type(form.choiceLabelEdit, label);
+    Type(form.choiceValueEdit, value);
     AddChoice(form);
 }
 
 // «Сохранить» in the choice group: the typed choice replaces the selected one.
-inline void SaveChoice(TForm1& form)
+inline void SaveChoice(MainWindow& form)
 {
-    Click(form.Button7);
+    Click(form.saveChoiceButton);
 }
 
 // «Удалить» in the choice group: the selected choice leaves both lists.
-inline void DeleteChoice(TForm1& form)
+inline void DeleteChoice(MainWindow& form)
 {
-    Click(form.Button2);
+    Click(form.deleteChoiceButton);
 }
 
 // The file actions, named apart from the package flows they start.
 
 // «Сохранить» of the plugin: the header and the tweak list are saved as the package.
-inline void ClickSavePackage(TForm1& form)
+inline void ClickSavePackage(MainWindow& form)
 {
-    Click(form.Button11);
+    Click(form.savePluginButton);
 }
 
 // «Открыть»: the open dialog is asked for the package to open.
-inline void ClickOpenPackage(TForm1& form)
+inline void ClickOpenPackage(MainWindow& form)
 {
-    Click(form.Button12);
+    Click(form.openButton);
 }
 
 // «Ассоциация плагинов»: the editor becomes the program that opens packages.
-inline void Associate(TForm1& form)
+inline void Associate(MainWindow& form)
 {
-    Click(form.Button13);
+    Click(form.associateButton);
 }
 
 // «Просмотр исходника», never shown: the tweak list as text in the source window.
-inline void ShowSource(TForm1& form)
+inline void ShowSource(MainWindow& form)
 {
-    Click(form.Button10);
+    Click(form.showSourceButton);
 }
 
 // «Создать через SDK», never shown: the repository file built from the source window's text.
-inline void CreateWithSdk(TForm1& form)
+inline void CreateWithSdk(MainWindow& form)
 {
-    Click(form.Button5);
+    Click(form.buildWithSdkButton);
 }
 
 // "on" when the save button is bold green and the add button bold red, "off" when both are
@@ -176,14 +176,14 @@ inline QString SignalState(const QPushButton* save, const QPushButton* add, cons
         .arg(add->palette().color(QPalette::Active, QPalette::ButtonText).name());
 }
 
-inline QString EntrySignal(const TForm1& form)
+inline QString EntrySignal(const MainWindow& form)
 {
-    return SignalState(form.Button6, form.Button4, &form);
+    return SignalState(form.saveEntryButton, form.addEntryButton, &form);
 }
 
-inline QString ChoiceSignal(const TForm1& form)
+inline QString ChoiceSignal(const MainWindow& form)
 {
-    return SignalState(form.Button7, form.Button1, &form);
+    return SignalState(form.saveChoiceButton, form.addChoiceButton, &form);
 }
 
 inline QStringList Lines(const QListWidget* list)

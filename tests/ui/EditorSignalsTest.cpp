@@ -20,16 +20,17 @@ private slots:
         QTest::addColumn<int>("kind"); // picked before the entry is added
         QTest::addColumn<QString>("action");
         QTest::addColumn<QString>("signal");
-        for (const char* field : {"TweakName", "TweakDescr", "RepUID", "RepKey", "MinValue", "MaxValue"})
+        for (const char* field :
+             {"entryNameEdit", "entryDescriptionEdit", "repositoryUidEdit", "keyEdit", "minimumEdit", "maximumEdit"})
             QTest::newRow(field) << 0 << QString::fromLatin1(field) << u"on"_s;
-        QTest::newRow("type picked") << 0 << u"KeyType"_s << u"on"_s;
-        QTest::newRow("kind picked") << 0 << u"KeyView"_s << u"on"_s;
-        QTest::newRow("choices switched on") << 0 << u"isCombo"_s << u"on"_s;
-        QTest::newRow("line clicked") << 0 << u"RepoList"_s << u"on"_s;
-        QTest::newRow("separator") << 1 << u"LabeledEdit1"_s << u"off"_s;
-        QTest::newRow("file or folder") << 2 << u"ComboBox1"_s << u"off"_s;
-        QTest::newRow("next key box") << 0 << u"IncKey"_s << u"off"_s;
-        QTest::newRow("count up box") << 0 << u"CheckBox2"_s << u"off"_s;
+        QTest::newRow("type picked") << 0 << u"valueTypePicker"_s << u"on"_s;
+        QTest::newRow("kind picked") << 0 << u"kindPicker"_s << u"on"_s;
+        QTest::newRow("choices switched on") << 0 << u"useChoicesCheck"_s << u"on"_s;
+        QTest::newRow("line clicked") << 0 << u"tweakList"_s << u"on"_s;
+        QTest::newRow("separator") << 1 << u"separatorEdit"_s << u"off"_s;
+        QTest::newRow("file or folder") << 2 << u"pathTargetPicker"_s << u"off"_s;
+        QTest::newRow("next key box") << 0 << u"incrementKeyCheck"_s << u"off"_s;
+        QTest::newRow("count up box") << 0 << u"incrementValueCheck"_s << u"off"_s;
     }
 
     void entrySignal()
@@ -38,20 +39,20 @@ private slots:
         QFETCH(QString, action);
         QFETCH(QString, signal);
         WindowFixture window;
-        TForm1& form = *window.form;
+        MainWindow& form = *window.form;
         QVERIFY(Shown(form));
         QCOMPARE(EntrySignal(form), u"off"_s);
-        if (action == u"CheckBox2"_s) { // the box is in the choice group
-            Click(form.isCombo);
+        if (action == u"incrementValueCheck"_s) { // the box is in the choice group
+            Click(form.useChoicesCheck);
             AddChoice(form, u"a"_s, u"1"_s);
         }
-        Pick(form.KeyView, kind);
+        Pick(form.kindPicker, kind);
         QCOMPARE(EntrySignal(form), u"on"_s);
         AddEntry(form);
         QCOMPARE(EntrySignal(form), u"off"_s);
 
-        if (action == u"TweakDescr"_s)
-            QTest::keyClicks(form.TweakDescr, u"!"_s);
+        if (action == u"entryDescriptionEdit"_s)
+            QTest::keyClicks(form.entryDescriptionEdit, u"!"_s);
         else if (auto* field = form.findChild<QLineEdit*>(action))
             QTest::keyClicks(field, u"9"_s);
         else if (auto* list = form.findChild<QComboBox*>(action))
@@ -59,7 +60,7 @@ private slots:
         else if (auto* box = form.findChild<QCheckBox*>(action))
             Click(box);
         else
-            ClickLine(form.RepoList, 0);
+            ClickLine(form.tweakList, 0);
         QCOMPARE(EntrySignal(form), signal);
         QCOMPARE(ChoiceSignal(form), u"off"_s);
     }
@@ -69,25 +70,25 @@ private slots:
     void choiceSignal()
     {
         WindowFixture window;
-        TForm1& form = *window.form;
+        MainWindow& form = *window.form;
         QVERIFY(Shown(form));
-        Click(form.isCombo);
+        Click(form.useChoicesCheck);
         QCOMPARE(ChoiceSignal(form), u"off"_s);
-        QTest::keyClicks(form.NewComboValue, u"5"_s);
+        QTest::keyClicks(form.choiceValueEdit, u"5"_s);
         QCOMPARE(ChoiceSignal(form), u"on"_s);
         AddChoice(form);
         QCOMPARE(ChoiceSignal(form), u"off"_s);
         AddEntry(form);
         QCOMPARE(EntrySignal(form), u"off"_s);
 
-        QTest::keyClicks(form.NewComboName, u"x"_s);
+        QTest::keyClicks(form.choiceLabelEdit, u"x"_s);
         QCOMPARE(ChoiceSignal(form), u"on"_s);
         QCOMPARE(EntrySignal(form), u"off"_s);
         SaveChoice(form);
         QCOMPARE(ChoiceSignal(form), u"off"_s);
         QCOMPARE(EntrySignal(form), u"on"_s);
         AddEntry(form);
-        QTest::keyClicks(form.NewComboName, u"y"_s);
+        QTest::keyClicks(form.choiceLabelEdit, u"y"_s);
         DeleteChoice(form);
         QCOMPARE(ChoiceSignal(form), u"on"_s);
         QCOMPARE(EntrySignal(form), u"on"_s);

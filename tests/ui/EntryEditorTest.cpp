@@ -13,42 +13,42 @@ using namespace Qt::StringLiterals;
 using namespace zentri;
 using namespace zentri::test;
 
-Q_DECLARE_METATYPE(zentri::TRepo)
+Q_DECLARE_METATYPE(zentri::TweakEntry)
 
 namespace {
 
 const QString kIncomplete = u"Заполните все поля!"_s;
 
-QString Describe(const TRepo& entry)
+QString Describe(const TweakEntry& entry)
 {
-    QStringList parts{entry.iName,     entry.iDescription, entry.iUid,      entry.iKey,       entry.iType,
-                      entry.iViewType, entry.iMinValue,    entry.iMaxValue, entry.iNumOfCombo};
-    for (const TComboElement& choice : entry.iComboElements)
+    QStringList parts{entry.iName,     entry.iDescription, entry.iUid,      entry.iKey,        entry.iType,
+                      entry.iViewType, entry.iMinValue,    entry.iMaxValue, entry.iChoiceCount};
+    for (const TweakChoice& choice : entry.iChoices)
         parts.append(choice.iDescription + u'=' + choice.iValue);
     return parts.join(u" | "_s);
 }
 
 // Which of the three kind-dependent sets is shown in the row of the minimum.
-QString ShownSet(const TForm1& form)
+QString ShownSet(const MainWindow& form)
 {
     QStringList shown;
-    if (form.MinValue->isVisibleTo(&form) && form.MaxValue->isVisibleTo(&form) && form.Label7->isVisibleTo(&form) &&
-        form.Label8->isVisibleTo(&form))
+    if (form.minimumEdit->isVisibleTo(&form) && form.maximumEdit->isVisibleTo(&form) &&
+        form.minimumLabel->isVisibleTo(&form) && form.maximumLabel->isVisibleTo(&form))
         shown.append(u"minmax"_s);
-    if (form.LabeledEdit1->isVisibleTo(&form) && form.LabeledEdit1->EditLabel()->isVisibleTo(&form))
+    if (form.separatorEdit->isVisibleTo(&form) && form.separatorEdit->EditLabel()->isVisibleTo(&form))
         shown.append(u"separator"_s);
-    if (form.ComboBox1->isVisibleTo(&form) && form.Label15->isVisibleTo(&form))
+    if (form.pathTargetPicker->isVisibleTo(&form) && form.pathTargetLabel->isVisibleTo(&form))
         shown.append(u"path"_s);
     return shown.join(u'+');
 }
 
-TRepo Entry(const QString& type, const QString& kind, const QString& min, const QString& max,
-            const QStringList& choices = {})
+TweakEntry Entry(const QString& type, const QString& kind, const QString& min, const QString& max,
+                 const QStringList& choices = {})
 {
-    TRepo entry{u"Имя"_s, u"Описание"_s, u"0x1000"_s, u"7"_s, type, kind, min, max, QString::number(choices.size()),
-                {}};
+    TweakEntry entry{
+        u"Имя"_s, u"Описание"_s, u"0x1000"_s, u"7"_s, type, kind, min, max, QString::number(choices.size()), {}};
     for (const QString& choice : choices)
-        entry.iComboElements.append({choice.section(u'=', 0, 0), choice.section(u'=', 1)});
+        entry.iChoices.append({choice.section(u'=', 0, 0), choice.section(u'=', 1)});
     return entry;
 }
 
@@ -91,22 +91,22 @@ private slots:
         QFETCH(bool, enabled);
         QFETCH(int, type);
         WindowFixture window;
-        TForm1& form = *window.form;
+        MainWindow& form = *window.form;
         QVERIFY(Shown(form));
-        Pick(form.KeyType, 0); // "Вещественное", which only a kind that forces a type changes
+        Pick(form.valueTypePicker, 0); // "Вещественное", which only a kind that forces a type changes
         if (checkFirst)
-            Click(form.isCombo);
+            Click(form.useChoicesCheck);
         if (before >= 0)
-            Pick(form.KeyView, before);
+            Pick(form.kindPicker, before);
 
-        Pick(form.KeyView, kind);
-        QCOMPARE(form.KeyView->currentIndex(), kind);
+        Pick(form.kindPicker, kind);
+        QCOMPARE(form.kindPicker->currentIndex(), kind);
         QCOMPARE(ShownSet(form), shown);
-        QCOMPARE(form.isCombo->isChecked(), checked);
-        QCOMPARE(form.isCombo->isEnabled(), enabled);
-        QCOMPARE(form.KeyType->currentIndex(), type);
-        QCOMPARE(form.GroupBox1->isEnabled(), checked);
-        QCOMPARE(form.OuterWidth(), checked ? TForm1::kWideWidth : TForm1::kNarrowWidth);
+        QCOMPARE(form.useChoicesCheck->isChecked(), checked);
+        QCOMPARE(form.useChoicesCheck->isEnabled(), enabled);
+        QCOMPARE(form.valueTypePicker->currentIndex(), type);
+        QCOMPARE(form.choiceGroup->isEnabled(), checked);
+        QCOMPARE(form.OuterWidth(), checked ? MainWindow::kWideWidth : MainWindow::kNarrowWidth);
         QVERIFY(window.prompts.errors.isEmpty());
     }
 
@@ -121,7 +121,7 @@ private slots:
         QTest::addColumn<bool>("useChoices");
         QTest::addColumn<QString>("min"); // typed last; empty: left as it is
         QTest::addColumn<QString>("max");
-        QTest::addColumn<TRepo>("expected");
+        QTest::addColumn<TweakEntry>("expected");
         const QStringList none;
         const QStringList three{u"Выкл=0"_s, u"Вкл=1"_s, u"Авто=0x10"_s};
         QTest::newRow("plain") << 0 << -1 << QString() << false << none << false << u"-5"_s << u"0x20"_s
@@ -149,27 +149,27 @@ private slots:
 
     void addAndSave()
     {
-        QFETCH(TRepo, expected);
+        QFETCH(TweakEntry, expected);
         WindowFixture window;
-        TForm1& form = *window.form;
+        MainWindow& form = *window.form;
         QVERIFY(Shown(form));
         AddEntry(form); // the window's starting fields make a complete entry
-        const TRepo first = form.Repos.At(0);
+        const TweakEntry first = form.entries.At(0);
 
         Compose(form);
         AddEntry(form);
-        QCOMPARE(Describe(form.Repos.At(1)), Describe(expected));
-        QCOMPARE(Lines(form.RepoList), (QStringList{EntryLine(first), EntryLine(expected)}));
-        QCOMPARE(form.RepoList->SelectedLine(), 1);
+        QCOMPARE(Describe(form.entries.At(1)), Describe(expected));
+        QCOMPARE(Lines(form.tweakList), (QStringList{EntryLine(first), EntryLine(expected)}));
+        QCOMPARE(form.tweakList->SelectedLine(), 1);
         QCOMPARE(EntrySignal(form), u"off"_s);
 
-        ClickLine(form.RepoList, 0);
-        QCOMPARE(form.TweakName->text(), first.iName);
+        ClickLine(form.tweakList, 0);
+        QCOMPARE(form.entryNameEdit->text(), first.iName);
         Compose(form);
         SaveEntry(form);
-        QCOMPARE(Describe(form.Repos.At(0)), Describe(expected));
-        QCOMPARE(Lines(form.RepoList), (QStringList{EntryLine(expected), EntryLine(expected)}));
-        QCOMPARE(form.RepoList->SelectedLine(), 0);
+        QCOMPARE(Describe(form.entries.At(0)), Describe(expected));
+        QCOMPARE(Lines(form.tweakList), (QStringList{EntryLine(expected), EntryLine(expected)}));
+        QCOMPARE(form.tweakList->SelectedLine(), 0);
         QCOMPARE(EntrySignal(form), u"off"_s);
         QVERIFY(window.prompts.messages.isEmpty());
         QVERIFY(window.prompts.errors.isEmpty());
@@ -180,24 +180,24 @@ private slots:
     void descriptionLineBreaks()
     {
         WindowFixture window;
-        TForm1& form = *window.form;
+        MainWindow& form = *window.form;
         QVERIFY(Shown(form));
-        Type(form.TweakDescr, QString());
+        Type(form.entryDescriptionEdit, QString());
         QGuiApplication::clipboard()->setText(u"d1\nd2\r\nd3"_s);
-        QTest::keyClick(form.TweakDescr, Qt::Key_V, Qt::ControlModifier);
-        QCOMPARE(form.TweakDescr->toPlainText(), u"d1\nd2\nd3"_s);
+        QTest::keyClick(form.entryDescriptionEdit, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(form.entryDescriptionEdit->toPlainText(), u"d1\nd2\nd3"_s);
         AddEntry(form);
-        QCOMPARE(form.Repos.At(0).iDescription, u"d1\r\nd2\r\nd3"_s);
+        QCOMPARE(form.entries.At(0).iDescription, u"d1\r\nd2\r\nd3"_s);
 
-        TRepo stored = form.Repos.At(0);
+        TweakEntry stored = form.entries.At(0);
         stored.iDescription = u"e1\ne2"_s;
-        form.Repos.Append(stored);
-        ClickLine(form.RepoList, 1);
-        QCOMPARE(form.TweakDescr->toPlainText(), u"e1\ne2"_s);
-        ClickLine(form.RepoList, 0);
-        QCOMPARE(form.TweakDescr->toPlainText(), u"d1\nd2\nd3"_s);
+        form.entries.Append(stored);
+        ClickLine(form.tweakList, 1);
+        QCOMPARE(form.entryDescriptionEdit->toPlainText(), u"e1\ne2"_s);
+        ClickLine(form.tweakList, 0);
+        QCOMPARE(form.entryDescriptionEdit->toPlainText(), u"d1\nd2\nd3"_s);
         SaveEntry(form);
-        QCOMPARE(form.Repos.At(0).iDescription, u"d1\r\nd2\r\nd3"_s);
+        QCOMPARE(form.entries.At(0).iDescription, u"d1\r\nd2\r\nd3"_s);
         QVERIFY(window.prompts.errors.isEmpty());
     }
 
@@ -207,15 +207,15 @@ private slots:
     {
         QTest::addColumn<QString>("emptied"); // a field's name, or how the entry was left incomplete
         QTest::addColumn<int>("kind");        // picked after emptying the field
-        QTest::newRow("name") << u"TweakName"_s << 0;
-        QTest::newRow("description") << u"TweakDescr"_s << 0;
-        QTest::newRow("uid") << u"RepUID"_s << 0;
-        QTest::newRow("key") << u"RepKey"_s << 0;
-        QTest::newRow("minimum") << u"MinValue"_s << 0;
-        QTest::newRow("maximum") << u"MaxValue"_s << 5;
-        QTest::newRow("hidden minimum") << u"MinValue"_s << 1;
-        QTest::newRow("hidden maximum") << u"MaxValue"_s << 2;
-        QTest::newRow("choices without any") << u"isCombo"_s << 0;
+        QTest::newRow("name") << u"entryNameEdit"_s << 0;
+        QTest::newRow("description") << u"entryDescriptionEdit"_s << 0;
+        QTest::newRow("uid") << u"repositoryUidEdit"_s << 0;
+        QTest::newRow("key") << u"keyEdit"_s << 0;
+        QTest::newRow("minimum") << u"minimumEdit"_s << 0;
+        QTest::newRow("maximum") << u"maximumEdit"_s << 5;
+        QTest::newRow("hidden minimum") << u"minimumEdit"_s << 1;
+        QTest::newRow("hidden maximum") << u"maximumEdit"_s << 2;
+        QTest::newRow("choices without any") << u"useChoicesCheck"_s << 0;
     }
 
     void completeness()
@@ -223,30 +223,30 @@ private slots:
         QFETCH(QString, emptied);
         QFETCH(int, kind);
         WindowFixture window;
-        TForm1& form = *window.form;
+        MainWindow& form = *window.form;
         QVERIFY(Shown(form));
         AddEntry(form);
-        const TRepo first = form.Repos.At(0);
+        const TweakEntry first = form.entries.At(0);
 
-        if (emptied == u"isCombo"_s) {
-            Click(form.isCombo);
-        } else if (emptied == u"TweakDescr"_s) {
-            Type(form.TweakDescr, QString());
+        if (emptied == u"useChoicesCheck"_s) {
+            Click(form.useChoicesCheck);
+        } else if (emptied == u"entryDescriptionEdit"_s) {
+            Type(form.entryDescriptionEdit, QString());
         } else {
             auto* field = form.findChild<QLineEdit*>(emptied);
             QVERIFY(field);
             Type(field, QString());
         }
-        Pick(form.KeyView, kind);
+        Pick(form.kindPicker, kind);
         QCOMPARE(EntrySignal(form), u"on"_s);
 
         AddEntry(form);
         SaveEntry(form);
         QCOMPARE(window.prompts.messages, (QStringList{kIncomplete, kIncomplete}));
-        QCOMPARE(form.Repos.Count(), 1);
-        QCOMPARE(Describe(form.Repos.At(0)), Describe(first));
-        QCOMPARE(Lines(form.RepoList), QStringList{EntryLine(first)});
-        QCOMPARE(form.RepoList->SelectedLine(), 0);
+        QCOMPARE(form.entries.Count(), 1);
+        QCOMPARE(Describe(form.entries.At(0)), Describe(first));
+        QCOMPARE(Lines(form.tweakList), QStringList{EntryLine(first)});
+        QCOMPARE(form.tweakList->SelectedLine(), 0);
         QCOMPARE(EntrySignal(form), u"on"_s);
     }
 
@@ -270,22 +270,22 @@ private slots:
         QFETCH(QString, next);
         QFETCH(QString, error);
         WindowFixture window;
-        TForm1& form = *window.form;
+        MainWindow& form = *window.form;
         QVERIFY(Shown(form));
-        Click(form.IncKey);
-        Type(form.RepKey, key);
+        Click(form.incrementKeyCheck);
+        Type(form.keyEdit, key);
         AddEntry(form);
-        QCOMPARE(form.Repos.Count(), 1);
-        QCOMPARE(form.Repos.At(0).iKey, key);
-        QCOMPARE(form.RepKey->text(), next);
+        QCOMPARE(form.entries.Count(), 1);
+        QCOMPARE(form.entries.At(0).iKey, key);
+        QCOMPARE(form.keyEdit->text(), next);
         QCOMPARE(window.prompts.errors, error.isEmpty() ? QStringList() : QStringList{error});
-        QCOMPARE(form.RepoList->SelectedLine(), error.isEmpty() ? 0 : -1);
+        QCOMPARE(form.tweakList->SelectedLine(), error.isEmpty() ? 0 : -1);
         QCOMPARE(EntrySignal(form), error.isEmpty() ? u"off"_s : u"on"_s);
     }
 
 private:
     // Composes the entry of the current addAndSave row in the editor.
-    static void Compose(TForm1& form)
+    static void Compose(MainWindow& form)
     {
         QFETCH(int, kind);
         QFETCH(int, type);
@@ -295,27 +295,27 @@ private:
         QFETCH(bool, useChoices);
         QFETCH(QString, min);
         QFETCH(QString, max);
-        Type(form.TweakName, u"Имя"_s);
-        Type(form.TweakDescr, u"Описание"_s);
-        Type(form.RepUID, u"0x1000"_s);
-        Type(form.RepKey, u"7"_s);
-        Pick(form.KeyView, kind);
+        Type(form.entryNameEdit, u"Имя"_s);
+        Type(form.entryDescriptionEdit, u"Описание"_s);
+        Type(form.repositoryUidEdit, u"0x1000"_s);
+        Type(form.keyEdit, u"7"_s);
+        Pick(form.kindPicker, kind);
         if (type >= 0)
-            Pick(form.KeyType, type);
+            Pick(form.valueTypePicker, type);
         if (kind == 1)
-            Type(form.LabeledEdit1, separator);
+            Type(form.separatorEdit, separator);
         if (kind == 2)
-            Pick(form.ComboBox1, folder ? 1 : 0);
-        if (!choices.isEmpty() && !form.isCombo->isChecked())
-            Click(form.isCombo);
+            Pick(form.pathTargetPicker, folder ? 1 : 0);
+        if (!choices.isEmpty() && !form.useChoicesCheck->isChecked())
+            Click(form.useChoicesCheck);
         for (const QString& choice : choices)
             AddChoice(form, choice.section(u'=', 0, 0), choice.section(u'=', 1));
-        if (!useChoices && form.isCombo->isChecked())
-            Click(form.isCombo);
+        if (!useChoices && form.useChoicesCheck->isChecked())
+            Click(form.useChoicesCheck);
         if (!min.isEmpty())
-            Type(form.MinValue, min);
+            Type(form.minimumEdit, min);
         if (!max.isEmpty())
-            Type(form.MaxValue, max);
+            Type(form.maximumEdit, max);
     }
 };
 

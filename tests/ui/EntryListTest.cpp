@@ -15,35 +15,35 @@ using namespace Qt::StringLiterals;
 using namespace zentri;
 using namespace zentri::test;
 
-Q_DECLARE_METATYPE(zentri::TRepo)
+Q_DECLARE_METATYPE(zentri::TweakEntry)
 
 namespace {
 
-TRepo Entry(const QString& name, const QString& kind = u"1"_s)
+TweakEntry Entry(const QString& name, const QString& kind = u"1"_s)
 {
     return {name, name + u" text"_s, u"0x10203040"_s, u"5"_s, u"253"_s, kind, u"-1"_s, u"9"_s, u"0"_s, {}};
 }
 
-TRepo WithChoices(TRepo entry, const QStringList& labels, const QStringList& values)
+TweakEntry WithChoices(TweakEntry entry, const QStringList& labels, const QStringList& values)
 {
     for (qsizetype i = 0; i < labels.size(); ++i)
-        entry.iComboElements.append({labels[i], values[i]});
-    entry.iNumOfCombo = QString::number(labels.size());
+        entry.iChoices.append({labels[i], values[i]});
+    entry.iChoiceCount = QString::number(labels.size());
     return entry;
 }
 
-QStringList Names(const TweakList& repos)
+QStringList Names(const TweakList& entries)
 {
     QStringList names;
-    for (const TRepo& entry : repos)
+    for (const TweakEntry& entry : entries)
         names.append(entry.iName);
     return names;
 }
 
-QStringList EntryLines(const TweakList& repos)
+QStringList EntryLines(const TweakList& entries)
 {
     QStringList lines;
-    for (const TRepo& entry : repos)
+    for (const TweakEntry& entry : entries)
         lines.append(EntryLine(entry));
     return lines;
 }
@@ -60,54 +60,54 @@ private slots:
     void deleteClearsEditor()
     {
         WindowFixture window;
-        TForm1& form = *window.form;
+        MainWindow& form = *window.form;
         QVERIFY(Shown(form));
         DeleteEntry(form); // nothing to delete
         for (const QString& name : {u"a"_s, u"b"_s, u"c"_s})
-            form.Repos.Append(Entry(name));
+            form.entries.Append(Entry(name));
 
-        ClickLine(form.RepoList, 1);
-        Click(form.isCombo);
+        ClickLine(form.tweakList, 1);
+        Click(form.useChoicesCheck);
         AddChoice(form, u"x"_s, u"1"_s);
         SaveEntry(form);
         QCOMPARE(EntrySignal(form), u"off"_s);
         QCOMPARE(ChoiceSignal(form), u"off"_s);
-        ClickLine(form.RepoList, 1);
-        QCOMPARE(form.OuterWidth(), TForm1::kWideWidth);
+        ClickLine(form.tweakList, 1);
+        QCOMPARE(form.OuterWidth(), MainWindow::kWideWidth);
         DeleteEntry(form);
-        QCOMPARE(Names(form.Repos), (QStringList{u"a"_s, u"c"_s}));
-        QCOMPARE(Lines(form.RepoList), EntryLines(form.Repos));
-        QCOMPARE(form.RepoList->SelectedLine(), -1);
-        for (const QLineEdit* field : {form.TweakName, form.RepUID, form.RepKey, form.MinValue, form.MaxValue,
-                                       form.NewComboName, form.NewComboValue})
+        QCOMPARE(Names(form.entries), (QStringList{u"a"_s, u"c"_s}));
+        QCOMPARE(Lines(form.tweakList), EntryLines(form.entries));
+        QCOMPARE(form.tweakList->SelectedLine(), -1);
+        for (const QLineEdit* field : {form.entryNameEdit, form.repositoryUidEdit, form.keyEdit, form.minimumEdit,
+                                       form.maximumEdit, form.choiceLabelEdit, form.choiceValueEdit})
             QVERIFY2(field->text().isEmpty(), qPrintable(field->objectName()));
-        QVERIFY(form.TweakDescr->toPlainText().isEmpty());
-        QCOMPARE(form.KeyType->currentIndex(), 1);
-        QCOMPARE(form.KeyView->currentIndex(), 0);
-        QCOMPARE(form.ComboListNames->count(), 0);
-        QCOMPARE(form.ComboNum->text(), u"1"_s); // still the former number of choices
-        QVERIFY(!form.isCombo->isChecked());
-        QVERIFY(!form.GroupBox1->isEnabled());
-        QCOMPARE(form.OuterWidth(), TForm1::kNarrowWidth);
+        QVERIFY(form.entryDescriptionEdit->toPlainText().isEmpty());
+        QCOMPARE(form.valueTypePicker->currentIndex(), 1);
+        QCOMPARE(form.kindPicker->currentIndex(), 0);
+        QCOMPARE(form.choiceLabels->count(), 0);
+        QCOMPARE(form.choiceCountLabel->text(), u"1"_s); // still the former number of choices
+        QVERIFY(!form.useChoicesCheck->isChecked());
+        QVERIFY(!form.choiceGroup->isEnabled());
+        QCOMPARE(form.OuterWidth(), MainWindow::kNarrowWidth);
         QCOMPARE(EntrySignal(form), u"on"_s);
         QCOMPARE(ChoiceSignal(form), u"on"_s);
 
-        ClickLine(form.RepoList, 0);
-        Pick(form.KeyView, 1);
+        ClickLine(form.tweakList, 0);
+        Pick(form.kindPicker, 1);
         DeleteEntry(form);
-        QCOMPARE(Names(form.Repos), QStringList{u"c"_s});
-        QVERIFY(form.LabeledEdit1->isVisibleTo(&form));
-        QVERIFY(!form.MinValue->isVisibleTo(&form));
-        Type(form.TweakName, u"n"_s);
-        Type(form.TweakDescr, u"d"_s);
-        Type(form.RepUID, u"1"_s);
-        Type(form.RepKey, u"1"_s);
+        QCOMPARE(Names(form.entries), QStringList{u"c"_s});
+        QVERIFY(form.separatorEdit->isVisibleTo(&form));
+        QVERIFY(!form.minimumEdit->isVisibleTo(&form));
+        Type(form.entryNameEdit, u"n"_s);
+        Type(form.entryDescriptionEdit, u"d"_s);
+        Type(form.repositoryUidEdit, u"1"_s);
+        Type(form.keyEdit, u"1"_s);
         AddEntry(form);
         QCOMPARE(window.prompts.messages, QStringList{u"Заполните все поля!"_s});
         SaveEntry(form); // no line selected: neither saves nor asks
         DeleteEntry(form);
         QCOMPARE(window.prompts.messages.size(), 1);
-        QCOMPARE(form.Repos.Count(), 1);
+        QCOMPARE(form.entries.Count(), 1);
         QVERIFY(window.prompts.errors.isEmpty());
     }
 
@@ -124,30 +124,30 @@ private slots:
     {
         QFETCH(QString, gesture);
         WindowFixture window;
-        TForm1& form = *window.form;
+        MainWindow& form = *window.form;
         QVERIFY(Shown(form));
         for (const QString& name : {u"a"_s, u"b"_s})
-            form.Repos.Append(Entry(name));
-        ClickLine(form.RepoList, 1);
-        Type(form.TweakName, u"edited"_s);
+            form.entries.Append(Entry(name));
+        ClickLine(form.tweakList, 1);
+        Type(form.entryNameEdit, u"edited"_s);
 
-        QWidget* viewport = form.RepoList->viewport();
-        const QPoint empty(10, form.RepoList->visualItemRect(form.RepoList->item(1)).bottom() + 40);
+        QWidget* viewport = form.tweakList->viewport();
+        const QPoint empty(10, form.tweakList->visualItemRect(form.tweakList->item(1)).bottom() + 40);
         if (gesture == u"click"_s) {
             QTest::mouseClick(viewport, Qt::LeftButton, {}, empty);
         } else if (gesture == u"double"_s) {
             QTest::mouseDClick(viewport, Qt::LeftButton, {}, empty);
         } else {
             QTest::mousePress(viewport, Qt::LeftButton, {},
-                              form.RepoList->visualItemRect(form.RepoList->item(1)).center());
+                              form.tweakList->visualItemRect(form.tweakList->item(1)).center());
             QTest::mouseMove(viewport, empty);
             QTest::mouseRelease(viewport, Qt::LeftButton, {}, empty);
         }
-        QCOMPARE(form.RepoList->SelectedLine(), 1);
-        QCOMPARE(form.TweakName->text(), u"edited"_s);
+        QCOMPARE(form.tweakList->SelectedLine(), 1);
+        QCOMPARE(form.entryNameEdit->text(), u"edited"_s);
         SaveEntry(form);
-        QCOMPARE(Names(form.Repos), (QStringList{u"a"_s, u"edited"_s}));
-        QCOMPARE(Lines(form.RepoList), EntryLines(form.Repos));
+        QCOMPARE(Names(form.entries), (QStringList{u"a"_s, u"edited"_s}));
+        QCOMPARE(Lines(form.tweakList), EntryLines(form.entries));
     }
 
     // Selecting a line, with the mouse or the keys, loads its entry with its choices and runs the
@@ -155,47 +155,47 @@ private slots:
     void loadEntry()
     {
         WindowFixture window;
-        TForm1& form = *window.form;
+        MainWindow& form = *window.form;
         QVERIFY(Shown(form));
-        form.Repos.Append(WithChoices(Entry(u"plain"_s), {u"Нет"_s, u"Да"_s, u"Иногда"_s}, {u"0"_s, u"1"_s, u"2"_s}));
-        form.Repos.Append(Entry(u"slider"_s, u"6"_s));
-        Click(form.isCombo);
+        form.entries.Append(WithChoices(Entry(u"plain"_s), {u"Нет"_s, u"Да"_s, u"Иногда"_s}, {u"0"_s, u"1"_s, u"2"_s}));
+        form.entries.Append(Entry(u"slider"_s, u"6"_s));
+        Click(form.useChoicesCheck);
         AddChoice(form, u"typed"_s, u"9"_s);
         QCOMPARE(ChoiceSignal(form), u"off"_s);
 
-        ClickLine(form.RepoList, 0);
-        QCOMPARE(form.TweakName->text(), u"plain"_s);
-        QCOMPARE(form.TweakDescr->toPlainText(), u"plain text"_s);
-        QCOMPARE(form.RepUID->text(), u"0x10203040"_s);
-        QCOMPARE(form.RepKey->text(), u"5"_s);
-        QCOMPARE(form.KeyType->currentIndex(), 0);
-        QCOMPARE(form.KeyView->currentIndex(), 0);
-        QCOMPARE(form.MinValue->text(), u"-1"_s);
-        QCOMPARE(form.MaxValue->text(), u"9"_s);
-        QVERIFY(form.isCombo->isChecked());
-        QVERIFY(form.isCombo->isEnabled());
-        QVERIFY(form.GroupBox1->isEnabled());
-        QCOMPARE(form.OuterWidth(), TForm1::kWideWidth);
-        QCOMPARE(Lines(form.ComboListNames), (QStringList{u"Нет"_s, u"Да"_s, u"Иногда"_s}));
-        QCOMPARE(Lines(form.ComboListValues), (QStringList{u"0"_s, u"1"_s, u"2"_s}));
-        QCOMPARE(form.ComboListNames->SelectedLine(), 0);
-        QCOMPARE(form.ComboListValues->SelectedLine(), 0);
-        QCOMPARE(form.ComboNum->text(), u"3"_s);
-        QCOMPARE(form.NewComboName->text(), u"Нет"_s);
-        QCOMPARE(form.NewComboValue->text(), u"0"_s);
+        ClickLine(form.tweakList, 0);
+        QCOMPARE(form.entryNameEdit->text(), u"plain"_s);
+        QCOMPARE(form.entryDescriptionEdit->toPlainText(), u"plain text"_s);
+        QCOMPARE(form.repositoryUidEdit->text(), u"0x10203040"_s);
+        QCOMPARE(form.keyEdit->text(), u"5"_s);
+        QCOMPARE(form.valueTypePicker->currentIndex(), 0);
+        QCOMPARE(form.kindPicker->currentIndex(), 0);
+        QCOMPARE(form.minimumEdit->text(), u"-1"_s);
+        QCOMPARE(form.maximumEdit->text(), u"9"_s);
+        QVERIFY(form.useChoicesCheck->isChecked());
+        QVERIFY(form.useChoicesCheck->isEnabled());
+        QVERIFY(form.choiceGroup->isEnabled());
+        QCOMPARE(form.OuterWidth(), MainWindow::kWideWidth);
+        QCOMPARE(Lines(form.choiceLabels), (QStringList{u"Нет"_s, u"Да"_s, u"Иногда"_s}));
+        QCOMPARE(Lines(form.choiceValues), (QStringList{u"0"_s, u"1"_s, u"2"_s}));
+        QCOMPARE(form.choiceLabels->SelectedLine(), 0);
+        QCOMPARE(form.choiceValues->SelectedLine(), 0);
+        QCOMPARE(form.choiceCountLabel->text(), u"3"_s);
+        QCOMPARE(form.choiceLabelEdit->text(), u"Нет"_s);
+        QCOMPARE(form.choiceValueEdit->text(), u"0"_s);
         QCOMPARE(EntrySignal(form), u"on"_s);
         QCOMPARE(ChoiceSignal(form), u"on"_s); // the fields took the first choice
 
-        QTest::keyClick(form.RepoList, Qt::Key_Down);
-        QCOMPARE(form.TweakName->text(), u"slider"_s);
-        QCOMPARE(form.KeyType->currentIndex(), 2); // the slider's kind forces "Число"
-        QCOMPARE(form.KeyView->currentIndex(), 5);
-        QVERIFY(!form.isCombo->isChecked());
-        QVERIFY(!form.isCombo->isEnabled());
-        QVERIFY(!form.GroupBox1->isEnabled());
-        QCOMPARE(form.OuterWidth(), TForm1::kNarrowWidth);
-        QCOMPARE(form.ComboListNames->count(), 0);
-        QCOMPARE(form.ComboNum->text(), u"0"_s);
+        QTest::keyClick(form.tweakList, Qt::Key_Down);
+        QCOMPARE(form.entryNameEdit->text(), u"slider"_s);
+        QCOMPARE(form.valueTypePicker->currentIndex(), 2); // the slider's kind forces "Число"
+        QCOMPARE(form.kindPicker->currentIndex(), 5);
+        QVERIFY(!form.useChoicesCheck->isChecked());
+        QVERIFY(!form.useChoicesCheck->isEnabled());
+        QVERIFY(!form.choiceGroup->isEnabled());
+        QCOMPARE(form.OuterWidth(), MainWindow::kNarrowWidth);
+        QCOMPARE(form.choiceLabels->count(), 0);
+        QCOMPARE(form.choiceCountLabel->text(), u"0"_s);
         QVERIFY(window.prompts.errors.isEmpty());
     }
 
@@ -204,41 +204,41 @@ private slots:
     void eachEntryKeepsItsChoices()
     {
         WindowFixture window;
-        TForm1& form = *window.form;
+        MainWindow& form = *window.form;
         QVERIFY(Shown(form));
-        Click(form.isCombo);
+        Click(form.useChoicesCheck);
         AddChoice(form, u"Нет"_s, u"0"_s);
         AddChoice(form, u"Да"_s, u"1"_s);
-        Type(form.TweakName, u"a"_s);
+        Type(form.entryNameEdit, u"a"_s);
         AddEntry(form);
 
-        ClickLine(form.ComboListNames, 1);
-        Type(form.NewComboName, u"Иногда"_s);
-        Type(form.NewComboValue, u"2"_s);
+        ClickLine(form.choiceLabels, 1);
+        Type(form.choiceLabelEdit, u"Иногда"_s);
+        Type(form.choiceValueEdit, u"2"_s);
         SaveChoice(form);
         AddChoice(form, u"Всегда"_s, u"3"_s);
-        Type(form.TweakName, u"b"_s);
+        Type(form.entryNameEdit, u"b"_s);
         AddEntry(form);
 
         const QStringList first{u"Нет"_s, u"Да"_s};
         const QStringList second{u"Нет"_s, u"Иногда"_s, u"Всегда"_s};
-        ClickLine(form.RepoList, 0);
-        QCOMPARE(Lines(form.ComboListNames), first);
-        QCOMPARE(Lines(form.ComboListValues), (QStringList{u"0"_s, u"1"_s}));
+        ClickLine(form.tweakList, 0);
+        QCOMPARE(Lines(form.choiceLabels), first);
+        QCOMPARE(Lines(form.choiceValues), (QStringList{u"0"_s, u"1"_s}));
         DeleteChoice(form);
-        ClickLine(form.RepoList, 1);
-        QCOMPARE(Lines(form.ComboListNames), second);
-        ClickLine(form.RepoList, 0);
-        QCOMPARE(Lines(form.ComboListNames), first);
+        ClickLine(form.tweakList, 1);
+        QCOMPARE(Lines(form.choiceLabels), second);
+        ClickLine(form.tweakList, 0);
+        QCOMPARE(Lines(form.choiceLabels), first);
 
         DeleteChoice(form);
         SaveEntry(form);
-        ClickLine(form.RepoList, 1);
-        QCOMPARE(Lines(form.ComboListNames), second);
-        QCOMPARE(Lines(form.ComboListValues), (QStringList{u"0"_s, u"2"_s, u"3"_s}));
-        ClickLine(form.RepoList, 0);
-        QCOMPARE(Lines(form.ComboListNames), QStringList{u"Да"_s});
-        QCOMPARE(form.ComboNum->text(), u"1"_s);
+        ClickLine(form.tweakList, 1);
+        QCOMPARE(Lines(form.choiceLabels), second);
+        QCOMPARE(Lines(form.choiceValues), (QStringList{u"0"_s, u"2"_s, u"3"_s}));
+        ClickLine(form.tweakList, 0);
+        QCOMPARE(Lines(form.choiceLabels), QStringList{u"Да"_s});
+        QCOMPARE(form.choiceCountLabel->text(), u"1"_s);
         QVERIFY(window.prompts.errors.isEmpty());
     }
 
@@ -246,21 +246,21 @@ private slots:
     // before it stays in the fields.
     void loadFailure_data()
     {
-        QTest::addColumn<TRepo>("entry");
+        QTest::addColumn<TweakEntry>("entry");
         QTest::addColumn<QString>("error");
-        QTest::addColumn<int>("type");     // KeyType afterwards
-        QTest::addColumn<int>("kind");     // KeyView afterwards
-        QTest::addColumn<bool>("checked"); // isCombo afterwards
-        TRepo type = Entry(u"N"_s);
+        QTest::addColumn<int>("type");     // valueTypePicker afterwards
+        QTest::addColumn<int>("kind");     // kindPicker afterwards
+        QTest::addColumn<bool>("checked"); // useChoicesCheck afterwards
+        TweakEntry type = Entry(u"N"_s);
         type.iType = u"t"_s;
-        TRepo kind = Entry(u"N"_s);
+        TweakEntry kind = Entry(u"N"_s);
         kind.iViewType = u"0xZZ"_s;
-        TRepo separator = Entry(u"N"_s, u"2"_s);
+        TweakEntry separator = Entry(u"N"_s, u"2"_s);
         separator.iMinValue = u"m"_s;
-        TRepo count = WithChoices(Entry(u"N"_s), {u"a"_s}, {u"1"_s});
-        count.iNumOfCombo = u"c"_s;
-        TRepo overpromised = WithChoices(Entry(u"N"_s), {u"a"_s}, {u"1"_s});
-        overpromised.iNumOfCombo = u"3"_s;
+        TweakEntry count = WithChoices(Entry(u"N"_s), {u"a"_s}, {u"1"_s});
+        count.iChoiceCount = u"c"_s;
+        TweakEntry overpromised = WithChoices(Entry(u"N"_s), {u"a"_s}, {u"1"_s});
+        overpromised.iChoiceCount = u"3"_s;
         QTest::newRow("type") << type << u"''t'' is not a valid integer value"_s << 2 << 5 << false;
         QTest::newRow("kind") << kind << u"''$ZZ'' is not a valid integer value"_s << 0 << 5 << false;
         QTest::newRow("separator code") << separator << u"''m'' is not a valid integer value"_s << 0 << 1 << false;
@@ -271,25 +271,25 @@ private slots:
 
     void loadFailure()
     {
-        QFETCH(TRepo, entry);
+        QFETCH(TweakEntry, entry);
         QFETCH(QString, error);
         QFETCH(int, type);
         QFETCH(int, kind);
         QFETCH(bool, checked);
         WindowFixture window;
-        TForm1& form = *window.form;
+        MainWindow& form = *window.form;
         QVERIFY(Shown(form));
-        Pick(form.KeyView, 5); // "Число", and no choices
-        form.Repos.Append(entry);
+        Pick(form.kindPicker, 5); // "Число", and no choices
+        form.entries.Append(entry);
 
-        ClickLine(form.RepoList, 0);
+        ClickLine(form.tweakList, 0);
         QCOMPARE(window.prompts.errors, QStringList{error});
-        QCOMPARE(form.TweakName->text(), u"N"_s);
-        QCOMPARE(form.RepKey->text(), u"5"_s);
-        QCOMPARE(form.KeyType->currentIndex(), type);
-        QCOMPARE(form.KeyView->currentIndex(), kind);
-        QCOMPARE(form.isCombo->isChecked(), checked);
-        QCOMPARE(form.OuterWidth(), checked ? TForm1::kWideWidth : TForm1::kNarrowWidth);
+        QCOMPARE(form.entryNameEdit->text(), u"N"_s);
+        QCOMPARE(form.keyEdit->text(), u"5"_s);
+        QCOMPARE(form.valueTypePicker->currentIndex(), type);
+        QCOMPARE(form.kindPicker->currentIndex(), kind);
+        QCOMPARE(form.useChoicesCheck->isChecked(), checked);
+        QCOMPARE(form.OuterWidth(), checked ? MainWindow::kWideWidth : MainWindow::kNarrowWidth);
     }
 
     // The arrows move the selected entry with its line and keep it selected; nothing is loaded.
@@ -314,24 +314,24 @@ private slots:
         QFETCH(QStringList, order);
         QFETCH(int, after);
         WindowFixture window;
-        TForm1& form = *window.form;
+        MainWindow& form = *window.form;
         QVERIFY(Shown(form));
         for (const QString& name : {u"a"_s, u"b"_s, u"c"_s})
-            form.Repos.Append(WithChoices(Entry(name), {name}, {u"1"_s}));
+            form.entries.Append(WithChoices(Entry(name), {name}, {u"1"_s}));
         if (selected >= 0)
-            ClickLine(form.RepoList, selected);
-        Type(form.TweakName, u"typed"_s);
+            ClickLine(form.tweakList, selected);
+        Type(form.entryNameEdit, u"typed"_s);
 
         if (up)
             MoveEntryUp(form);
         else
             MoveEntryDown(form);
-        QCOMPARE(Names(form.Repos), order);
-        for (const TRepo& entry : form.Repos)
-            QCOMPARE(entry.iComboElements.first().iDescription, entry.iName);
-        QCOMPARE(Lines(form.RepoList), EntryLines(form.Repos));
-        QCOMPARE(form.RepoList->SelectedLine(), after);
-        QCOMPARE(form.TweakName->text(), u"typed"_s);
+        QCOMPARE(Names(form.entries), order);
+        for (const TweakEntry& entry : form.entries)
+            QCOMPARE(entry.iChoices.first().iDescription, entry.iName);
+        QCOMPARE(Lines(form.tweakList), EntryLines(form.entries));
+        QCOMPARE(form.tweakList->SelectedLine(), after);
+        QCOMPARE(form.entryNameEdit->text(), u"typed"_s);
     }
 
     // The separator keeps one character, the descriptions take no Enter, and the plugin UID takes
@@ -342,13 +342,13 @@ private slots:
         QTest::addColumn<QString>("start");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("result");
-        QTest::newRow("separator, two typed") << u"LabeledEdit1"_s << QString() << u"ab"_s << u"a"_s;
-        QTest::newRow("separator, one more") << u"LabeledEdit1"_s << u","_s << u";"_s << u","_s;
-        QTest::newRow("description, Enter") << u"TweakDescr"_s << QString() << u"a\rb"_s << u"ab"_s;
-        QTest::newRow("plugin description, Enter") << u"SetDescr"_s << QString() << u"a\rb"_s << u"ab"_s;
-        QTest::newRow("uid, hexadecimal only") << u"SetUID"_s << QString() << u"0aFg! 9B"_s << u"0aF9B"_s;
-        QTest::newRow("uid, sixth digit") << u"SetUID"_s << u"00000"_s << u"1"_s << u"00000"_s;
-        QTest::newRow("uid, Backspace when full") << u"SetUID"_s << u"00000"_s << u"\b"_s << u"0000"_s;
+        QTest::newRow("separator, two typed") << u"separatorEdit"_s << QString() << u"ab"_s << u"a"_s;
+        QTest::newRow("separator, one more") << u"separatorEdit"_s << u","_s << u";"_s << u","_s;
+        QTest::newRow("description, Enter") << u"entryDescriptionEdit"_s << QString() << u"a\rb"_s << u"ab"_s;
+        QTest::newRow("plugin description, Enter") << u"pluginDescriptionEdit"_s << QString() << u"a\rb"_s << u"ab"_s;
+        QTest::newRow("uid, hexadecimal only") << u"pluginUidEdit"_s << QString() << u"0aFg! 9B"_s << u"0aF9B"_s;
+        QTest::newRow("uid, sixth digit") << u"pluginUidEdit"_s << u"00000"_s << u"1"_s << u"00000"_s;
+        QTest::newRow("uid, Backspace when full") << u"pluginUidEdit"_s << u"00000"_s << u"\b"_s << u"0000"_s;
     }
 
     void filters()
@@ -358,9 +358,9 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(QString, result);
         WindowFixture window;
-        TForm1& form = *window.form;
+        MainWindow& form = *window.form;
         QVERIFY(Shown(form));
-        Pick(form.KeyView, 1);
+        Pick(form.kindPicker, 1);
         QWidget* control = form.findChild<QWidget*>(field);
         QVERIFY(control);
         const auto text = [&] {
@@ -391,7 +391,7 @@ private slots:
         QTest::addColumn<QStringList>("keys");  // key sequences; "=text" types the text
         QTest::addColumn<QString>("result");
         QTest::addColumn<QString>("copied"); // the clipboard afterwards
-        const QString uid = u"SetUID"_s;
+        const QString uid = u"pluginUidEdit"_s;
         QTest::newRow("uid, select all and type")
             << uid << u"00000"_s << u"x"_s << QStringList{u"Ctrl+A"_s, u"=ab"_s} << u"ab"_s << u"x"_s;
         QTest::newRow("uid, copy") << uid << u"12abc"_s << u"x"_s << QStringList{u"Ctrl+A"_s, u"Ctrl+C"_s} << u"12abc"_s
@@ -421,7 +421,7 @@ private slots:
                                    << u"x"_s;
         QTest::newRow("uid, delete a word")
             << uid << u"12abc"_s << u"x"_s << QStringList{u"End"_s, u"Ctrl+Backspace"_s} << QString() << u"x"_s;
-        for (const QString& memo : {u"TweakDescr"_s, u"SetDescr"_s}) {
+        for (const QString& memo : {u"entryDescriptionEdit"_s, u"pluginDescriptionEdit"_s}) {
             const QByteArray name = memo.toUtf8();
             QTest::addRow("%s, select all and type", name.constData())
                 << memo << u"old"_s << u"x"_s << QStringList{u"Ctrl+A"_s, u"=new"_s} << u"new"_s << u"x"_s;
@@ -448,7 +448,7 @@ private slots:
         QFETCH(QString, result);
         QFETCH(QString, copied);
         WindowFixture window;
-        TForm1& form = *window.form;
+        MainWindow& form = *window.form;
         QVERIFY(Shown(form));
         QWidget* control = form.findChild<QWidget*>(field);
         QVERIFY(control);

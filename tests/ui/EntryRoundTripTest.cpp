@@ -16,26 +16,26 @@ const QString kName = u"Громкость \"звонка\""_s;
 const QString kDescription = u"Меняет громкость, от тихой до громкой"_s;
 
 // What the editor shows of an entry, one "field=text" per line; kind-dependent fields only while shown.
-QStringList Snapshot(const TForm1& form)
+QStringList Snapshot(const MainWindow& form)
 {
     QStringList fields{
-        u"TweakName="_s + form.TweakName->text(),
-        u"TweakDescr="_s + form.TweakDescr->toPlainText(),
-        u"RepUID="_s + form.RepUID->text(),
-        u"RepKey="_s + form.RepKey->text(),
-        u"KeyType="_s + form.KeyType->currentText(),
-        u"KeyView="_s + form.KeyView->currentText(),
-        u"isCombo="_s + (form.isCombo->isChecked() ? u"checked"_s : u"unchecked"_s),
-        u"ComboNum="_s + form.ComboNum->text(),
-        u"ComboListNames="_s + Lines(form.ComboListNames).join(u", "_s),
-        u"ComboListValues="_s + Lines(form.ComboListValues).join(u", "_s),
+        u"entryNameEdit="_s + form.entryNameEdit->text(),
+        u"entryDescriptionEdit="_s + form.entryDescriptionEdit->toPlainText(),
+        u"repositoryUidEdit="_s + form.repositoryUidEdit->text(),
+        u"keyEdit="_s + form.keyEdit->text(),
+        u"valueTypePicker="_s + form.valueTypePicker->currentText(),
+        u"kindPicker="_s + form.kindPicker->currentText(),
+        u"useChoicesCheck="_s + (form.useChoicesCheck->isChecked() ? u"checked"_s : u"unchecked"_s),
+        u"choiceCountLabel="_s + form.choiceCountLabel->text(),
+        u"choiceLabels="_s + Lines(form.choiceLabels).join(u", "_s),
+        u"choiceValues="_s + Lines(form.choiceValues).join(u", "_s),
     };
-    if (form.MinValue->isVisibleTo(&form))
-        fields << u"MinValue="_s + form.MinValue->text() << u"MaxValue="_s + form.MaxValue->text();
-    if (form.LabeledEdit1->isVisibleTo(&form))
-        fields << u"LabeledEdit1="_s + form.LabeledEdit1->text();
-    if (form.ComboBox1->isVisibleTo(&form))
-        fields << u"ComboBox1="_s + form.ComboBox1->currentText();
+    if (form.minimumEdit->isVisibleTo(&form))
+        fields << u"minimumEdit="_s + form.minimumEdit->text() << u"maximumEdit="_s + form.maximumEdit->text();
+    if (form.separatorEdit->isVisibleTo(&form))
+        fields << u"separatorEdit="_s + form.separatorEdit->text();
+    if (form.pathTargetPicker->isVisibleTo(&form))
+        fields << u"pathTargetPicker="_s + form.pathTargetPicker->currentText();
     return fields;
 }
 
@@ -70,25 +70,27 @@ private slots:
         QTest::addColumn<QStringList>("canonical"); // field=text as the reopened entry shows it
         QTest::newRow("plain") << 0 << -1 << u"0x1a2b3c4d"_s << u"0x10"_s << QStringList()
                                << QStringList{u"Выкл=0"_s, u"Вкл=0x1"_s}
-                               << QStringList{u"RepUID=0x1A2B3C4D"_s, u"RepKey=16"_s, u"ComboListValues=0, 1"_s,
-                                              u"MaxValue=1"_s};
-        QTest::newRow("plain real") << 0 << 0 << u"0x0"_s << u"7"_s << QStringList{u"MinValue=-1"_s, u"MaxValue=+1"_s}
-                                    << QStringList() << QStringList{u"RepUID=0x00000000"_s, u"MaxValue=1"_s};
-        QTest::newRow("uid list") << 1 << -1 << u"305419896"_s << u"2"_s << QStringList{u"LabeledEdit1=;"_s}
-                                  << QStringList() << QStringList{u"RepUID=0x12345678"_s};
+                               << QStringList{u"repositoryUidEdit=0x1A2B3C4D"_s, u"keyEdit=16"_s,
+                                              u"choiceValues=0, 1"_s, u"maximumEdit=1"_s};
+        QTest::newRow("plain real") << 0 << 0 << u"0x0"_s << u"7"_s
+                                    << QStringList{u"minimumEdit=-1"_s, u"maximumEdit=+1"_s} << QStringList()
+                                    << QStringList{u"repositoryUidEdit=0x00000000"_s, u"maximumEdit=1"_s};
+        QTest::newRow("uid list") << 1 << -1 << u"305419896"_s << u"2"_s << QStringList{u"separatorEdit=;"_s}
+                                  << QStringList() << QStringList{u"repositoryUidEdit=0x12345678"_s};
         QTest::newRow("uid list, no separator") << 1 << -1 << u"0x12345678"_s << u"2"_s
-                                                << QStringList{u"LabeledEdit1="_s} << QStringList() << QStringList();
-        QTest::newRow("path") << 2 << -1 << u"0x0000abcd"_s << u"$3"_s << QStringList{u"ComboBox1=Папка"_s}
-                              << QStringList() << QStringList{u"RepUID=0x0000ABCD"_s, u"RepKey=3"_s};
+                                                << QStringList{u"separatorEdit="_s} << QStringList() << QStringList();
+        QTest::newRow("path") << 2 << -1 << u"0x0000abcd"_s << u"$3"_s << QStringList{u"pathTargetPicker=Папка"_s}
+                              << QStringList() << QStringList{u"repositoryUidEdit=0x0000ABCD"_s, u"keyEdit=3"_s};
         QTest::newRow("bitmask") << 3 << -1 << u"0x101F8005"_s << u"4"_s << QStringList()
                                  << QStringList{u"Бит 0=1"_s, u"Бит 1=2"_s, u"Бит 2=0x4"_s}
-                                 << QStringList{u"ComboListValues=1, 2, 4"_s};
+                                 << QStringList{u"choiceValues=1, 2, 4"_s};
         QTest::newRow("program uid") << 4 << -1 << u"0x10000001"_s << u"5"_s
-                                     << QStringList{u"MinValue=0x10000000"_s, u"MaxValue=0x7fffffff"_s} << QStringList()
-                                     << QStringList{u"MinValue=268435456"_s, u"MaxValue=2147483647"_s};
+                                     << QStringList{u"minimumEdit=0x10000000"_s, u"maximumEdit=0x7fffffff"_s}
+                                     << QStringList()
+                                     << QStringList{u"minimumEdit=268435456"_s, u"maximumEdit=2147483647"_s};
         QTest::newRow("slider") << 5 << -1 << u"0x10000001"_s << u"6"_s
-                                << QStringList{u"MinValue=-5"_s, u"MaxValue=+50"_s} << QStringList()
-                                << QStringList{u"MaxValue=50"_s};
+                                << QStringList{u"minimumEdit=-5"_s, u"maximumEdit=+50"_s} << QStringList()
+                                << QStringList{u"maximumEdit=50"_s};
     }
 
     void roundTrip()
@@ -102,17 +104,17 @@ private slots:
         QFETCH(QStringList, canonical);
 
         WindowFixture saving;
-        TForm1& source = *saving.form;
+        MainWindow& source = *saving.form;
         QVERIFY(Shown(source));
-        Type(source.TweakName, kName);
-        Type(source.TweakDescr, kDescription);
-        Type(source.RepUID, uid);
-        Type(source.RepKey, key);
-        Pick(source.KeyView, kind);
+        Type(source.entryNameEdit, kName);
+        Type(source.entryDescriptionEdit, kDescription);
+        Type(source.repositoryUidEdit, uid);
+        Type(source.keyEdit, key);
+        Pick(source.kindPicker, kind);
         if (type >= 0)
-            Pick(source.KeyType, type);
-        if (!choices.isEmpty() && !source.isCombo->isChecked())
-            Click(source.isCombo);
+            Pick(source.valueTypePicker, type);
+        if (!choices.isEmpty() && !source.useChoicesCheck->isChecked())
+            Click(source.useChoicesCheck);
         for (const QString& choice : choices)
             AddChoice(source, choice.section(u'=', 0, 0), choice.section(u'=', 1));
         for (const QString& field : typed) {
@@ -120,7 +122,7 @@ private slots:
             if (auto* edit = source.findChild<QLineEdit*>(name))
                 Type(edit, field.section(u'=', 1));
             else
-                Pick(source.ComboBox1, source.ComboBox1->findText(field.section(u'=', 1)));
+                Pick(source.pathTargetPicker, source.pathTargetPicker->findText(field.section(u'=', 1)));
         }
         const QStringList composed = Snapshot(source);
         AddEntry(source);
@@ -129,12 +131,12 @@ private slots:
         QCOMPARE(saving.prompts.errors, QStringList());
 
         WindowFixture opening;
-        TForm1& target = *opening.form;
+        MainWindow& target = *opening.form;
         QVERIFY(Shown(target));
-        opening.dialog.answers = {saving.programFolder + u"my_tweak/my_tweak.zrk"_s};
+        opening.dialog.answers = {saving.pluginsFolder + u"my_tweak/my_tweak.zrk"_s};
         ClickOpenPackage(target);
-        QCOMPARE(target.RepoList->count(), 1);
-        ClickLine(target.RepoList, 0);
+        QCOMPARE(target.tweakList->count(), 1);
+        ClickLine(target.tweakList, 0);
         QCOMPARE(Snapshot(target), Overridden(composed, canonical));
         QCOMPARE(target.OuterWidth(), source.OuterWidth());
         QCOMPARE(opening.prompts.errors, QStringList());

@@ -19,22 +19,22 @@ private slots:
     void saveAndOpenKeys()
     {
         WindowFixture saving;
-        TForm1& form = *saving.form;
+        MainWindow& form = *saving.form;
         QVERIFY(Shown(form));
-        Type(form.PluginName, u"keys"_s);
+        Type(form.packageNameEdit, u"keys"_s);
         AddEntry(form); // the window's starting fields make a complete entry
-        QTest::keyClick(form.TweakName, Qt::Key_S, Qt::ControlModifier);
+        QTest::keyClick(form.entryNameEdit, Qt::Key_S, Qt::ControlModifier);
         QCOMPARE(saving.prompts.messages, QStringList{u"Готово!"_s});
-        const QString package = saving.programFolder + u"keys/keys.zrk"_s;
+        const QString package = saving.pluginsFolder + u"keys/keys.zrk"_s;
         QVERIFY(QFile::exists(package));
 
         WindowFixture opening;
         QVERIFY(Shown(*opening.form));
         opening.dialog.answers = {package};
-        QTest::keyClick(opening.form->SetName, Qt::Key_O, Qt::ControlModifier);
+        QTest::keyClick(opening.form->pluginTitleEdit, Qt::Key_O, Qt::ControlModifier);
         QCOMPARE(opening.dialog.starts.size(), 1);
-        QCOMPARE(opening.form->PluginName->text(), u"keys"_s);
-        QCOMPARE(opening.form->Repos.Count(), 1);
+        QCOMPARE(opening.form->packageNameEdit->text(), u"keys"_s);
+        QCOMPARE(opening.form->entries.Count(), 1);
         QCOMPARE(opening.prompts.errors, QStringList());
     }
 };

@@ -166,10 +166,10 @@ bool OneLine(const QListWidget* list, int line)
     return list->selectedItems().size() == 1 && list->currentRow() == line && list->item(line)->isSelected();
 }
 
-QStringList Names(const TweakList& repos)
+QStringList Names(const TweakList& entries)
 {
     QStringList names;
-    for (const TRepo& entry : repos)
+    for (const TweakEntry& entry : entries)
         names.append(entry.iName);
     return names;
 }
@@ -190,30 +190,30 @@ private slots:
         QFETCH(int, line);
         QFETCH(bool, loaded);
         WindowFixture window;
-        TForm1& form = *window.form;
+        MainWindow& form = *window.form;
         QVERIFY(Shown(form));
         const QStringList names{u"one"_s, u"two"_s, u"three"_s};
         for (int i = 0; i < names.size(); ++i) {
-            Type(form.TweakName, names[i]);
-            Type(form.RepKey, QString::number(i + 1));
+            Type(form.entryNameEdit, names[i]);
+            Type(form.keyEdit, QString::number(i + 1));
             AddEntry(form);
         }
-        ClickLine(form.RepoList, 0);
-        Type(form.TweakName, u"one*"_s);
+        ClickLine(form.tweakList, 0);
+        Type(form.entryNameEdit, u"one*"_s);
 
-        Gesture(form.RepoList, gesture);
-        QVERIFY(OneLine(form.RepoList, line));
-        QCOMPARE(form.TweakName->text(), loaded ? names[line] : u"one*"_s);
-        QCOMPARE(form.RepKey->text(), QString::number(line + 1));
-        QCOMPARE(Names(form.Repos), names);
+        Gesture(form.tweakList, gesture);
+        QVERIFY(OneLine(form.tweakList, line));
+        QCOMPARE(form.entryNameEdit->text(), loaded ? names[line] : u"one*"_s);
+        QCOMPARE(form.keyEdit->text(), QString::number(line + 1));
+        QCOMPARE(Names(form.entries), names);
 
-        Type(form.TweakName, u"saved"_s);
+        Type(form.entryNameEdit, u"saved"_s);
         SaveEntry(form);
         QStringList saved = names;
         saved[line] = u"saved"_s;
-        QCOMPARE(Names(form.Repos), saved);
-        QCOMPARE(form.Repos.At(line).iKey, QString::number(line + 1));
-        QCOMPARE(Lines(form.RepoList).at(line), EntryLine(form.Repos.At(line)));
+        QCOMPARE(Names(form.entries), saved);
+        QCOMPARE(form.entries.At(line).iKey, QString::number(line + 1));
+        QCOMPARE(Lines(form.tweakList).at(line), EntryLine(form.entries.At(line)));
         QCOMPARE(window.prompts.errors, QStringList());
     }
 
@@ -251,29 +251,29 @@ private slots:
         QFETCH(QString, gesture);
         QFETCH(int, line);
         WindowFixture window;
-        TForm1& form = *window.form;
+        MainWindow& form = *window.form;
         QVERIFY(Shown(form));
-        Click(form.isCombo);
+        Click(form.useChoicesCheck);
         const QStringList labels{u"one"_s, u"two"_s, u"three"_s};
         const QStringList values{u"1"_s, u"2"_s, u"3"_s};
         for (int i = 0; i < labels.size(); ++i)
             AddChoice(form, labels[i], values[i]);
-        ClickLine(form.ComboListNames, 0);
-        Type(form.NewComboName, u"one*"_s);
+        ClickLine(form.choiceLabels, 0);
+        Type(form.choiceLabelEdit, u"one*"_s);
 
-        Gesture(onValues ? form.ComboListValues : form.ComboListNames, gesture);
-        QVERIFY(OneLine(form.ComboListNames, line));
-        QVERIFY(OneLine(form.ComboListValues, line));
+        Gesture(onValues ? form.choiceValues : form.choiceLabels, gesture);
+        QVERIFY(OneLine(form.choiceLabels, line));
+        QVERIFY(OneLine(form.choiceValues, line));
         // Every key and button over a choice list puts the selected pair into the fields.
-        QCOMPARE(form.NewComboName->text(), labels[line]);
-        QCOMPARE(form.NewComboValue->text(), values[line]);
+        QCOMPARE(form.choiceLabelEdit->text(), labels[line]);
+        QCOMPARE(form.choiceValueEdit->text(), values[line]);
 
-        Type(form.NewComboName, u"saved"_s);
+        Type(form.choiceLabelEdit, u"saved"_s);
         SaveChoice(form);
         QStringList saved = labels;
         saved[line] = u"saved"_s;
-        QCOMPARE(Lines(form.ComboListNames), saved);
-        QCOMPARE(Lines(form.ComboListValues), values);
+        QCOMPARE(Lines(form.choiceLabels), saved);
+        QCOMPARE(Lines(form.choiceValues), values);
         QCOMPARE(window.prompts.errors, QStringList());
     }
 
@@ -282,21 +282,21 @@ private slots:
     void noneOnlyAfterDelete()
     {
         WindowFixture window;
-        TForm1& form = *window.form;
+        MainWindow& form = *window.form;
         QVERIFY(Shown(form));
         for (const QString& name : {u"one"_s, u"two"_s}) {
-            Type(form.TweakName, name);
+            Type(form.entryNameEdit, name);
             AddEntry(form);
         }
-        ClickLine(form.RepoList, 1);
+        ClickLine(form.tweakList, 1);
         DeleteEntry(form);
-        QCOMPARE(form.RepoList->SelectedLine(), -1);
-        Gesture(form.RepoList, u"Ctrl+Space"_s);
-        QCOMPARE(form.RepoList->SelectedLine(), -1);
-        QCOMPARE(form.TweakName->text(), QString());
-        Key(form.RepoList, Qt::Key_Down);
-        QVERIFY(OneLine(form.RepoList, 0));
-        QCOMPARE(form.TweakName->text(), u"one"_s);
+        QCOMPARE(form.tweakList->SelectedLine(), -1);
+        Gesture(form.tweakList, u"Ctrl+Space"_s);
+        QCOMPARE(form.tweakList->SelectedLine(), -1);
+        QCOMPARE(form.entryNameEdit->text(), QString());
+        Key(form.tweakList, Qt::Key_Down);
+        QVERIFY(OneLine(form.tweakList, 0));
+        QCOMPARE(form.entryNameEdit->text(), u"one"_s);
     }
 
     // The labels and the values of 40 choices show the same rows whatever scrolls either list:
@@ -317,18 +317,18 @@ private slots:
         QFETCH(bool, onValues);
         QFETCH(QString, scroll);
         WindowFixture window;
-        TForm1& form = *window.form;
+        MainWindow& form = *window.form;
         QVERIFY(Shown(form));
-        Click(form.isCombo);
+        Click(form.useChoicesCheck);
         for (int i = 1; i <= 40; ++i)
             AddChoice(form, u"label "_s + QString::number(i), QString::number(i));
-        TListBox* names = form.ComboListNames;
-        TListBox* values = form.ComboListValues;
+        ListBox* names = form.choiceLabels;
+        ListBox* values = form.choiceValues;
         const auto topRow = [](const QListWidget* list) { return list->indexAt({5, 2}).row(); };
         QCOMPARE(topRow(names), topRow(values));
         QVERIFY(topRow(names) > 0); // the new last choice is in view
 
-        TListBox* list = onValues ? values : names;
+        ListBox* list = onValues ? values : names;
         QScrollBar* bar = list->verticalScrollBar();
         if (scroll.startsWith(u"wheel")) {
             const int roll = scroll.endsWith(u"up") ? 120 : -120;

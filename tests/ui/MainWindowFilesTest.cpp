@@ -4,7 +4,7 @@
 #include "EditorDriver.h"
 #include "WindowFixture.h"
 #include "base/Error.h"
-#include "files/PluginDescriptor.h"
+#include "package/PluginDescriptor.h"
 #include "support/TestRegistry.h"
 
 #include <QCheckBox>
@@ -28,21 +28,22 @@ namespace {
 
 const QString kNotFound = u"Файл настроек не найден!"_s;
 
-QStringList HeaderFields(const TForm1& form)
+QStringList HeaderFields(const MainWindow& form)
 {
-    return {form.SetName->text(), form.SetDescr->toPlainText(), form.SetUID->text(), form.PluginName->text()};
+    return {form.pluginTitleEdit->text(), form.pluginDescriptionEdit->toPlainText(), form.pluginUidEdit->text(),
+            form.packageNameEdit->text()};
 }
 
 // What the user left in the header fields (any script, so set rather than typed).
-void FillHeader(TForm1& form, const QStringList& fields)
+void FillHeader(MainWindow& form, const QStringList& fields)
 {
-    form.SetName->setText(fields[0]);
-    form.SetDescr->setPlainText(fields[1]);
-    form.SetUID->setText(fields[2]);
-    form.PluginName->setText(fields[3]);
+    form.pluginTitleEdit->setText(fields[0]);
+    form.pluginDescriptionEdit->setPlainText(fields[1]);
+    form.pluginUidEdit->setText(fields[2]);
+    form.packageNameEdit->setText(fields[3]);
 }
 
-TRepo Entry(const QString& name, const QString& key)
+TweakEntry Entry(const QString& name, const QString& key)
 {
     return {name, u"about "_s + name, u"0x10203040"_s, key, u"255"_s, u"1"_s, u"0"_s, u"100"_s, u"0"_s, {}};
 }
@@ -112,28 +113,28 @@ private slots:
         QVERIFY(!after);
         QCOMPARE(window.prompts.errors, QStringList{shown});
 
-        QTest::keyClicks(window.form->TweakName, u"!"_s);
-        QCOMPARE(window.form->TweakName->text(), u"Твик =)!"_s);
+        QTest::keyClicks(window.form->entryNameEdit, u"!"_s);
+        QCOMPARE(window.form->entryNameEdit->text(), u"Твик =)!"_s);
         QCOMPARE(window.prompts.errors.size(), 1);
     }
 
-    // The dialog starts in the program folder with the package filter; cancelling it leaves the
+    // The dialog starts in the plugins folder with the package filter; cancelling it leaves the
     // open plugin untouched. After a package was chosen, the dialog starts at that package.
     void openDialogCancelled()
     {
         WindowFixture window;
-        TForm1& form = *window.form;
-        form.Repos.Append(Entry(u"kept"_s, u"1"_s));
+        MainWindow& form = *window.form;
+        form.entries.Append(Entry(u"kept"_s, u"1"_s));
         FillHeader(form, {u"Mine"_s, u"my words"_s, u"00abc"_s, u"mine"_s});
 
         window.dialog.answers = {std::nullopt};
         ClickOpenPackage(form);
-        QCOMPARE(window.dialog.starts, QStringList{window.programFolder});
+        QCOMPARE(window.dialog.starts, QStringList{window.pluginsFolder});
         QCOMPARE(window.dialog.filters, QStringList{u"Zentri plugins (*.zrk)"_s});
         QCOMPARE(HeaderFields(form), (QStringList{u"Mine"_s, u"my words"_s, u"00abc"_s, u"mine"_s}));
-        QCOMPARE(form.Repos.Count(), 1);
-        QCOMPARE(form.RepoList->count(), 1);
-        QCOMPARE(form.TweakName->text(), u"Твик =)"_s);
+        QCOMPARE(form.entries.Count(), 1);
+        QCOMPARE(form.tweakList->count(), 1);
+        QCOMPARE(form.entryNameEdit->text(), u"Твик =)"_s);
         QVERIFY(window.prompts.messages.isEmpty());
         QVERIFY(window.prompts.errors.isEmpty());
 
@@ -146,7 +147,7 @@ private slots:
         ClickOpenPackage(form);
         QCOMPARE(window.dialog.starts.last(), notAPackage);
         QCOMPARE(window.prompts.messages.size(), 1);
-        QCOMPARE(form.Repos.Count(), 1);
+        QCOMPARE(form.entries.Count(), 1);
     }
 
     // A plugin folder that cannot be made (a file stands in its place): one error box naming the
@@ -155,17 +156,17 @@ private slots:
     {
         WindowFixture w;
         FillHeader(*w.form, {u"Тема"_s, u"Про всё"_s, u"0abcd"_s, u"blocked"_s});
-        PutFile(w.programFolder + u"blocked"_s, "not a folder");
-        w.form->Repos.Append(Entry(u"first"_s, u"1"_s));
+        PutFile(w.pluginsFolder + u"blocked"_s, "not a folder");
+        w.form->entries.Append(Entry(u"first"_s, u"1"_s));
         ClickSavePackage(*w.form);
         QCOMPARE(w.prompts.messages, QStringList());
         QCOMPARE(w.prompts.errors.size(), 1);
         QVERIFY2(
-            w.prompts.errors[0].startsWith(u"Cannot create file \""_s + w.programFolder + u"blocked/blocked.plg\". "_s),
+            w.prompts.errors[0].startsWith(u"Cannot create file \""_s + w.pluginsFolder + u"blocked/blocked.plg\". "_s),
             qPrintable(w.prompts.errors[0]));
-        QCOMPARE(w.form->Repos.Count(), 1);
-        QTest::keyClicks(w.form->TweakName, u"!"_s);
-        QCOMPARE(w.form->TweakName->text(), u"Твик =)!"_s);
+        QCOMPARE(w.form->entries.Count(), 1);
+        QTest::keyClicks(w.form->entryNameEdit, u"!"_s);
+        QCOMPARE(w.form->entryNameEdit->text(), u"Твик =)!"_s);
     }
 
     // A save the flow refuses shows its reason in one error box and no "Готово!", writes nothing,
@@ -184,11 +185,11 @@ private slots:
         QFETCH(QString, error);
         WindowFixture w;
         FillHeader(*w.form, {u"Тема"_s, u"Про всё"_s, u"0abcd"_s, name});
-        w.form->Repos.Append(Entry(u"first"_s, u"1"_s));
+        w.form->entries.Append(Entry(u"first"_s, u"1"_s));
         ClickSavePackage(*w.form);
         QCOMPARE(w.prompts.errors, error.isEmpty() ? QStringList() : QStringList{error});
         QCOMPARE(w.prompts.messages, error.isEmpty() ? QStringList{u"Готово!"_s} : QStringList());
-        QCOMPARE(QDir(w.programFolder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+        QCOMPARE(QDir(w.pluginsFolder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
                  error.isEmpty() ? QStringList{name} : QStringList());
         w.form->close(); // the question is not scripted: it answers Отмена, and the window stays
         QCOMPARE(w.prompts.saveChangesQuestions.size(), error.isEmpty() ? 0 : 1);
@@ -199,51 +200,51 @@ private slots:
     void saveThenOpen()
     {
         WindowFixture saving;
-        TForm1& source = *saving.form;
+        MainWindow& source = *saving.form;
         const QStringList header{u"Тема"_s, u"Про всё"_s, u"0abcd"_s, u"round"_s};
         FillHeader(source, header);
         ClickSavePackage(source); // an empty list saves nothing
         QVERIFY(saving.prompts.messages.isEmpty());
-        source.Repos.Append(Entry(u"first"_s, u"1"_s));
-        source.Repos.Append(Entry(u"second"_s, u"2"_s));
+        source.entries.Append(Entry(u"first"_s, u"1"_s));
+        source.entries.Append(Entry(u"second"_s, u"2"_s));
         ClickSavePackage(source);
         QCOMPARE(saving.prompts.errors, QStringList());
         QCOMPARE(saving.prompts.messages, QStringList{u"Готово!"_s});
-        const QString package = saving.programFolder + u"round/round.zrk"_s;
+        const QString package = saving.pluginsFolder + u"round/round.zrk"_s;
         QVERIFY(QFile::exists(package));
 
         WindowFixture opening;
-        TForm1& target = *opening.form;
-        target.Repos.Append(Entry(u"old"_s, u"9"_s));
-        target.isCombo->setChecked(true);
-        target.ComboListNames->addItem(u"a"_s);
-        target.ComboListValues->addItem(u"1"_s);
+        MainWindow& target = *opening.form;
+        target.entries.Append(Entry(u"old"_s, u"9"_s));
+        target.useChoicesCheck->setChecked(true);
+        target.choiceLabels->addItem(u"a"_s);
+        target.choiceValues->addItem(u"1"_s);
         opening.dialog.answers = {package};
         opening.prompts.saveChangesAnswers = {SaveChangesAnswer::Discard};
         ClickOpenPackage(target);
         QCOMPARE(opening.prompts.errors, QStringList());
         QCOMPARE(HeaderFields(target), header);
-        QCOMPARE(target.Repos.Count(), 2);
-        QCOMPARE(target.RepoList->count(), 2);
-        QCOMPARE(target.RepoList->item(0)->text(), EntryLine(target.Repos.At(0)));
-        QCOMPARE(target.Repos.At(1).iName, u"second"_s);
-        QCOMPARE(target.TweakName->text(), QString());
-        QCOMPARE(target.KeyType->currentIndex(), 1);
-        QVERIFY(!target.isCombo->isChecked());
-        QCOMPARE(target.ComboListNames->count(), 0);
+        QCOMPARE(target.entries.Count(), 2);
+        QCOMPARE(target.tweakList->count(), 2);
+        QCOMPARE(target.tweakList->item(0)->text(), EntryLine(target.entries.At(0)));
+        QCOMPARE(target.entries.At(1).iName, u"second"_s);
+        QCOMPARE(target.entryNameEdit->text(), QString());
+        QCOMPARE(target.valueTypePicker->currentIndex(), 1);
+        QVERIFY(!target.useChoicesCheck->isChecked());
+        QCOMPARE(target.choiceLabels->count(), 0);
 
-        target.CheckBox1->setChecked(true);
+        target.appendCheck->setChecked(true);
         FillHeader(target, {u"x"_s, u"y"_s, u"1"_s, u"z"_s});
-        target.TweakName->setText(u"kept"_s);
+        target.entryNameEdit->setText(u"kept"_s);
         opening.dialog.answers = {package};
         // The appended package's header replaces the edited one: the window asks first.
         opening.prompts.saveChangesAnswers = {SaveChangesAnswer::Discard};
         ClickOpenPackage(target);
         QCOMPARE(opening.prompts.saveChangesQuestions.size(), 2);
         QCOMPARE(HeaderFields(target), header);
-        QCOMPARE(target.Repos.Count(), 4);
-        QCOMPARE(target.RepoList->count(), 4);
-        QCOMPARE(target.TweakName->text(), u"kept"_s);
+        QCOMPARE(target.entries.Count(), 4);
+        QCOMPARE(target.tweakList->count(), 4);
+        QCOMPARE(target.entryNameEdit->text(), u"kept"_s);
     }
 
     // A package whose descriptor names a repository file that fails its check: the header
@@ -254,8 +255,8 @@ private slots:
         if (zip.isEmpty())
             QSKIP("needs the zip tool to build the package");
         WindowFixture window;
-        TForm1& form = *window.form;
-        form.Repos.Append(Entry(u"kept"_s, u"1"_s));
+        MainWindow& form = *window.form;
+        form.entries.Append(Entry(u"kept"_s, u"1"_s));
         const QString folder = window.dir.filePath(u"parts"_s);
         QVERIFY(QDir().mkpath(folder));
         WriteDescriptor(folder + u"/broken.plg"_s, u"Broken title"_s, u"Broken text"_s, u"facqqqqq"_s);
@@ -269,7 +270,7 @@ private slots:
         ClickOpenPackage(form);
         QCOMPARE(window.prompts.errors.size(), 1);
         QCOMPARE(HeaderFields(form), (QStringList{u"Broken title"_s, u"Broken text"_s, u"qqqqq"_s, u"broken"_s}));
-        QCOMPARE(form.Repos.Count(), 1);
+        QCOMPARE(form.entries.Count(), 1);
     }
 
     // The editor clearing empties the entry, not the plugin: header, list and the kind's own
@@ -277,37 +278,37 @@ private slots:
     void clearEditor()
     {
         WindowFixture window;
-        TForm1& form = *window.form;
-        form.Repos.Append(Entry(u"kept"_s, u"1"_s));
-        form.KeyType->setCurrentIndex(0);
-        form.KeyView->setCurrentIndex(3);
-        form.isCombo->setChecked(true);
-        form.ComboListNames->addItems({u"a"_s, u"b"_s});
-        form.ComboListValues->addItems({u"1"_s, u"2"_s});
-        form.NewComboName->setText(u"c"_s);
-        form.LabeledEdit1->setText(u","_s);
-        form.ComboBox1->setCurrentIndex(1);
-        form.ComboNum->setText(u"2"_s);
-        form.IncKey->setChecked(true);
+        MainWindow& form = *window.form;
+        form.entries.Append(Entry(u"kept"_s, u"1"_s));
+        form.valueTypePicker->setCurrentIndex(0);
+        form.kindPicker->setCurrentIndex(3);
+        form.useChoicesCheck->setChecked(true);
+        form.choiceLabels->addItems({u"a"_s, u"b"_s});
+        form.choiceValues->addItems({u"1"_s, u"2"_s});
+        form.choiceLabelEdit->setText(u"c"_s);
+        form.separatorEdit->setText(u","_s);
+        form.pathTargetPicker->setCurrentIndex(1);
+        form.choiceCountLabel->setText(u"2"_s);
+        form.incrementKeyCheck->setChecked(true);
         const QStringList header = HeaderFields(form);
 
         form.ClearEditor();
-        for (const QLineEdit* field : {form.TweakName, form.RepUID, form.RepKey, form.MinValue, form.MaxValue,
-                                       form.NewComboName, form.NewComboValue})
+        for (const QLineEdit* field : {form.entryNameEdit, form.repositoryUidEdit, form.keyEdit, form.minimumEdit,
+                                       form.maximumEdit, form.choiceLabelEdit, form.choiceValueEdit})
             QVERIFY2(field->text().isEmpty(), qPrintable(field->objectName()));
-        QVERIFY(form.TweakDescr->toPlainText().isEmpty());
-        QCOMPARE(form.KeyType->currentIndex(), 1);
-        QCOMPARE(form.KeyView->currentIndex(), 0);
-        QCOMPARE(form.ComboListNames->count(), 0);
-        QCOMPARE(form.ComboListValues->count(), 0);
-        QVERIFY(!form.isCombo->isChecked());
+        QVERIFY(form.entryDescriptionEdit->toPlainText().isEmpty());
+        QCOMPARE(form.valueTypePicker->currentIndex(), 1);
+        QCOMPARE(form.kindPicker->currentIndex(), 0);
+        QCOMPARE(form.choiceLabels->count(), 0);
+        QCOMPARE(form.choiceValues->count(), 0);
+        QVERIFY(!form.useChoicesCheck->isChecked());
 
-        QCOMPARE(form.LabeledEdit1->text(), u","_s);
-        QCOMPARE(form.ComboBox1->currentIndex(), 1);
-        QCOMPARE(form.ComboNum->text(), u"2"_s);
-        QVERIFY(form.IncKey->isChecked());
+        QCOMPARE(form.separatorEdit->text(), u","_s);
+        QCOMPARE(form.pathTargetPicker->currentIndex(), 1);
+        QCOMPARE(form.choiceCountLabel->text(), u"2"_s);
+        QVERIFY(form.incrementKeyCheck->isChecked());
         QCOMPARE(HeaderFields(form), header);
-        QCOMPARE(form.RepoList->count(), 1);
+        QCOMPARE(form.tweakList->count(), 1);
         QVERIFY(window.prompts.errors.isEmpty());
     }
 
@@ -376,29 +377,29 @@ private slots:
         {
             WindowFixture saving;
             FillHeader(*saving.form, {u"Good"_s, u"Good one"_s, u"12345"_s, u"good"_s});
-            saving.form->Repos.Append(Entry(u"One"_s, u"1"_s));
+            saving.form->entries.Append(Entry(u"One"_s, u"1"_s));
             ClickSavePackage(*saving.form);
-            QVERIFY(QFile::copy(saving.programFolder + u"good/good.zrk"_s, folder + u"good.zrk"_s));
+            QVERIFY(QFile::copy(saving.pluginsFolder + u"good/good.zrk"_s, folder + u"good.zrk"_s));
         }
         arguments = expand(arguments);
         ScreenWatchingPrompts prompts;
         ScriptedOpenDialog dialog;
 
-        TForm1 form(ProgramFolders{folder, folder + u"temp/"_s}, arguments, prompts, dialog);
+        MainWindow form(ProgramFolders{folder, folder + u"temp/"_s}, arguments, prompts, dialog);
         QCOMPARE(prompts.messages, messages);
         QCOMPARE(prompts.details, expand(details));
         QCOMPARE(prompts.errorDetails, expand(errorDetails.isEmpty() ? QStringList() : QStringList{errorDetails}));
         // The first package's error comes before the note about the others.
         QCOMPARE(prompts.boxes, (errorDetails.isEmpty() ? QStringList() : QStringList{u"error"_s}) +
                                     QStringList(messages.size(), u"message"_s));
-        QCOMPARE(form.RepoList->count(), entries);
+        QCOMPARE(form.tweakList->count(), entries);
         QVERIFY(!prompts.windowShown.contains(true));
         QVERIFY(dialog.starts.isEmpty());
-        QCOMPARE(form.OuterWidth(), TForm1::kNarrowWidth);
+        QCOMPARE(form.OuterWidth(), MainWindow::kNarrowWidth);
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
 
-        // The dialog later starts at the first package named on the command line, or in the program folder.
+        // The dialog later starts at the first package named on the command line, or in the plugins folder.
         dialog.answers = {std::nullopt};
         ClickOpenPackage(form);
         QCOMPARE(dialog.starts, QStringList{arguments.isEmpty() ? folder : arguments.first()});

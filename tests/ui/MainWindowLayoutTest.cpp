@@ -5,7 +5,7 @@
 #include "WindowFixture.h"
 #include "support/TestRegistry.h"
 #include "ui/LabeledEdit.h"
-#include "ui/Unit2.h"
+#include "ui/SourceWindow.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -62,24 +62,24 @@ void StatesData()
         QTest::newRow(state) << QString::fromLatin1(state);
 }
 
-void Arrange(TForm1& form, const QString& state)
+void Arrange(MainWindow& form, const QString& state)
 {
     if (state == u"choices"_s) {
-        Click(form.isCombo);
-        QTest::keyClicks(form.NewComboName, u"x"_s);
+        Click(form.useChoicesCheck);
+        QTest::keyClicks(form.choiceLabelEdit, u"x"_s);
     } else if (state == u"uid list"_s) {
-        Pick(form.KeyView, 1);
+        Pick(form.kindPicker, 1);
     } else if (state == u"path"_s) {
-        Pick(form.KeyView, 2);
+        Pick(form.kindPicker, 2);
     }
 }
 
 // The controls the window shows, its own and the choice group's; the parts Qt builds a control
 // from have no names.
-QList<const QWidget*> ShownControls(const TForm1& form)
+QList<const QWidget*> ShownControls(const MainWindow& form)
 {
     QList<const QWidget*> controls;
-    for (const QWidget* parent : {static_cast<const QWidget*>(&form), static_cast<const QWidget*>(form.GroupBox1)}) {
+    for (const QWidget* parent : {static_cast<const QWidget*>(&form), static_cast<const QWidget*>(form.choiceGroup)}) {
         for (const QWidget* control : parent->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
             if (!control->objectName().isEmpty() && control->isVisibleTo(&form))
                 controls.append(control);
@@ -88,7 +88,7 @@ QList<const QWidget*> ShownControls(const TForm1& form)
     return controls;
 }
 
-QRect InWindow(const QWidget* control, const TForm1& form)
+QRect InWindow(const QWidget* control, const MainWindow& form)
 {
     return {control->mapTo(&form, QPoint(0, 0)), control->size()};
 }
@@ -146,11 +146,11 @@ struct AllowedOverlap
 
 const AllowedOverlap kAllowedOverlaps[] = {
     // «Открыть» and the plugin's «Сохранить» share their border.
-    {"Button12", "Button11", {1, 25}},
+    {"openButton", "savePluginButton", {1, 25}},
     // The choice group's «Сохранить» and «Добавить» share their border.
-    {"Button7", "Button1", {1, 27}},
+    {"saveChoiceButton", "addChoiceButton", {1, 27}},
     // The choice's label field and value field stand one on the other, their frames overlapping.
-    {"NewComboName", "NewComboValue", {224, 2}},
+    {"choiceLabelEdit", "choiceValueEdit", {224, 2}},
 };
 
 // Controls the layout runs past the window's edge by a pixel, with the columns and rows left
@@ -163,7 +163,7 @@ struct AllowedEdgeCut
 
 const AllowedEdgeCut kAllowedEdgeCuts[] = {
     // The plugin's «Сохранить» ends one pixel past the narrow window's right edge, under the frame.
-    {"Button11", {1, 0}},
+    {"savePluginButton", {1, 0}},
 };
 
 bool OverlapAllowed(const QWidget* first, const QWidget* second, QSize shared)
@@ -188,15 +188,15 @@ bool EdgeCutAllowed(const QWidget* control, QSize outside)
     return false;
 }
 
-// The names of the controls the Tab key (or Shift+Tab) visits, from Button12 until it comes back.
-QStringList TabCycle(TForm1& form, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+// The names of the controls the Tab key (or Shift+Tab) visits, from openButton until it comes back.
+QStringList TabCycle(MainWindow& form, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 {
-    form.Button12->setFocus();
+    form.openButton->setFocus();
     QStringList visited;
     for (int i = 0; i < 60; ++i) {
         visited.append(QApplication::focusWidget()->objectName());
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, modifiers);
-        if (QApplication::focusWidget() == form.Button12)
+        if (QApplication::focusWidget() == form.openButton)
             break;
     }
     return visited;
@@ -221,68 +221,68 @@ private slots:
             QTest::newRow(name) << text << shown << enabled;
         };
         // The entry editor.
-        row("TweakName", u"Твик =)"_s);
-        row("TweakDescr", u"Твикнутое описание =)"_s);
-        row("Label3", u"Уид: "_s);
-        row("RepUID", u"0x12345678"_s);
-        row("Label4", u"Ключ:"_s);
-        row("RepKey", u"1"_s);
-        row("Label5", u"Тип значения:"_s);
-        row("KeyType", u"Число"_s);
-        row("Label6", u"Вид значения:"_s);
-        row("KeyView", u"Обычное"_s);
-        row("isCombo", u"Использовать комбо"_s);
-        row("Label7", u"Минимальное значение:"_s);
-        row("MinValue", u"0"_s);
-        row("Label8", u"Максимальное значение:"_s);
-        row("MaxValue", u"0x7fffffff"_s);
-        row("LabeledEdit1", QString(), false);
-        row("LabeledEdit1Label", u"Разделитель"_s, false);
-        row("Label15", u"Выбор:"_s, false);
-        row("ComboBox1", u"Файл"_s, false);
-        row("IncKey", u"Увеличить номер ключа"_s);
-        row("Button4", u"Добавить"_s);
-        row("Button6", u"Сохранить"_s);
-        row("Button3", u"Удалить"_s);
+        row("entryNameEdit", u"Твик =)"_s);
+        row("entryDescriptionEdit", u"Твикнутое описание =)"_s);
+        row("repositoryUidLabel", u"Уид: "_s);
+        row("repositoryUidEdit", u"0x12345678"_s);
+        row("keyLabel", u"Ключ:"_s);
+        row("keyEdit", u"1"_s);
+        row("valueTypeLabel", u"Тип значения:"_s);
+        row("valueTypePicker", u"Число"_s);
+        row("kindLabel", u"Вид значения:"_s);
+        row("kindPicker", u"Обычное"_s);
+        row("useChoicesCheck", u"Использовать комбо"_s);
+        row("minimumLabel", u"Минимальное значение:"_s);
+        row("minimumEdit", u"0"_s);
+        row("maximumLabel", u"Максимальное значение:"_s);
+        row("maximumEdit", u"0x7fffffff"_s);
+        row("separatorEdit", QString(), false);
+        row("separatorLabel", u"Разделитель"_s, false);
+        row("pathTargetLabel", u"Выбор:"_s, false);
+        row("pathTargetPicker", u"Файл"_s, false);
+        row("incrementKeyCheck", u"Увеличить номер ключа"_s);
+        row("addEntryButton", u"Добавить"_s);
+        row("saveEntryButton", u"Сохранить"_s);
+        row("deleteEntryButton", u"Удалить"_s);
         // The tweak list.
-        row("RepoList", QString());
-        row("SpinButton1", QString());
+        row("tweakList", QString());
+        row("moveEntryArrows", QString());
         // The choice group, disabled with everything in it.
-        row("GroupBox1", u"Комбо"_s, true, false);
-        row("Label9", u"Элементов:"_s, true, false);
-        row("ComboNum", u"0"_s, true, false);
-        row("Label1", u"Текст"_s, true, false);
-        row("NewComboName", QString(), true, false);
-        row("Label2", u"Знач."_s, true, false);
-        row("NewComboValue", u"0"_s, true, false);
-        row("Button7", u"Сохранить"_s, true, false);
-        row("Button1", u"Добавить"_s, true, false);
-        row("ComboListNames", QString(), true, false);
-        row("ComboListValues", QString(), true, false);
-        row("CheckBox2", u"Увеличивать значение"_s, true, false);
-        row("Button2", u"Удалить"_s, true, false);
+        row("choiceGroup", u"Комбо"_s, true, false);
+        row("choiceCountCaption", u"Элементов:"_s, true, false);
+        row("choiceCountLabel", u"0"_s, true, false);
+        row("choiceLabelCaption", u"Текст"_s, true, false);
+        row("choiceLabelEdit", QString(), true, false);
+        row("choiceValueCaption", u"Знач."_s, true, false);
+        row("choiceValueEdit", u"0"_s, true, false);
+        row("saveChoiceButton", u"Сохранить"_s, true, false);
+        row("addChoiceButton", u"Добавить"_s, true, false);
+        row("choiceLabels", QString(), true, false);
+        row("choiceValues", QString(), true, false);
+        row("incrementValueCheck", u"Увеличивать значение"_s, true, false);
+        row("deleteChoiceButton", u"Удалить"_s, true, false);
         // The plugin header and the file actions.
-        row("Label10", u"Плагин:"_s);
-        row("SetName", u"Название плагина"_s);
-        row("Label11", u"Описание"_s);
-        row("SetDescr", u"Описание плагина"_s);
-        row("Label19", u"Файл плагина"_s);
-        row("PluginName", u"my_tweak"_s);
-        row("Label12", u"Уид плагина: 0хfac"_s);
-        row("SetUID", u"00000"_s);
-        row("Button12", u"Открыть"_s);
-        row("Button11", u"Сохранить"_s);
-        row("CheckBox1", u"добавление"_s);
-        row("Button13", u"Ассоциация плагинов"_s);
+        row("pluginTitleLabel", u"Плагин:"_s);
+        row("pluginTitleEdit", u"Название плагина"_s);
+        row("pluginDescriptionLabel", u"Описание"_s);
+        row("pluginDescriptionEdit", u"Описание плагина"_s);
+        row("packageNameLabel", u"Файл плагина"_s);
+        row("packageNameEdit", u"my_tweak"_s);
+        row("pluginUidLabel", u"Уид плагина: 0хfac"_s);
+        row("pluginUidEdit", u"00000"_s);
+        row("openButton", u"Открыть"_s);
+        row("savePluginButton", u"Сохранить"_s);
+        row("appendCheck", u"добавление"_s);
+        row("associateButton", u"Ассоциация плагинов"_s);
         // The notices.
-        row("Label17", u"Zentri DevizaV"_s);
-        row("Label16", u"Присылайте готовые плагины авторам Zentri на проверку!"_s);
-        row("Label18", u"  Хорошие плагины будут добавлены на сервер для скачки из приложения!"_s);
+        row("titleNotice", u"Zentri DevizaV"_s);
+        row("sendNotice", u"Присылайте готовые плагины авторам Zentri на проверку!"_s);
+        row("serverNotice", u"  Хорошие плагины будут добавлены на сервер для скачки из приложения!"_s);
         // The dormant SDK conversion and source view.
-        row("Label13", u"SDK:"_s, false);
-        row("SDKList", QString(), false);
-        row("Button5", u"Создать через SDK"_s, false, false);
-        row("Button10", u"Просмотр исходника"_s, false);
+        row("sdkLabel", u"SDK:"_s, false);
+        row("sdkList", QString(), false);
+        row("buildWithSdkButton", u"Создать через SDK"_s, false, false);
+        row("showSourceButton", u"Просмотр исходника"_s, false);
     }
 
     void controls()
@@ -302,18 +302,19 @@ private slots:
     void startingState()
     {
         WindowFixture window;
-        TForm1& form = *window.form;
-        for (const QCheckBox* box : {form.isCombo, form.IncKey, form.CheckBox1, form.CheckBox2})
+        MainWindow& form = *window.form;
+        for (const QCheckBox* box :
+             {form.useChoicesCheck, form.incrementKeyCheck, form.appendCheck, form.incrementValueCheck})
             QVERIFY2(!box->isChecked(), qPrintable(box->objectName()));
-        for (const TListBox* list : {form.RepoList, form.ComboListNames, form.ComboListValues}) {
+        for (const ListBox* list : {form.tweakList, form.choiceLabels, form.choiceValues}) {
             QCOMPARE(list->count(), 0);
             QCOMPARE(list->SelectedLine(), -1);
         }
-        QCOMPARE(Items(form.KeyType), (QStringList{u"Вещественное"_s, u"Строка"_s, u"Число"_s}));
-        QCOMPARE(Items(form.KeyView), (QStringList{u"Обычное"_s, u"Список уидов"_s, u"Путь к файлу"_s, u"Битмаска"_s,
-                                                   u"Уид программы"_s, u"Слайдер"_s}));
-        QCOMPARE(Items(form.ComboBox1), (QStringList{u"Файл"_s, u"Папка"_s}));
-        QCOMPARE(form.SDKList->currentIndex(), -1);
+        QCOMPARE(Items(form.valueTypePicker), (QStringList{u"Вещественное"_s, u"Строка"_s, u"Число"_s}));
+        QCOMPARE(Items(form.kindPicker), (QStringList{u"Обычное"_s, u"Список уидов"_s, u"Путь к файлу"_s, u"Битмаска"_s,
+                                                      u"Уид программы"_s, u"Слайдер"_s}));
+        QCOMPARE(Items(form.pathTargetPicker), (QStringList{u"Файл"_s, u"Папка"_s}));
+        QCOMPARE(form.sdkList->currentIndex(), -1);
         QVERIFY(window.prompts.messages.isEmpty());
         QVERIFY(window.prompts.errors.isEmpty());
     }
@@ -326,7 +327,7 @@ private slots:
     {
         QFETCH(QString, state);
         WindowFixture window;
-        TForm1& form = *window.form;
+        MainWindow& form = *window.form;
         QVERIFY(Shown(form));
         Arrange(form, state);
         QStringList cut;
@@ -347,7 +348,7 @@ private slots:
     {
         QFETCH(QString, state);
         WindowFixture window;
-        TForm1& form = *window.form;
+        MainWindow& form = *window.form;
         QVERIFY(Shown(form));
         Arrange(form, state);
         const QList<const QWidget*> controls = ShownControls(form);
@@ -377,7 +378,7 @@ private slots:
     {
         QFETCH(QString, state);
         WindowFixture window;
-        TForm1& form = *window.form;
+        MainWindow& form = *window.form;
         QVERIFY(Shown(form));
         Arrange(form, state);
         QStringList cut;
@@ -395,20 +396,22 @@ private slots:
     void hints_data()
     {
         QTest::addColumn<QString>("hint");
-        QTest::newRow("TweakName") << u"Название пункта в плагине"_s;
-        QTest::newRow("TweakDescr") << u"Описание пункта в плагине"_s;
-        QTest::newRow("RepUID") << u"Уид настройки в ценрепе (название файла с настройками)"_s;
-        QTest::newRow("RepKey") << u"Ключ (номер) настройки"_s;
-        QTest::newRow("MaxValue") << u"Для строкового воода это значение - максимальная длина строки."_s;
-        QTest::newRow("LabeledEdit1") << u"Символ для разделения уидов в строке"_s;
-        QTest::newRow("IncKey") << u"После добавления твика увеличится номер ключа для добавления следующего"_s;
-        QTest::newRow("CheckBox2")
+        QTest::newRow("entryNameEdit") << u"Название пункта в плагине"_s;
+        QTest::newRow("entryDescriptionEdit") << u"Описание пункта в плагине"_s;
+        QTest::newRow("repositoryUidEdit") << u"Уид настройки в ценрепе (название файла с настройками)"_s;
+        QTest::newRow("keyEdit") << u"Ключ (номер) настройки"_s;
+        QTest::newRow("maximumEdit") << u"Для строкового воода это значение - максимальная длина строки."_s;
+        QTest::newRow("separatorEdit") << u"Символ для разделения уидов в строке"_s;
+        QTest::newRow("incrementKeyCheck")
+            << u"После добавления твика увеличится номер ключа для добавления следующего"_s;
+        QTest::newRow("incrementValueCheck")
             << u"После добавления цифрового значения, цифра в поле для добавления следующего увеличится"_s;
-        QTest::newRow("SetUID") << u"Внутренний уид плагина"_s;
-        QTest::newRow("PluginName") << u"Название файла плагина"_s;
-        QTest::newRow("CheckBox1") << u"При открытии плагина вся информация добавится в конец уже открытого плагина"_s;
-        QTest::newRow("Button13") << u"Добавление ассоциации с *.zrk плагинами. По щелчку на них будет "
-                                     u"запускаться приложение с загруженным плагином."_s;
+        QTest::newRow("pluginUidEdit") << u"Внутренний уид плагина"_s;
+        QTest::newRow("packageNameEdit") << u"Название файла плагина"_s;
+        QTest::newRow("appendCheck")
+            << u"При открытии плагина вся информация добавится в конец уже открытого плагина"_s;
+        QTest::newRow("associateButton") << u"Добавление ассоциации с *.zrk плагинами. По щелчку на них будет "
+                                            u"запускаться приложение с загруженным плагином."_s;
     }
 
     void hints()
@@ -424,9 +427,9 @@ private slots:
     void notices_data()
     {
         QTest::addColumn<QColor>("colour");
-        QTest::newRow("Label17") << QColor(0, 0, 255);
-        QTest::newRow("Label16") << QColor(128, 0, 0);
-        QTest::newRow("Label18") << QColor(128, 0, 0);
+        QTest::newRow("titleNotice") << QColor(0, 0, 255);
+        QTest::newRow("sendNotice") << QColor(128, 0, 0);
+        QTest::newRow("serverNotice") << QColor(128, 0, 0);
     }
 
     void notices()
@@ -438,7 +441,7 @@ private slots:
         QVERIFY(notice->isVisibleTo(window.form.get()));
         QVERIFY(notice->font().bold());
         QCOMPARE(notice->palette().color(QPalette::WindowText), colour);
-        QVERIFY(!window.form->TweakName->font().bold());
+        QVERIFY(!window.form->entryNameEdit->font().bold());
     }
 
     // Narrow, the window ends just before the choice group; wide, the whole group is inside it.
@@ -446,22 +449,22 @@ private slots:
     void widths()
     {
         WindowFixture window;
-        TForm1& form = *window.form;
+        MainWindow& form = *window.form;
         QCOMPARE(form.windowTitle(), u"Zentri DevizaV"_s);
         QCOMPARE(form.OuterWidth(), 477);
         QCOMPARE(form.height(), 638);
         QCOMPARE(form.minimumSize(), form.maximumSize());
         QVERIFY(!(form.windowFlags() & Qt::WindowMaximizeButtonHint));
         QVERIFY(form.windowFlags() & Qt::WindowMinimizeButtonHint);
-        QVERIFY(!form.rect().intersects(form.GroupBox1->geometry()));
+        QVERIFY(!form.rect().intersects(form.choiceGroup->geometry()));
 
-        form.SetOuterWidth(TForm1::kWideWidth);
+        form.SetOuterWidth(MainWindow::kWideWidth);
         QCOMPARE(form.OuterWidth(), 767);
         QCOMPARE(form.height(), 638);
         QCOMPARE(form.minimumSize(), form.maximumSize());
-        QVERIFY(form.rect().contains(form.GroupBox1->geometry()));
+        QVERIFY(form.rect().contains(form.choiceGroup->geometry()));
 
-        form.SetOuterWidth(TForm1::kNarrowWidth);
+        form.SetOuterWidth(MainWindow::kNarrowWidth);
         QCOMPARE(form.width(), 473);
     }
 
@@ -471,17 +474,23 @@ private slots:
     {
         QTest::addColumn<QString>("state");
         QTest::addColumn<QStringList>("order");
-        const QStringList top{u"Button12"_s, u"TweakName"_s, u"RepUID"_s, u"RepKey"_s, u"KeyType"_s, u"KeyView"_s};
-        const QStringList range{u"MinValue"_s, u"MaxValue"_s};
-        const QStringList group{u"NewComboName"_s, u"ComboListNames"_s, u"NewComboValue"_s, u"ComboListValues"_s,
-                                u"CheckBox2"_s,    u"Button2"_s,        u"Button7"_s,       u"Button1"_s};
-        const QStringList bottom{u"Button3"_s,  u"RepoList"_s, u"SetName"_s,   u"SetUID"_s,     u"PluginName"_s,
-                                 u"IncKey"_s,   u"Button11"_s, u"CheckBox1"_s, u"Button13"_s,   u"TweakDescr"_s,
-                                 u"SetDescr"_s, u"Button6"_s,  u"Button4"_s,   u"SpinButton1"_s};
-        QTest::newRow("as opened") << u"as opened"_s << top + range + QStringList{u"isCombo"_s} + bottom;
-        QTest::newRow("choices") << u"choices"_s << top + range + QStringList{u"isCombo"_s} + group + bottom;
-        QTest::newRow("uid list") << u"uid list"_s << top + bottom + QStringList{u"LabeledEdit1"_s};
-        QTest::newRow("path") << u"path"_s << top + bottom + QStringList{u"ComboBox1"_s};
+        const QStringList top{u"openButton"_s, u"entryNameEdit"_s,   u"repositoryUidEdit"_s,
+                              u"keyEdit"_s,    u"valueTypePicker"_s, u"kindPicker"_s};
+        const QStringList range{u"minimumEdit"_s, u"maximumEdit"_s};
+        const QStringList group{u"choiceLabelEdit"_s,  u"choiceLabels"_s,        u"choiceValueEdit"_s,
+                                u"choiceValues"_s,     u"incrementValueCheck"_s, u"deleteChoiceButton"_s,
+                                u"saveChoiceButton"_s, u"addChoiceButton"_s};
+        const QStringList bottom{u"deleteEntryButton"_s,     u"tweakList"_s,
+                                 u"pluginTitleEdit"_s,       u"pluginUidEdit"_s,
+                                 u"packageNameEdit"_s,       u"incrementKeyCheck"_s,
+                                 u"savePluginButton"_s,      u"appendCheck"_s,
+                                 u"associateButton"_s,       u"entryDescriptionEdit"_s,
+                                 u"pluginDescriptionEdit"_s, u"saveEntryButton"_s,
+                                 u"addEntryButton"_s,        u"moveEntryArrows"_s};
+        QTest::newRow("as opened") << u"as opened"_s << top + range + QStringList{u"useChoicesCheck"_s} + bottom;
+        QTest::newRow("choices") << u"choices"_s << top + range + QStringList{u"useChoicesCheck"_s} + group + bottom;
+        QTest::newRow("uid list") << u"uid list"_s << top + bottom + QStringList{u"separatorEdit"_s};
+        QTest::newRow("path") << u"path"_s << top + bottom + QStringList{u"pathTargetPicker"_s};
     }
 
     void tabOrder()
@@ -489,15 +498,15 @@ private slots:
         QFETCH(QString, state);
         QFETCH(QStringList, order);
         WindowFixture window;
-        TForm1& form = *window.form;
+        MainWindow& form = *window.form;
         form.show();
         QVERIFY(QTest::qWaitForWindowActive(&form));
-        QCOMPARE(QApplication::focusWidget(), form.Button12);
+        QCOMPARE(QApplication::focusWidget(), form.openButton);
         Arrange(form, state);
 
         QCOMPARE(TabCycle(form), order);
         QStringList backwards(order.crbegin(), order.crend());
-        backwards.move(backwards.size() - 1, 0); // from Button12 backwards
+        backwards.move(backwards.size() - 1, 0); // from openButton backwards
         QCOMPARE(TabCycle(form, Qt::ShiftModifier), backwards);
     }
 
@@ -505,23 +514,23 @@ private slots:
     // view shows it.
     void sourceWindow()
     {
-        TForm2 form2;
-        QCOMPARE(form2.windowTitle(), u"Form2"_s);
-        QVERIFY(form2.isHidden());
-        QCOMPARE(form2.pos(), QPoint(0, 0));
-        QCOMPARE(form2.size(), QSize(400, 564));
-        QCOMPARE(form2.Memo1->objectName(), u"Memo1"_s);
-        QVERIFY(form2.Memo1->toPlainText().isEmpty());
-        QVERIFY(!form2.Memo1->isReadOnly());
-        QCOMPARE(form2.Memo1->lineWrapMode(), QPlainTextEdit::WidgetWidth);
-        QCOMPARE(form2.Memo1->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
-        QCOMPARE(form2.Memo1->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+        SourceWindow sourceWindow;
+        QCOMPARE(sourceWindow.windowTitle(), u"Form2"_s);
+        QVERIFY(sourceWindow.isHidden());
+        QCOMPARE(sourceWindow.pos(), QPoint(0, 0));
+        QCOMPARE(sourceWindow.size(), QSize(400, 564));
+        QCOMPARE(sourceWindow.sourceText->objectName(), u"sourceText"_s);
+        QVERIFY(sourceWindow.sourceText->toPlainText().isEmpty());
+        QVERIFY(!sourceWindow.sourceText->isReadOnly());
+        QCOMPARE(sourceWindow.sourceText->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+        QCOMPARE(sourceWindow.sourceText->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+        QCOMPARE(sourceWindow.sourceText->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
 
-        form2.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&form2));
-        QCOMPARE(form2.Memo1->geometry(), QRect(0, 0, 399, 563));
-        form2.resize(500, 300);
-        QTRY_COMPARE(form2.Memo1->geometry(), QRect(0, 0, 499, 299));
+        sourceWindow.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&sourceWindow));
+        QCOMPARE(sourceWindow.sourceText->geometry(), QRect(0, 0, 399, 563));
+        sourceWindow.resize(500, 300);
+        QTRY_COMPARE(sourceWindow.sourceText->geometry(), QRect(0, 0, 499, 299));
     }
 };
 

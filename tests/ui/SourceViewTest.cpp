@@ -2,9 +2,9 @@
 // source window's text as the user left it.
 #include "EditorDriver.h"
 #include "WindowFixture.h"
-#include "files/Utf16TextFile.h"
+#include "package/Utf16TextFile.h"
 #include "support/TestRegistry.h"
-#include "ui/Unit2.h"
+#include "ui/SourceWindow.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -19,7 +19,7 @@ using namespace zentri::test;
 
 namespace {
 
-TRepo Entry(const QString& choices)
+TweakEntry Entry(const QString& choices)
 {
     return {u"Tone"_s, u"Volume"_s, u"0x10000001"_s, u"5"_s, u"255"_s, u"1"_s, u"0"_s, u"10"_s, choices, {}};
 }
@@ -31,68 +31,68 @@ class SourceViewTest : public QObject
     Q_OBJECT
 
     std::unique_ptr<WindowFixture> w;
-    std::unique_ptr<TForm2> form2;
+    std::unique_ptr<SourceWindow> sourceWindow;
 
 private slots:
     void init()
     {
         w = std::make_unique<WindowFixture>();
-        form2 = std::make_unique<TForm2>();
-        w->form->AttachSourceWindow(form2.get());
+        sourceWindow = std::make_unique<SourceWindow>();
+        w->form->AttachSourceWindow(sourceWindow.get());
     }
     void cleanup()
     {
-        form2.reset();
+        sourceWindow.reset();
         w.reset();
     }
 
     void emptyListShowsAnEmptyWindow()
     {
         ShowSource(*w->form);
-        QVERIFY(form2->isVisible());
-        QCOMPARE(form2->Memo1->toPlainText(), QString());
-        QVERIFY(!w->form->Button5->isEnabled());
+        QVERIFY(sourceWindow->isVisible());
+        QCOMPARE(sourceWindow->sourceText->toPlainText(), QString());
+        QVERIFY(!w->form->buildWithSdkButton->isEnabled());
     }
 
     void renderingFillsTheWindowAndArmsTheSdkButton()
     {
-        w->form->Repos.Append(Entry(u"0"_s));
+        w->form->entries.Append(Entry(u"0"_s));
         ShowSource(*w->form);
-        QVERIFY(form2->isVisible());
-        QCOMPARE(form2->pos(), QPoint(0, 0));
-        const QStringList lines = form2->Memo1->toPlainText().split(u'\n');
+        QVERIFY(sourceWindow->isVisible());
+        QCOMPARE(sourceWindow->pos(), QPoint(0, 0));
+        const QStringList lines = sourceWindow->sourceText->toPlainText().split(u'\n');
         QCOMPARE(lines.size(), 21);
         QCOMPARE(lines[0], u"cenrep"_s);
         QCOMPARE(lines[11], u"100 string \"Tone\" 0 cap_rd=alwayspass cap_wr=alwayspass"_s);
         QCOMPARE(lines[20], QString());
-        QVERIFY(w->form->Button5->isEnabled());
-        QVERIFY(w->form->Button5->isHidden());
+        QVERIFY(w->form->buildWithSdkButton->isEnabled());
+        QVERIFY(w->form->buildWithSdkButton->isHidden());
     }
 
     void conversionErrorKeepsTheLinesSoFar()
     {
-        w->form->Repos.Append(Entry(u"0"_s));
-        w->form->Repos.Append(Entry(u"two"_s));
+        w->form->entries.Append(Entry(u"0"_s));
+        w->form->entries.Append(Entry(u"two"_s));
         ShowSource(*w->form);
         QCOMPARE(w->prompts.errors, QStringList{u"''two'' is not a valid integer value"_s});
-        QCOMPARE(form2->Memo1->toPlainText().split(u'\n').size(), 11 + 10 + 9);
-        QVERIFY(!form2->isVisible());
-        QVERIFY(!w->form->Button5->isEnabled());
+        QCOMPARE(sourceWindow->sourceText->toPlainText().split(u'\n').size(), 11 + 10 + 9);
+        QVERIFY(!sourceWindow->isVisible());
+        QVERIFY(!w->form->buildWithSdkButton->isEnabled());
     }
 
     void sdkButtonTakesTheEditedText()
     {
-        w->form->Repos.Append(Entry(u"0"_s));
+        w->form->entries.Append(Entry(u"0"_s));
         ShowSource(*w->form);
-        form2->Memo1->setPlainText(u"cenrep\nedited by hand\n"_s);
-        const QString sdk = w->programFolder + u"sdk/"_s;
-        w->form->SDKList->addItem(sdk);
-        w->form->SDKList->setCurrentIndex(0);
+        sourceWindow->sourceText->setPlainText(u"cenrep\nedited by hand\n"_s);
+        const QString sdk = w->pluginsFolder + u"sdk/"_s;
+        w->form->sdkList->addItem(sdk);
+        w->form->sdkList->setCurrentIndex(0);
         CreateWithSdk(*w->form); // no converter in this SDK: the working copy stays, nothing is said
 
         QVERIFY(w->prompts.messages.isEmpty());
         QVERIFY(w->prompts.errors.isEmpty());
-        QFile copy(w->programFolder + u"my_tweak/00000.txt"_s);
+        QFile copy(w->pluginsFolder + u"my_tweak/00000.txt"_s);
         QVERIFY(copy.open(QIODevice::ReadOnly));
         QCOMPARE(copy.readAll(), Utf16TextBytes({u"cenrep"_s, u"edited by hand"_s, QString()}));
     }

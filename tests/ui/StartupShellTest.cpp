@@ -53,10 +53,10 @@ private slots:
         QTemporaryDir prefix;
         const ScopedVariable wine("WINEPREFIX", QFile::encodeName(MakePrefix(prefix.path(), false)));
         WindowFixture w;
-        QCOMPARE(w.form->SDKList->count(), 4); // the default value is the skipped first one
-        QCOMPARE(w.form->SDKList->itemText(0), prefix.path() + u"/dosdevices/c:/Symbian/A/"_s);
-        QCOMPARE(w.form->SDKList->itemText(1), prefix.path() + u"/dosdevices/c:/Symbian/B/"_s);
-        QCOMPARE(w.form->SDKList->currentIndex(), 0);
+        QCOMPARE(w.form->sdkList->count(), 4); // the default value is the skipped first one
+        QCOMPARE(w.form->sdkList->itemText(0), prefix.path() + u"/dosdevices/c:/Symbian/A/"_s);
+        QCOMPARE(w.form->sdkList->itemText(1), prefix.path() + u"/dosdevices/c:/Symbian/B/"_s);
+        QCOMPARE(w.form->sdkList->currentIndex(), 0);
         QVERIFY(w.prompts.errors.isEmpty());
     }
 
@@ -68,8 +68,8 @@ private slots:
         const ScopedVariable wine("WINEPREFIX", QFile::encodeName(MakePrefix(prefix.path(), true)));
         WindowFixture w({u"/nowhere/Demo.zrk"_s});
         QCOMPARE(w.prompts.errors, QStringList{u"Invalid data type for 'InstallLocation'"_s});
-        QCOMPARE(w.form->SDKList->count(), 2);
-        QCOMPARE(w.form->SDKList->currentIndex(), -1);
+        QCOMPARE(w.form->sdkList->count(), 2);
+        QCOMPARE(w.form->sdkList->currentIndex(), -1);
         QVERIFY(w.prompts.messages.isEmpty()); // no open was tried
     }
 

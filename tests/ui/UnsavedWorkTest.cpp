@@ -5,8 +5,8 @@
 #include "EditorDriver.h"
 #include "WindowFixture.h"
 #include "base/SilentPrompts.h"
-#include "files/PackageOpen.h"
-#include "files/PackageSave.h"
+#include "package/PackageOpen.h"
+#include "package/PackageSave.h"
 #include "support/TestRegistry.h"
 
 #include <QCheckBox>
@@ -24,28 +24,28 @@ Q_DECLARE_METATYPE(zentri::SaveChangesAnswer)
 
 namespace {
 
-TRepo Entry(const QString& name, const QString& key)
+TweakEntry Entry(const QString& name, const QString& key)
 {
     return {name, u"about "_s + name, u"0x10203040"_s, key, u"255"_s, u"1"_s, u"0"_s, u"100"_s, u"0"_s, {}};
 }
 
-QList<TRepo> Entries(const QStringList& names)
+QList<TweakEntry> Entries(const QStringList& names)
 {
-    QList<TRepo> entries;
+    QList<TweakEntry> entries;
     for (const QString& name : names)
         entries.append(Entry(name, QString::number(entries.size() + 1)));
     return entries;
 }
 
 // Saves a package as another window would, and gives its path.
-QString PutPackage(const QString& programFolder, const PluginHeader& header, const QStringList& names)
+QString PutPackage(const QString& pluginsFolder, const PluginHeader& header, const QStringList& names)
 {
     TweakList list;
-    for (const TRepo& entry : Entries(names))
+    for (const TweakEntry& entry : Entries(names))
         list.Append(entry);
     SilentPrompts prompts;
-    const SaveOutcome outcome = SavePackage(programFolder, header, list, prompts);
-    return outcome.kind == SaveOutcome::Kind::Written ? SavedPackagePath(programFolder, header.PluginName) : QString();
+    const SaveOutcome outcome = SavePackage(pluginsFolder, header, list, prompts);
+    return outcome.kind == SaveOutcome::Kind::Written ? SavedPackagePath(pluginsFolder, header.packageName) : QString();
 }
 
 const PluginHeader kBase{u"Base"_s, u"Base plugin"_s, u"0abcd"_s, u"base"_s};
@@ -68,20 +68,21 @@ Stored ReadPackage(const QString& path)
             path, work.path() + u'/', stored.header, list, false, [] {}, prompts)
             .kind != OpenOutcome::Kind::Opened)
         return {};
-    for (const TRepo& entry : list)
+    for (const TweakEntry& entry : list)
         stored.names.append(entry.iName);
     return stored;
 }
 
-PluginHeader Header(const TForm1& form)
+PluginHeader Header(const MainWindow& form)
 {
-    return {form.SetName->text(), form.SetDescr->toPlainText(), form.SetUID->text(), form.PluginName->text()};
+    return {form.pluginTitleEdit->text(), form.pluginDescriptionEdit->toPlainText(), form.pluginUidEdit->text(),
+            form.packageNameEdit->text()};
 }
 
-QStringList Names(const TForm1& form)
+QStringList Names(const MainWindow& form)
 {
     QStringList names;
-    for (const TRepo& entry : form.Repos)
+    for (const TweakEntry& entry : form.entries)
         names.append(entry.iName);
     return names;
 }
@@ -91,8 +92,8 @@ struct OpenedWindow : WindowFixture
 {
     OpenedWindow()
     {
-        base = PutPackage(programFolder, kBase, {u"one"_s, u"two"_s, u"three"_s});
-        other = PutPackage(programFolder, kOther, {u"x"_s, u"y"_s});
+        base = PutPackage(pluginsFolder, kBase, {u"one"_s, u"two"_s, u"three"_s});
+        other = PutPackage(pluginsFolder, kOther, {u"x"_s, u"y"_s});
         Shown(*form);
         OpenHere(base);
     }
@@ -108,42 +109,42 @@ struct OpenedWindow : WindowFixture
 // The edits the user makes after the open, each through the window's own controls.
 void Change(OpenedWindow& w, const QString& change)
 {
-    TForm1& form = *w.form;
+    MainWindow& form = *w.form;
     if (change == u"add"_s) {
-        ClickLine(form.RepoList, 0);
-        Type(form.TweakName, u"four"_s);
+        ClickLine(form.tweakList, 0);
+        Type(form.entryNameEdit, u"four"_s);
         AddEntry(form);
     } else if (change == u"save over a line"_s || change == u"save over a line, unedited"_s) {
-        ClickLine(form.RepoList, 1);
+        ClickLine(form.tweakList, 1);
         if (change == u"save over a line"_s)
-            Type(form.TweakName, u"two*"_s);
+            Type(form.entryNameEdit, u"two*"_s);
         SaveEntry(form);
     } else if (change == u"delete"_s) {
-        ClickLine(form.RepoList, 1);
+        ClickLine(form.tweakList, 1);
         DeleteEntry(form);
     } else if (change == u"move up"_s) {
-        ClickLine(form.RepoList, 1);
+        ClickLine(form.tweakList, 1);
         MoveEntryUp(form);
     } else if (change == u"move down"_s || change == u"move down and back"_s) {
-        ClickLine(form.RepoList, 1);
+        ClickLine(form.tweakList, 1);
         MoveEntryDown(form);
         if (change == u"move down and back"_s)
             MoveEntryUp(form);
     } else if (change == u"open appending"_s) {
-        Click(form.CheckBox1);
+        Click(form.appendCheck);
         w.OpenHere(w.other);
     } else if (change == u"plugin title"_s || change == u"plugin title typed back"_s) {
-        Type(form.SetName, u"Renamed"_s);
+        Type(form.pluginTitleEdit, u"Renamed"_s);
         if (change == u"plugin title typed back"_s)
-            Type(form.SetName, kBase.SetName);
+            Type(form.pluginTitleEdit, kBase.title);
     } else if (change == u"plugin description"_s) {
-        Type(form.SetDescr, u"New words"_s);
+        Type(form.pluginDescriptionEdit, u"New words"_s);
     } else if (change == u"plugin UID"_s) {
-        QTest::keyClick(form.SetUID, Qt::Key_End);
-        QTest::keyClick(form.SetUID, Qt::Key_Backspace);
-        QTest::keyClicks(form.SetUID, u"f"_s);
+        QTest::keyClick(form.pluginUidEdit, Qt::Key_End);
+        QTest::keyClick(form.pluginUidEdit, Qt::Key_Backspace);
+        QTest::keyClicks(form.pluginUidEdit, u"f"_s);
     } else if (change == u"package name"_s) {
-        Type(form.PluginName, u"renamed"_s);
+        Type(form.packageNameEdit, u"renamed"_s);
     } else if (change != u"nothing"_s) {
         qFatal("unknown change %s", qPrintable(change));
     }
@@ -192,7 +193,7 @@ private slots:
         QFETCH(QStringList, names);
         QFETCH(bool, asksReplace);
         OpenedWindow w;
-        TForm1& form = *w.form;
+        MainWindow& form = *w.form;
         QVERIFY(!form.IsModified());
         Change(w, change);
         QCOMPARE(Names(form), names);
@@ -203,7 +204,7 @@ private slots:
         QCOMPARE(w.prompts.messages, QStringList{u"Готово!"_s});
         QCOMPARE(w.prompts.replaceQuestions.size(), asksReplace ? 1 : 0);
         QVERIFY(!form.IsModified());
-        const Stored stored = ReadPackage(SavedPackagePath(w.programFolder, form.PluginName->text()));
+        const Stored stored = ReadPackage(SavedPackagePath(w.pluginsFolder, form.packageNameEdit->text()));
         QCOMPARE(stored.names, names);
         QCOMPARE(stored.header, Header(form));
         QCOMPARE(w.prompts.saveChangesQuestions, QStringList());
@@ -213,7 +214,7 @@ private slots:
         Change(w, u"delete"_s);
         QVERIFY(form.IsModified());
         w.prompts.saveChangesAnswers = {SaveChangesAnswer::Discard};
-        form.CheckBox1->setChecked(false);
+        form.appendCheck->setChecked(false);
         w.OpenHere(w.other);
         QCOMPARE(Names(form), ReadPackage(w.other).names);
         QVERIFY(!form.IsModified());
@@ -238,17 +239,17 @@ private slots:
         QFETCH(bool, headerEdited);
         QFETCH(bool, modified);
         WindowFixture w;
-        TForm1& form = *w.form;
+        MainWindow& form = *w.form;
         QVERIFY(Shown(form));
         QVERIFY(!form.IsModified());
         if (headerEdited)
-            Type(form.SetName, u"Mine"_s);
+            Type(form.pluginTitleEdit, u"Mine"_s);
         QCOMPARE(form.IsModified(), modified);
         if (gesture == u"close"_s) {
             QVERIFY(form.close());
             QVERIFY(!form.isVisible());
         } else {
-            const QString package = PutPackage(w.programFolder, kOther, {u"x"_s});
+            const QString package = PutPackage(w.pluginsFolder, kOther, {u"x"_s});
             w.dialog.answers = {package};
             ClickOpenPackage(form);
             QCOMPARE(Names(form), QStringList{u"x"_s});
@@ -261,7 +262,7 @@ private slots:
     void appendingOpenAsksNothing()
     {
         OpenedWindow w;
-        TForm1& form = *w.form;
+        MainWindow& form = *w.form;
         Change(w, u"delete"_s);
         Change(w, u"open appending"_s);
         QCOMPARE(Names(form), (QStringList{u"one"_s, u"three"_s, u"x"_s, u"y"_s}));
@@ -274,12 +275,12 @@ private slots:
     void appendingOpenAsksForAnEditedHeader()
     {
         OpenedWindow w;
-        TForm1& form = *w.form;
+        MainWindow& form = *w.form;
         Change(w, u"plugin title"_s);
         w.prompts.saveChangesAnswers = {SaveChangesAnswer::Cancel};
         Change(w, u"open appending"_s);
         QCOMPARE(w.prompts.saveChangesQuestions.size(), 1);
-        QCOMPARE(form.SetName->text(), u"Renamed"_s);
+        QCOMPARE(form.pluginTitleEdit->text(), u"Renamed"_s);
         QCOMPARE(Names(form), (QStringList{u"one"_s, u"two"_s, u"three"_s}));
     }
 
@@ -287,7 +288,7 @@ private slots:
     // changes it was asked about stay unsaved, and the next close asks again.
     void openReadingNothingKeepsChanges_data()
     {
-        QTest::addColumn<QString>("package"); // a name in the program folder
+        QTest::addColumn<QString>("package"); // a name in the plugins folder
         QTest::addColumn<int>("errors");
         QTest::newRow("no such package") << u"gone.zrk"_s << 0;
         QTest::newRow("damaged package") << u"damaged.zrk"_s << 1;
@@ -298,14 +299,14 @@ private slots:
         QFETCH(QString, package);
         QFETCH(int, errors);
         OpenedWindow w;
-        TForm1& form = *w.form;
-        QFile damaged(w.programFolder + u"damaged.zrk"_s);
+        MainWindow& form = *w.form;
+        QFile damaged(w.pluginsFolder + u"damaged.zrk"_s);
         QVERIFY(damaged.open(QIODevice::WriteOnly));
         damaged.write("PK\x03\x04 this is no archive");
         damaged.close();
         Change(w, u"delete"_s);
         w.prompts.saveChangesAnswers = {SaveChangesAnswer::Discard, SaveChangesAnswer::Cancel};
-        w.OpenHere(w.programFolder + package);
+        w.OpenHere(w.pluginsFolder + package);
         QCOMPARE(w.prompts.errors.size(), errors);
         QCOMPARE(Names(form), (QStringList{u"one"_s, u"three"_s}));
         QVERIFY(form.IsModified());
@@ -355,18 +356,18 @@ private slots:
             // A fresh window: the base package (or the blocking file) is another window's.
             w.Create({});
             QVERIFY(Shown(*w.form));
-            w.form->Repos.Append(Entry(u"mine"_s, u"1"_s));
-            Type(w.form->PluginName, setup == u"new"_s ? u"base"_s : u"blocked"_s);
+            w.form->entries.Append(Entry(u"mine"_s, u"1"_s));
+            Type(w.form->packageNameEdit, setup == u"new"_s ? u"base"_s : u"blocked"_s);
             if (setup == u"blocked"_s) {
-                QFile blocker(w.programFolder + u"blocked"_s);
+                QFile blocker(w.pluginsFolder + u"blocked"_s);
                 QVERIFY(blocker.open(QIODevice::WriteOnly));
             }
         }
-        TForm1& window = *w.form;
+        MainWindow& window = *w.form;
         QVERIFY(window.IsModified());
         const QStringList held = Names(window);
         const PluginHeader heldHeader = Header(window);
-        const QString target = SavedPackagePath(w.programFolder, heldHeader.PluginName);
+        const QString target = SavedPackagePath(w.pluginsFolder, heldHeader.packageName);
         const QByteArray before = [&] {
             QFile file(target);
             return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
@@ -378,14 +379,14 @@ private slots:
             QCOMPARE(window.close(), goesOn);
             QCOMPARE(window.isVisible(), !goesOn);
         } else {
-            window.CheckBox1->setChecked(false);
+            window.appendCheck->setChecked(false);
             w.OpenHere(w.other);
         }
 
         QCOMPARE(w.prompts.saveChangesQuestions.size(), 1);
         QCOMPARE(w.prompts.saveChangesQuestions[0],
                  u"Сохранить изменения плагина «%1»?\nСписок твиков или заголовок плагина изменены после открытия "
-                 u"или сохранения. Если не сохранить их, изменения пропадут."_s.arg(heldHeader.PluginName));
+                 u"или сохранения. Если не сохранить их, изменения пропадут."_s.arg(heldHeader.packageName));
         QCOMPARE(w.prompts.replaceQuestions.size(), replaceAnswers.size());
         QCOMPARE(w.prompts.errors.size(), setup == u"blocked"_s ? 1 : 0);
         QCOMPARE(w.prompts.messages, written ? QStringList{u"Готово!"_s} : QStringList());
@@ -431,38 +432,38 @@ private slots:
         QFETCH(QList<bool>, answers);
         QFETCH(bool, written);
         WindowFixture w;
-        TForm1& form = *w.form;
+        MainWindow& form = *w.form;
         QVERIFY(Shown(form));
-        const QString base = PutPackage(w.programFolder, kBase, {u"one"_s, u"two"_s});
-        const QString other = PutPackage(w.programFolder, kOther, {u"x"_s});
+        const QString base = PutPackage(w.pluginsFolder, kBase, {u"one"_s, u"two"_s});
+        const QString other = PutPackage(w.pluginsFolder, kOther, {u"x"_s});
         const auto open = [&](const QString& package, bool append) {
-            form.CheckBox1->setChecked(append);
+            form.appendCheck->setChecked(append);
             w.dialog.answers = {package};
             ClickOpenPackage(form);
         };
         if (setup == u"new name"_s || setup == u"another's"_s) {
-            Type(form.PluginName, setup == u"new name"_s ? u"fresh"_s : u"base"_s);
+            Type(form.packageNameEdit, setup == u"new name"_s ? u"fresh"_s : u"base"_s);
         } else if (setup == u"opened"_s) {
             open(base, false);
         } else if (setup == u"opened through a link"_s) {
-            QVERIFY(QFile::link(w.programFolder + u"base"_s, w.programFolder + u"via"_s));
-            open(w.programFolder + u"via/../via/base.zrk"_s, false);
+            QVERIFY(QFile::link(w.pluginsFolder + u"base"_s, w.pluginsFolder + u"via"_s));
+            open(w.pluginsFolder + u"via/../via/base.zrk"_s, false);
         } else if (setup == u"opened, then another"_s) {
             open(base, false);
             open(other, false);
-            Type(form.PluginName, u"base"_s);
+            Type(form.packageNameEdit, u"base"_s);
         } else if (setup == u"saved"_s) {
-            Type(form.PluginName, u"mine"_s);
-            form.Repos.Append(Entry(u"first"_s, u"1"_s));
+            Type(form.packageNameEdit, u"mine"_s);
+            form.entries.Append(Entry(u"first"_s, u"1"_s));
             ClickSavePackage(form);
             QCOMPARE(w.prompts.messages, QStringList{u"Готово!"_s});
             w.prompts.messages.clear();
         } else if (setup == u"appended"_s) {
             open(base, true);
         }
-        form.Repos.Append(Entry(u"added"_s, u"9"_s));
+        form.entries.Append(Entry(u"added"_s, u"9"_s));
         const QStringList held = Names(form);
-        const QString target = SavedPackagePath(w.programFolder, form.PluginName->text());
+        const QString target = SavedPackagePath(w.pluginsFolder, form.packageNameEdit->text());
         const QByteArray before = [&] {
             QFile file(target);
             return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();

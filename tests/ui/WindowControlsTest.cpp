@@ -16,9 +16,9 @@ using namespace zentri;
 
 namespace {
 
-TRepo Entry(const QString& name)
+TweakEntry Entry(const QString& name)
 {
-    TRepo entry;
+    TweakEntry entry;
     entry.iName = name;
     entry.iKey = u"1"_s;
     return entry;
@@ -43,12 +43,12 @@ private slots:
     // changes are not.
     void listBoxUserSelection()
     {
-        TListBox list(15);
+        ListBox list(15);
         list.resize(200, 160);
         list.addItems({u"a"_s, u"b"_s, u"c"_s});
         list.show();
         QVERIFY(QTest::qWaitForWindowExposed(&list));
-        QSignalSpy selected(&list, &TListBox::UserSelected);
+        QSignalSpy selected(&list, &ListBox::UserSelected);
 
         list.SelectLine(2);
         QCOMPARE(list.SelectedLine(), 2);
@@ -73,37 +73,37 @@ private slots:
     // removed selected line leaves nothing selected.
     void listBoxMirrorsTweakList()
     {
-        TListBox list(15);
+        ListBox list(15);
         ListBoxMirror mirror;
         mirror.Attach(&list);
-        TweakList repos(&mirror);
+        TweakList entries(&mirror);
         for (const QString& name : {u"a"_s, u"b"_s, u"c"_s})
-            repos.Append(Entry(name));
+            entries.Append(Entry(name));
         const auto lines = [&] {
             QStringList expected;
-            for (const TRepo& entry : repos)
+            for (const TweakEntry& entry : entries)
                 expected.append(EntryLine(entry));
             return expected;
         };
         QCOMPARE(Lines(list), lines());
 
         list.SelectLine(1);
-        repos.Replace(1, Entry(u"B"_s));
+        entries.Replace(1, Entry(u"B"_s));
         QCOMPARE(Lines(list), lines());
         QCOMPARE(list.SelectedLine(), 1);
 
-        repos.Swap(1, 0);
+        entries.Swap(1, 0);
         QCOMPARE(Lines(list), lines());
 
         list.SelectLine(2);
-        repos.Delete(0);
+        entries.Delete(0);
         QCOMPARE(Lines(list), lines());
         QCOMPARE(list.SelectedLine(), 1);
-        repos.Delete(1);
+        entries.Delete(1);
         QCOMPARE(Lines(list), lines());
         QCOMPARE(list.SelectedLine(), -1);
 
-        repos.Clear();
+        entries.Clear();
         QCOMPARE(list.count(), 0);
     }
 
@@ -111,12 +111,12 @@ private slots:
     // the halves while the spin button has the focus, the space bar as the half used last.
     void spinButtonHalves()
     {
-        TSpinButton spin;
+        SpinButton spin;
         spin.resize(20, 161);
         spin.show();
         QVERIFY(QTest::qWaitForWindowExposed(&spin));
-        QSignalSpy up(&spin, &TSpinButton::UpClick);
-        QSignalSpy down(&spin, &TSpinButton::DownClick);
+        QSignalSpy up(&spin, &SpinButton::UpClick);
+        QSignalSpy down(&spin, &SpinButton::DownClick);
         for (const QToolButton* half : {spin.UpHalf(), spin.DownHalf()}) {
             QVERIFY(half->autoRepeat());
             QCOMPARE(half->autoRepeatDelay(), 400);
@@ -151,7 +151,7 @@ private slots:
         QWidget parent;
         parent.setFont(WindowFont());
         parent.resize(400, 200);
-        TLabeledEdit edit(u"Разделитель"_s, {66, 13}, &parent);
+        LabeledEdit edit(u"Разделитель"_s, {66, 13}, &parent);
         const QLabel* label = edit.EditLabel();
         const auto besideTheField = [&] {
             const int gap = edit.x() - (label->geometry().right() + 1);

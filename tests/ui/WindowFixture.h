@@ -1,10 +1,10 @@
-// A main window over a temporary program folder, with recording prompts and a scripted open dialog.
+// A main window over a temporary plugins folder, with recording prompts and a scripted open dialog.
 #pragma once
 
 #include "ScriptedOpenDialog.h"
 #include "support/RecordingPrompts.h"
 #include "ui/LabeledEdit.h"
-#include "ui/Unit1.h"
+#include "ui/MainWindow.h"
 
 #include <QTemporaryDir>
 #include <memory>
@@ -13,20 +13,20 @@ namespace zentri::test {
 
 struct WindowFixture
 {
-    // Creates the window at once, running FormCreate with these command line arguments.
+    // Creates the window at once, running Initialise with these command line arguments.
     explicit WindowFixture(const QStringList& arguments = {}) { Create(arguments); }
 
     void Create(const QStringList& arguments)
     {
-        form = std::make_unique<TForm1>(ProgramFolders{programFolder, programFolder + QStringLiteral("temp/")},
-                                        arguments, prompts, dialog);
+        form = std::make_unique<MainWindow>(ProgramFolders{pluginsFolder, pluginsFolder + QStringLiteral("temp/")},
+                                            arguments, prompts, dialog);
     }
 
     QTemporaryDir dir;
-    QString programFolder = dir.path() + QStringLiteral("/");
+    QString pluginsFolder = dir.path() + QStringLiteral("/");
     RecordingPrompts prompts;
     ScriptedOpenDialog dialog;
-    std::unique_ptr<TForm1> form;
+    std::unique_ptr<MainWindow> form;
 };
 
 } // namespace zentri::test

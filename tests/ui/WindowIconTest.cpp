@@ -1,7 +1,7 @@
 // Both windows carry the program's icon, drawn from its SVG at the sizes a desktop asks for.
 #include "WindowFixture.h"
 #include "support/TestRegistry.h"
-#include "ui/Unit2.h"
+#include "ui/SourceWindow.h"
 
 #include <QIcon>
 #include <QImage>
@@ -31,11 +31,11 @@ private slots:
         QFETCH(bool, mainWindow);
         QFETCH(int, size);
         std::unique_ptr<WindowFixture> main;
-        std::unique_ptr<TForm2> source;
+        std::unique_ptr<SourceWindow> source;
         if (mainWindow)
             main = std::make_unique<WindowFixture>();
         else
-            source = std::make_unique<TForm2>();
+            source = std::make_unique<SourceWindow>();
         const QIcon icon = mainWindow ? main->form->windowIcon() : source->windowIcon();
         QVERIFY(!icon.isNull());
 

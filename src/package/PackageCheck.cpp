@@ -1,0 +1,386 @@
+// The package check: the archive read and extracted as the open flow does, then the descriptor,
+// the repository file's settings and the tweak entries judged one by one.
+#include "PackageCheck.h"
+
+#include "PackageOpen.h"
+#include "PluginDescriptor.h"
+#include "Utf16TextFile.h"
+#include "archive/ArchiveMessages.h"
+#include "archive/EntryMask.h"
+#include "archive/EntryNames.h"
+#include "archive/TPackwell.h"
+#include "base/Error.h"
+#include "base/HexDigit.h"
+#include "base/HexText.h"
+#include "base/SilentPrompts.h"
+#include "model/Codes.h"
+#include "model/NumberText.h"
+#include "platform/WholeFile.h"
+#include "repository/RepositoryFileLayout.h"
+#include "repository/RepositoryFileReader.h"
+
+#include <QFileInfo>
+#include <QHash>
+#include <QSet>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cerrno>
+#include <optional>
+#include <utility>
+
+using namespace Qt::StringLiterals;
+
+namespace zentri {
+namespace rf = repository_file;
+namespace {
+
+// The editor's UID field holds this many hexadecimal digits; "fac" and five of them make the
+// eight digits of the repository UID.
+constexpr qsizetype kUidFieldDigits = 5;
+constexpr qsizetype kMaxBaseNameDigits = 8;
+
+// Records the archive's file-failure prompts and answers Ignore, so extraction goes on with the
+// next file and every file that fails is heard of.
+class FailureRecorder final : public SilentPrompts
+{
+public:
+    FileFailureAnswer AskFileFailure(const QString& text) override
+    {
+        // The prompt's closing words blame a full disk; the archive's own message is the finding.
+        const QString closing = FileFailurePromptText(QString());
+        failures.append(text.endsWith(closing) ? text.chopped(closing.size()) : text);
+        return FileFailureAnswer::Ignore;
+    }
+
+    QStringList failures;
+};
+
+CheckOutcome Unreadable(const QString& reason)
+{
+    return {CheckOutcome::Kind::Unreadable, {}, reason};
+}
+
+// A finding that may concern an entry starts as an entry's does ("ключ …"); about the file as a
+// whole it is a sentence of its own.
+QString Sentence(QString text)
+{
+    if (!text.isEmpty())
+        text[0] = text[0].toUpper();
+    return text;
+}
+
+// The UID digits of a base name "fac" + 1 to 8 hexadecimal digits, or nothing for any other name.
+std::optional<QString> BaseNameUid(const QString& baseName)
+{
+    if (!baseName.startsWith(u"fac"_s))
+        return std::nullopt;
+    const QString digits = baseName.sliced(3);
+    if (digits.isEmpty() || digits.size() > kMaxBaseNameDigits ||
+        !std::all_of(digits.cbegin(), digits.cend(), [](QChar c) { return HexDigitValue(c) >= 0; }))
+        return std::nullopt;
+    return digits;
+}
+
+class PackageChecker
+{
+public:
+    explicit PackageChecker(const QString& packagePath) : m_path(packagePath), m_packwell(m_prompts) {}
+
+    CheckOutcome Run()
+    {
+        if (!HasExtension(m_path, u".zrk"_s))
+            Add(u"Редактор не откроет пакет: его имя не кончается на «.zrk»."_s);
+        m_packwell.FileName = m_path;
+        try {
+            m_packwell.OpenArchive();
+        } catch (const Error& error) {
+            return Unreadable(error.Message());
+        }
+        CheckEntryNames();
+        const QStringList oversize = OversizeReasons(m_packwell);
+        for (const QString& reason : oversize)
+            Add(u"Пакет не похож на плагин: %1."_s.arg(reason));
+        const std::optional<QString> descriptor = FindDescriptor();
+        // The editor refuses such a package before it extracts anything, and so does the check:
+        // its files could fill the disk.
+        if (!oversize.isEmpty())
+            return Checked();
+
+        QTemporaryDir folder;
+        if (!folder.isValid())
+            throw Error(u"Не удалось создать временную папку: %1"_s.arg(folder.errorString()));
+        m_folder = folder.path() + u'/';
+        if (!Extract() || !descriptor)
+            return Checked();
+        if (const std::optional<DescriptorTarget> target = CheckDescriptor(*descriptor))
+            CheckRepositoryFile(*target);
+        return Checked();
+    }
+
+private:
+    CheckOutcome Checked() const { return {CheckOutcome::Kind::Checked, m_findings, QString()}; }
+
+    void Add(const QString& what, qsizetype entry = -1)
+    {
+        CheckFinding finding{m_path, 0, QString(), what};
+        if (entry >= 0 && entry < m_entries.size()) {
+            finding.entry = static_cast<int>(entry + 1);
+            finding.entryName = m_entries[entry].iName;
+        } else {
+            finding.what = Sentence(what);
+        }
+        m_findings.append(finding);
+    }
+
+    // Only files at the package's root are extracted and read; any other name is skipped.
+    void CheckEntryNames()
+    {
+        QHash<QString, int> seen;
+        for (const TZipDirEntry& entry : m_packwell.Directory()) {
+            const QString& name = entry.storedName;
+            if (!IsSafeEntryName(name)) {
+                Add(u"Файл «%1» в пакете назван недопустимо, редактор его пропустит."_s.arg(name));
+                continue;
+            }
+            if ((entry.record.externalAttributes & zip::kAttrFolder) || name.endsWith(u'/') || name.endsWith(u'\\')) {
+                Add(u"Папка «%1» в пакете: редактор берёт только файлы из его корня."_s.arg(name));
+                continue;
+            }
+            if (!EntryFolderPart(name).isEmpty()) {
+                Add(u"Файл «%1» лежит в папке внутри пакета, а редактор берёт только файлы из его корня."_s.arg(name));
+                continue;
+            }
+            m_rootNames.insert(name);
+            if (++seen[name] == 2)
+                Add(u"Файл «%1» встречается в пакете не раз: при распаковке остаётся только последний."_s.arg(name));
+            if (entry.record.flags & zip::kFlagEncrypted) {
+                Add(u"Файл «%1» в пакете зашифрован, редактор его пропустит."_s.arg(name));
+                continue;
+            }
+            m_extracted.append({name, 0});
+        }
+        for (auto& [name, count] : m_extracted)
+            count = seen.value(name);
+    }
+
+    // The descriptor the open flow reads: the last ".plg" file it lists.
+    std::optional<QString> FindDescriptor()
+    {
+        QStringList descriptors;
+        TZipSearchRec entry;
+        for (bool found = m_packwell.FindFirst(u"*.*"_s, entry, kAnyEntryButFoldersAttr, QString()); found;
+             found = m_packwell.FindNext(entry)) {
+            if (HasExtension(entry.FileName, u".plg"_s))
+                descriptors.append(entry.FileName);
+        }
+        if (descriptors.isEmpty()) {
+            Add(u"В пакете нет описания плагина — файла «.plg»."_s);
+            return std::nullopt;
+        }
+        if (descriptors.size() > 1)
+            Add(u"В пакете не одно описание плагина, а %1: «%2»; редактор прочтёт последнее."_s.arg(
+                QString::number(descriptors.size()), descriptors.join(u"», «"_s)));
+        return descriptors.back();
+    }
+
+    // Extracts what the open flow extracts and tells which files failed: the prompts come in the
+    // order of the files, and a file that fails leaves nothing behind. A file whose name comes twice
+    // may have failed under the copy that replaced it; then the failures go unnamed.
+    bool Extract()
+    {
+        m_packwell.BaseDir = m_folder;
+        try {
+            m_packwell.ExtractFiles(u"*"_s, kAnyFileAttr, QString());
+        } catch (const Error& e) {
+            Add(u"Пакет не распаковывается: %1"_s.arg(ErrorDisplayText(e.Message())));
+            return false;
+        }
+        QStringList failed;
+        for (const auto& [name, count] : std::as_const(m_extracted)) {
+            if (count == 1 && !QFileInfo(m_folder + name).isFile())
+                failed.append(name);
+        }
+        const QStringList& failures = m_prompts.failures;
+        for (qsizetype i = 0; i < failures.size(); ++i) {
+            if (failed.size() == failures.size())
+                Add(u"Файл «%1» в пакете не распаковывается: %2"_s.arg(failed[i], ErrorDisplayText(failures[i])));
+            else
+                Add(u"Файл в пакете не распаковывается: %1"_s.arg(ErrorDisplayText(failures[i])));
+        }
+        return true;
+    }
+
+    std::optional<DescriptorTarget> CheckDescriptor(const QString& name)
+    {
+        const QString path = m_folder + name;
+        if (!IsExtractedFile(path, m_folder))
+            return std::nullopt; // its extraction failed, which is told already
+        try {
+            CheckFileNamePart(name.chopped(4));
+        } catch (const Error&) {
+            Add(u"Имя описания «%1» не годится плагину: под ним редактор не сохранит плагин."_s.arg(name));
+        }
+        // One line past the three is enough to tell; a file of countless lines is never split whole.
+        const QStringList lines = ReadUtf16TextFile(path, 4);
+        const QString shape = u"название, описание, имя файла репозитория"_s;
+        if (lines.size() > 3)
+            Add(u"Описание «%1» длиннее трёх строк (%2)."_s.arg(name, shape));
+        else if (lines.size() < 3)
+            Add(u"Описание «%1» состоит не из трёх строк (%2), а из %3."_s.arg(name, shape,
+                                                                               QString::number(lines.size())));
+        if (lines.size() < 3)
+            return std::nullopt;
+        PluginHeader header;
+        const DescriptorTarget target = ReadDescriptor(path, header);
+        const std::optional<QString> uid = BaseNameUid(target.baseName);
+        if (!uid)
+            Add(u"Третья строка описания «%1» — «%2», а должна быть «fac» и UID из 1–8 шестнадцатеричных цифр."_s.arg(
+                name, target.baseName));
+        else if (uid->size() > kUidFieldDigits)
+            Add(u"UID плагина «%1» длиннее пяти цифр: поле UID редактора вмещает не больше пяти, и пакет в редакторе не откроется."_s
+                    .arg(*uid));
+        return target;
+    }
+
+    void CheckRepositoryFile(const DescriptorTarget& target)
+    {
+        const QString name = target.baseName + u".cre"_s;
+        if (!IsExtractedFile(target.repositoryFilePath, m_folder)) {
+            // A file that is there but did not extract is told already.
+            if (!m_rootNames.contains(name))
+                Add(u"Файла репозитория «%1», который называет описание, в пакете нет."_s.arg(name));
+            return;
+        }
+        const QByteArray bytes = ReadWholeFile(target.repositoryFilePath);
+        const std::optional<std::int32_t> expected = TryValueToInt(u'$' + target.baseName);
+        const std::optional<std::uint32_t> actual = RepositoryFileUid(bytes);
+        if (expected && actual && *actual != static_cast<std::uint32_t>(*expected))
+            Add(u"Уид кре не сходится с названием файла «%1»: в файле %2, по названию %3."_s.arg(
+                name, UpperHexDigits(*actual), UpperHexDigits(static_cast<std::uint32_t>(*expected))));
+        try {
+            m_entries = DecodeRepositoryFile(bytes, name).entries;
+        } catch (const Error& e) {
+            Add(e.Message());
+            return;
+        }
+        CheckSettings(DecodeRepositorySettings(bytes, name), name);
+        for (qsizetype i = 0; i < m_entries.size(); ++i)
+            CheckEntry(i);
+    }
+
+    void CheckSettings(const QList<RepositorySetting>& settings, const QString& name)
+    {
+        std::optional<std::int32_t> previousKey;
+        std::optional<QString> count;
+        for (const RepositorySetting& setting : settings) {
+            if (previousKey && setting.key <= *previousKey)
+                Add(u"ключ %1 идёт после ключа %2, а ключи файла репозитория должны возрастать."_s.arg(
+                        QString::number(setting.key), QString::number(*previousKey)),
+                    setting.entry);
+            previousKey = setting.key;
+            if (setting.type == rf::kSettingString && setting.text.size() > rf::kMaxStringLength)
+                Add(u"строка у ключа %1 длиной %2 знаков, а телефон загружает строки не длиннее %3."_s.arg(
+                        QString::number(setting.key), QString::number(setting.text.size()),
+                        QString::number(rf::kMaxStringLength)),
+                    setting.entry);
+            if (setting.key == rf::kEntryCountKey && !count)
+                count = setting.text;
+        }
+        if (!count)
+            Add(u"В файле репозитория «%1» нет числа твиков (ключа 1)."_s.arg(name));
+        else if (TryValueToInt(*count) != m_entries.size())
+            Add(u"Число твиков в файле репозитория «%1» (ключ 1) — %2, а твиков в нём %3."_s.arg(
+                name, *count, QString::number(m_entries.size())));
+    }
+
+    void CheckEntry(qsizetype index)
+    {
+        const TweakEntry& entry = m_entries[index];
+        const auto add = [&](const QString& what) { Add(what, index); };
+        if (entry.iName.isEmpty())
+            add(u"у твика нет названия."_s);
+        const std::optional<std::int32_t> type = TryValueToInt(entry.iType);
+        const std::optional<std::int32_t> kind = TryValueToInt(entry.iViewType);
+        if (!type || *type < kTypeReal || *type > kTypeInteger)
+            add(u"неизвестный тип значения «%1»."_s.arg(entry.iType));
+        if (!kind || *kind < kViewPlain || *kind > kViewSlider)
+            add(u"неизвестный вид показа «%1»."_s.arg(entry.iViewType));
+        // The file stores the minimum and the maximum as integers whatever the entry's type.
+        const std::optional<std::int32_t> minimum = TryValueToInt(entry.iMinValue);
+        const std::optional<std::int32_t> maximum = TryValueToInt(entry.iMaxValue);
+        if (!minimum)
+            add(u"минимум «%1» не переводится в целое число."_s.arg(entry.iMinValue));
+        if (!maximum)
+            add(u"максимум «%1» не переводится в целое число."_s.arg(entry.iMaxValue));
+        // A UID list keeps its separator in the minimum and a path its file-or-folder switch; the
+        // other kinds have a range.
+        const bool ranged =
+            kind && *kind >= kViewPlain && *kind <= kViewSlider && *kind != kViewUidList && *kind != kViewPath;
+        const bool range = ranged && minimum && maximum;
+        if (range && *minimum > *maximum)
+            add(u"минимум %1 больше максимума %2."_s.arg(QString::number(*minimum), QString::number(*maximum)));
+        for (qsizetype j = 0; j < entry.iChoices.size(); ++j) {
+            const QString& value = entry.iChoices[j].iValue;
+            const QString number = QString::number(j + 1);
+            if (type == kTypeInteger) {
+                const std::optional<std::int32_t> v = TryValueToInt(value);
+                if (!v)
+                    add(u"значение варианта %1 «%2» не переводится в целое число."_s.arg(number, value));
+                // A bitmask's range holds the combinations of its choices' bits, not the bits.
+                else if (range && *kind != kViewBitmask && *minimum <= *maximum && (*v < *minimum || *v > *maximum))
+                    add(u"значение варианта %1 (%2) вне пределов от %3 до %4."_s.arg(
+                        number, value, QString::number(*minimum), QString::number(*maximum)));
+            } else if (type == kTypeReal) {
+                try {
+                    ValueToReal(value);
+                } catch (const Error&) {
+                    add(u"значение варианта %1 «%2» не переводится в вещественное число."_s.arg(number, value));
+                }
+            }
+        }
+        const std::optional<std::int32_t> uid = TryValueToInt(entry.iUid);
+        const std::optional<std::int32_t> key = TryValueToInt(entry.iKey);
+        if (!uid || !key)
+            return;
+        const auto [at, fresh] = m_keys.insert({std::pair{*uid, *key}, index});
+        if (!fresh)
+            add(u"тот же ключ %1 в репозитории %2, что у твика %3 «%4»."_s.arg(
+                entry.iKey, entry.iUid, QString::number(at->second + 1), m_entries[at->second].iName));
+    }
+
+    QString m_path;
+    FailureRecorder m_prompts;
+    TPackwell m_packwell;
+    QString m_folder;
+    QSet<QString> m_rootNames;                  // the files at the package's root
+    QList<std::pair<QString, int>> m_extracted; // the files extracted, with how often each name comes
+    QList<TweakEntry> m_entries;                // the repository file's entries, once decoded
+    std::map<std::pair<std::int32_t, std::int32_t>, qsizetype> m_keys; // repository UID and key: first entry
+    QList<CheckFinding> m_findings;
+};
+
+} // namespace
+
+CheckOutcome CheckPackage(const QString& packagePath)
+{
+    // The archive component makes an empty archive where there is none: a missing package must
+    // stay missing.
+    const QFileInfo info(packagePath);
+    if (!info.exists())
+        return Unreadable(CannotOpenFileError(packagePath, qt_error_string(ENOENT)).Message());
+    if (!info.isFile())
+        return Unreadable(
+            CannotOpenFileError(packagePath, info.isDir() ? qt_error_string(EISDIR) : u"Not a regular file"_s)
+                .Message());
+    return PackageChecker(packagePath).Run();
+}
+
+QString FindingLine(const CheckFinding& finding)
+{
+    if (finding.entry > 0)
+        return u"%1: Твик %2 «%3»: %4"_s.arg(finding.file, QString::number(finding.entry), finding.entryName,
+                                             finding.what);
+    return u"%1: %2"_s.arg(finding.file, finding.what);
+}
+
+} // namespace zentri

@@ -1,0 +1,177 @@
+// The save flow: descriptor and repository file written into the plugin folder, packed under a
+// temporary name, and only a complete package renamed over the old one, all while the plugin
+// folder is held against other editors.
+#include "PackageSave.h"
+
+#include "PackageLimits.h"
+#include "PluginDescriptor.h"
+#include "PluginFolder.h"
+#include "archive/TPackwell.h"
+#include "base/ElidedText.h"
+#include "base/Error.h"
+#include "base/Prompts.h"
+#include "platform/SystemCalls.h"
+#include "platform/TemporaryFile.h"
+#include "platform/WholeFile.h"
+#include "repository/RepositoryFileWriter.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <cerrno>
+#include <cstdio>
+#include <unistd.h>
+
+using namespace Qt::StringLiterals;
+
+namespace zentri {
+namespace {
+
+// rename(2) replaces the target in one step, so the old package stays whole until the new one is.
+bool ReplaceFile(const QString& from, const QString& to)
+{
+    return System().rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
+}
+
+// A second descriptor of the package part, taken while the archive holds it: the archive's lock
+// then lasts past the archive's close until the rename, so a cleanup of ended temporary files
+// never takes the part of a save still running.
+class PartHold
+{
+public:
+    explicit PartHold(int handle) : m_fd(handle >= 0 ? ::dup(handle) : -1) {}
+    ~PartHold()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    PartHold(const PartHold&) = delete;
+    PartHold& operator=(const PartHold&) = delete;
+
+private:
+    int m_fd;
+};
+
+// Why the plugin cannot be saved under a plugin name whose package would hold a file that the open
+// skips (the archive's own rule for the entries it extracts and lists decides); empty when it can.
+QString EntryNamesRefusal(const QString& pluginName, const QStringList& entryNames)
+{
+    for (const QString& name : entryNames) {
+        if (!TPackwell::TakesEntryName(name, u"*"_s, QString()) ||
+            !TPackwell::TakesEntryName(name, u"*.*"_s, QString()))
+            return u"Недопустимое имя плагина: «%1». Пакет с файлом «%2» редактор не откроет."_s.arg(
+                ElidedText(pluginName), ElidedText(name));
+    }
+    return QString();
+}
+
+SaveOutcome Refused(const QString& message, const QString& details = QString())
+{
+    return {SaveOutcome::Kind::Refused, QString(), {Refusal::Box::Error, message, details}};
+}
+
+} // namespace
+
+QString SavedPackagePath(const QString& pluginsFolder, const QString& pluginName)
+{
+    return pluginsFolder + pluginName + u'/' + pluginName + u".zrk"_s;
+}
+
+SaveOutcome SavePackage(const QString& pluginsFolder, const PluginHeader& header, const TweakList& entries,
+                        Prompts& prompts, const MayReplacePackage& mayReplace)
+{
+    if (entries.IsEmpty())
+        return {SaveOutcome::Kind::NothingToSave, QString(), {}};
+
+    // Every text is converted and every limit of the open checked before anything touches the
+    // disk, so a bad field or a package the open would refuse leaves no trace: the save refuses it.
+    QByteArray repositoryBytes;
+    try {
+        CheckFileNamePart(header.packageName);
+        repositoryBytes = RepositoryFileBytes(header.uidDigits, entries.Entries());
+    } catch (const Error& error) {
+        return Refused(error.Message(), error.Details());
+    }
+    const QString descriptorName = DescriptorFileName(header.packageName);
+    const QString repositoryName = RepositoryFileName(header.uidDigits);
+    if (const QString refusal = EntryNamesRefusal(header.packageName, {descriptorName, repositoryName});
+        !refusal.isEmpty())
+        return Refused(refusal);
+    const QString baseName = u"fac"_s + header.uidDigits;
+    const QString packagePath = SavedPackagePath(pluginsFolder, header.packageName);
+    const QString oversize =
+        OversizeReason({{descriptorName, DescriptorSize(header.title, header.description, baseName)},
+                        {repositoryName, static_cast<std::uint64_t>(repositoryBytes.size())}});
+    if (!oversize.isEmpty())
+        return Refused(
+            u"Плагин не сохранён: редактор не откроет пакет «%1»: %2."_s.arg(ElidedText(packagePath), oversize));
+
+    const QString folder = pluginsFolder + header.packageName + u'/';
+    const QString descriptorPath = folder + descriptorName;
+    const QString repositoryPath = folder + repositoryName;
+    // The package is written under a short hidden name, which fits wherever the package's own does.
+    const QString partPath = folder + TemporaryFileName();
+    const bool folderExisted = QFileInfo::exists(QDir::cleanPath(folder));
+    FolderLock lock;
+    // A plugin folder that another editor keeps, or a link where the save would write, refuses the save.
+    if (const QString refusal = HoldPluginFolder(lock, folder, descriptorPath); !refusal.isEmpty())
+        return Refused(refusal);
+    for (const QString& path : {descriptorPath, repositoryPath}) {
+        if (const QString refusal = LinkRefusal(path); !refusal.isEmpty())
+            return Refused(refusal);
+    }
+    if (mayReplace && QFileInfo::exists(packagePath) && !mayReplace(packagePath))
+        return {SaveOutcome::Kind::Declined, QString(), {}};
+    // The lock keeps every other save of this plugin out: what such saves left is theirs no more.
+    RemoveSaveLeftovers(folder, header.packageName);
+
+    // A save that fails leaves the folder as it found it: no loose file of its own, no package
+    // part, and no folder when it made the folder for nothing.
+    bool descriptorWritten = false;
+    bool repositoryWritten = false;
+    const auto removeWhatWasWritten = [&] {
+        QFile::remove(partPath);
+        if (descriptorWritten)
+            QFile::remove(descriptorPath);
+        if (repositoryWritten)
+            QFile::remove(repositoryPath);
+        if (!folderExisted)
+            QDir().rmdir(QDir::cleanPath(folder));
+    };
+    bool complete = false;
+    try {
+        WriteDescriptor(descriptorPath, header.title, header.description, baseName);
+        descriptorWritten = true;
+        // The loose repository file is packed and removed: only the package needs to reach the device.
+        WriteWholeFile(repositoryPath, repositoryBytes, FileDurability::Cached);
+        repositoryWritten = true;
+
+        TPackwell packwell(prompts);
+        packwell.FileName = partPath;
+        packwell.OpenArchive(kCreateMode);
+        const PartHold partHold(packwell.Handle());
+        packwell.AddFiles(descriptorPath, kAnyFileAttr, QString());
+        packwell.AddFiles(repositoryPath, kAnyFileAttr, QString());
+        // An entry the user skipped or aborted in the file-failure prompt leaves the package
+        // without it; such a package must not replace a good one.
+        complete = packwell.Directory().size() == 2;
+        packwell.CloseArchive();
+        if (complete && !ReplaceFile(partPath, packagePath)) {
+            throw CannotCreateFileError(packagePath, qt_error_string(errno));
+        }
+    } catch (...) {
+        removeWhatWasWritten();
+        throw;
+    }
+    if (!complete) {
+        removeWhatWasWritten();
+        return Refused(u"Плагин не сохранён: не все его файлы попали в пакет «%1»."_s.arg(ElidedText(packagePath)));
+    }
+
+    QFile::remove(descriptorPath);
+    QFile::remove(repositoryPath);
+    lock.Release();
+    return {SaveOutcome::Kind::Written, QFileInfo(packagePath).absoluteFilePath(), {}};
+}
+
+} // namespace zentri

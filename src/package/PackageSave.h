@@ -1,0 +1,35 @@
+// Saving the open plugin as a package: the descriptor and the repository file packed into
+// plugins folder + packageName + "/" + packageName + ".zrk".
+#pragma once
+
+#include "PackageOutcome.h"
+#include "model/PluginHeader.h"
+#include "model/TweakList.h"
+
+#include <QString>
+#include <functional>
+
+namespace zentri {
+
+class Prompts;
+
+// Whether the save may replace the package already at packagePath; without it, it may.
+using MayReplacePackage = std::function<bool(const QString& packagePath)>;
+
+// Saves the plugin as its package. NothingToSave, without touching anything, for an empty tweak
+// list. Refused, before anything is written, for a plugin the save cannot write or the open would
+// not take (a name that is no file name, a field that does not convert, a package too large), for
+// a plugin folder that another editor keeps or a link where a file would go, and for a package the
+// file-failure prompt left without one of its files (removed again). When a package is already
+// where this one goes, mayReplace is asked (with the plugin folder held, before anything is
+// written); when it answers false the save ends Declined, writing nothing. Written, with the
+// package's absolute path, once the package is in place. A write that fails is thrown as Error.
+[[nodiscard]] SaveOutcome SavePackage(const QString& pluginsFolder, const PluginHeader& header,
+                                      const TweakList& entries, Prompts& prompts,
+                                      const MayReplacePackage& mayReplace = {});
+
+// Where the package of the plugin named pluginName is saved: pluginsFolder + pluginName + "/" +
+// pluginName + ".zrk".
+QString SavedPackagePath(const QString& pluginsFolder, const QString& pluginName);
+
+} // namespace zentri

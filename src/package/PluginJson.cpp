@@ -1,0 +1,190 @@
+// Writing the JSON form of a plugin by hand, for a fixed layout, and reading it with Qt's parser.
+#include "PluginJson.h"
+
+#include "base/Error.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QStringList>
+
+using namespace Qt::StringLiterals;
+
+namespace zentri {
+namespace {
+
+// The header's keys and the entry's, in the order they are written.
+const QStringList kHeaderKeys{u"title"_s, u"description"_s, u"uid"_s, u"file"_s, u"tweaks"_s};
+const QStringList kEntryKeys{u"name"_s, u"description"_s, u"repository"_s, u"key"_s,    u"type"_s,
+                             u"kind"_s, u"min"_s,         u"max"_s,        u"choices"_s};
+const QStringList kChoiceKeys{u"label"_s, u"value"_s};
+
+// A JSON string: quotes, backslashes and control characters escaped, a lone surrogate as \u, every
+// other character as it is (the whole text becomes UTF-8 at the end).
+void AppendQuoted(QString& out, const QString& text)
+{
+    out += u'"';
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            out += text.sliced(i, 2);
+            ++i;
+        } else if (c == u'"') {
+            out += u"\\\""_s;
+        } else if (c == u'\\') {
+            out += u"\\\\"_s;
+        } else if (c == u'\n') {
+            out += u"\\n"_s;
+        } else if (c == u'\r') {
+            out += u"\\r"_s;
+        } else if (c == u'\t') {
+            out += u"\\t"_s;
+        } else if (c < 0x20 || QChar::isSurrogate(c)) {
+            out += u"\\u"_s + QString::number(c, 16).rightJustified(4, u'0');
+        } else {
+            out += QChar(c);
+        }
+    }
+    out += u'"';
+}
+
+void AppendField(QString& out, int indent, const QString& key, const QString& value)
+{
+    out += QString(indent, u' ');
+    AppendQuoted(out, key);
+    out += u": "_s;
+    AppendQuoted(out, value);
+    out += u",\n"_s;
+}
+
+Error WrongField(int entry, const QString& key, const QString& what)
+{
+    if (entry == 0)
+        return Error(u"JSON: поле «%1»: %2."_s.arg(key, what));
+    return Error(u"JSON: твик %1, поле «%2»: %3."_s.arg(entry).arg(key, what));
+}
+
+// Refuses keys the form does not have, so a misspelt one is never silently dropped.
+void CheckKeys(const QJsonObject& object, const QStringList& keys, int entry)
+{
+    for (auto it = object.begin(); it != object.end(); ++it) {
+        if (!keys.contains(it.key()))
+            throw WrongField(entry, it.key(), u"такого поля нет"_s);
+    }
+}
+
+// The text under key; shown names the field in a message when it is not the key alone.
+QString Text(const QJsonObject& object, const QString& key, int entry, const QString& shown = {})
+{
+    const QJsonValue value = object.value(key);
+    if (value.isUndefined())
+        throw WrongField(entry, shown.isEmpty() ? key : shown, u"поле пропущено"_s);
+    if (!value.isString())
+        throw WrongField(entry, shown.isEmpty() ? key : shown, u"ожидается строка"_s);
+    return value.toString();
+}
+
+QJsonArray Array(const QJsonObject& object, const QString& key, int entry)
+{
+    const QJsonValue value = object.value(key);
+    if (value.isUndefined())
+        throw WrongField(entry, key, u"поле пропущено"_s);
+    if (!value.isArray())
+        throw WrongField(entry, key, u"ожидается массив"_s);
+    return value.toArray();
+}
+
+TweakEntry EntryFromJson(const QJsonValue& value, int entry)
+{
+    if (!value.isObject())
+        throw Error(u"JSON: твик %1: ожидается объект."_s.arg(entry));
+    const QJsonObject object = value.toObject();
+    CheckKeys(object, kEntryKeys, entry);
+    TweakEntry e;
+    e.iName = Text(object, u"name"_s, entry);
+    e.iDescription = Text(object, u"description"_s, entry);
+    e.iUid = Text(object, u"repository"_s, entry);
+    e.iKey = Text(object, u"key"_s, entry);
+    e.iType = Text(object, u"type"_s, entry);
+    e.iViewType = Text(object, u"kind"_s, entry);
+    e.iMinValue = Text(object, u"min"_s, entry);
+    e.iMaxValue = Text(object, u"max"_s, entry);
+    const QJsonArray choices = Array(object, u"choices"_s, entry);
+    for (qsizetype j = 0; j < choices.size(); ++j) {
+        const QString place = u"choices[%1]"_s.arg(j);
+        if (!choices[j].isObject())
+            throw WrongField(entry, place, u"ожидается объект с «label» и «value»"_s);
+        const QJsonObject choice = choices[j].toObject();
+        for (auto it = choice.begin(); it != choice.end(); ++it) {
+            if (!kChoiceKeys.contains(it.key()))
+                throw WrongField(entry, place + u'.' + it.key(), u"такого поля нет"_s);
+        }
+        e.iChoices.append({Text(choice, u"label"_s, entry, place + u".label"_s),
+                           Text(choice, u"value"_s, entry, place + u".value"_s)});
+    }
+    e.iChoiceCount = QString::number(e.iChoices.size());
+    return e;
+}
+
+} // namespace
+
+QByteArray PluginToJson(const PluginHeader& header, const QList<TweakEntry>& entries)
+{
+    QString out = u"{\n"_s;
+    AppendField(out, 2, u"title"_s, header.title);
+    AppendField(out, 2, u"description"_s, header.description);
+    AppendField(out, 2, u"uid"_s, header.uidDigits);
+    AppendField(out, 2, u"file"_s, header.packageName);
+    out += u"  \"tweaks\": ["_s;
+    for (qsizetype n = 0; n < entries.size(); ++n) {
+        const TweakEntry& e = entries[n];
+        out += n == 0 ? u"\n    {\n"_s : u",\n    {\n"_s;
+        AppendField(out, 6, u"name"_s, e.iName);
+        AppendField(out, 6, u"description"_s, e.iDescription);
+        AppendField(out, 6, u"repository"_s, e.iUid);
+        AppendField(out, 6, u"key"_s, e.iKey);
+        AppendField(out, 6, u"type"_s, e.iType);
+        AppendField(out, 6, u"kind"_s, e.iViewType);
+        AppendField(out, 6, u"min"_s, e.iMinValue);
+        AppendField(out, 6, u"max"_s, e.iMaxValue);
+        out += u"      \"choices\": ["_s;
+        for (qsizetype j = 0; j < e.iChoices.size(); ++j) {
+            const TweakChoice& c = e.iChoices[j];
+            out += j == 0 ? u"\n        {\"label\": "_s : u",\n        {\"label\": "_s;
+            AppendQuoted(out, c.iDescription);
+            out += u", \"value\": "_s;
+            AppendQuoted(out, c.iValue);
+            out += u'}';
+        }
+        out += e.iChoices.isEmpty() ? u"]\n    }"_s : u"\n      ]\n    }"_s;
+    }
+    out += entries.isEmpty() ? u"]\n}\n"_s : u"\n  ]\n}\n"_s;
+    return out.toUtf8();
+}
+
+PluginJson PluginFromJson(const QByteArray& json)
+{
+    QJsonParseError parseError;
+    const QJsonDocument document = QJsonDocument::fromJson(json, &parseError);
+    if (parseError.error != QJsonParseError::NoError) {
+        const QString before = QString::fromUtf8(json.left(parseError.offset));
+        const qsizetype line = before.count(u'\n') + 1;
+        const qsizetype column = before.size() - (before.lastIndexOf(u'\n') + 1) + 1;
+        throw Error(u"JSON: строка %1, столбец %2: %3."_s.arg(line).arg(column).arg(parseError.errorString()));
+    }
+    if (!document.isObject())
+        throw Error(u"JSON: ожидается объект с полями плагина."_s);
+    const QJsonObject object = document.object();
+    CheckKeys(object, kHeaderKeys, 0);
+    PluginJson plugin;
+    plugin.header.title = Text(object, u"title"_s, 0);
+    plugin.header.description = Text(object, u"description"_s, 0);
+    plugin.header.uidDigits = Text(object, u"uid"_s, 0);
+    plugin.header.packageName = Text(object, u"file"_s, 0);
+    const QJsonArray tweaks = Array(object, u"tweaks"_s, 0);
+    for (qsizetype n = 0; n < tweaks.size(); ++n)
+        plugin.entries.append(EntryFromJson(tweaks[n], static_cast<int>(n + 1)));
+    return plugin;
+}
+
+} // namespace zentri

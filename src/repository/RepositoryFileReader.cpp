@@ -1,0 +1,251 @@
+// The binary repository file reader: header checks, then settings decoded into entries.
+#include "RepositoryFileReader.h"
+
+#include "RepositoryFileLayout.h"
+#include "base/ByteReader.h"
+#include "base/Error.h"
+#include "base/HexText.h"
+#include "base/Prompts.h"
+#include "base/Utf16Le.h"
+#include "model/Codes.h"
+#include "model/NumberText.h"
+#include "platform/WholeFile.h"
+
+#include <charconv>
+#include <cmath>
+
+using namespace Qt::StringLiterals;
+
+namespace zentri {
+namespace rf = repository_file;
+namespace {
+
+// A large repository file takes a while to decode: it reports how far it has got this often.
+constexpr std::int32_t kSettingsBetweenReports = 4096;
+// The same for the entries the tweak list takes, which fill the list box line by line.
+constexpr qsizetype kEntriesBetweenReports = 512;
+
+// Thrown inside decoding and turned into the message that names the file.
+struct Damage
+{
+    QString reason;
+};
+
+// The shortest decimal text that reads back as the same double ("1.5", "-0.25", "2").
+QString RealText(double value)
+{
+    char buffer[32];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return QString::fromLatin1(buffer, result.ptr - buffer);
+}
+
+// The string's length prefix says its own width: bit 0 clear, one byte holding twice the value;
+// low bits 01, two bytes holding four times the value plus one. The value is twice the byte
+// length of the text plus one (an 8-bit descriptor of UTF-16 bytes).
+QString ReadString(ByteReader& in, std::int32_t key)
+{
+    const std::uint8_t first = in.U8();
+    std::uint32_t value = 0;
+    if ((first & 1) == 0) {
+        value = first >> 1;
+    } else if ((first & 3) == 1) {
+        const std::uint32_t second = in.U8();
+        value = (first | second << 8) >> 2;
+    } else {
+        throw Damage{u"неизвестная длина строки у ключа %1"_s.arg(key)};
+    }
+    const std::uint32_t bytes = value >> 1;
+    if ((value & 1) == 0 || (bytes & 1) != 0)
+        throw Damage{u"неверная длина строки у ключа %1"_s.arg(key)};
+    const QByteArrayView text = in.Bytes(bytes);
+    if (!in.Ok())
+        throw Damage{u"он короче, чем обещают его счётчики"_s};
+    return Utf16LeText(text);
+}
+
+} // namespace
+
+void RepositorySettingDecoder::AddDecodedSetting(const QString& text, std::int32_t key)
+{
+    if (key < 2)
+        return; // key 1 holds the number of entries, which the entries themselves tell
+    const int r = key % rf::kEntryKeyStep;
+    if (r >= 0 && r < 8) {
+        const std::int32_t recordKey = key - r;
+        if (m_countMissing && recordKey != m_recordKey)
+            throw Error(u"у твика с ключа %1 нет числа вариантов выбора"_s.arg(m_recordKey));
+        m_countMissing = true;
+        m_recordKey = recordKey;
+    }
+    switch (r) {
+    case 0: m_record.iName = text; return;
+    case 1: m_record.iDescription = text; return;
+    case 2: m_record.iUid = u"0x"_s + UpperHexDigits(static_cast<std::uint32_t>(text.toLongLong())); return;
+    case 3: m_record.iKey = text; return;
+    case 4: m_record.iType = text; return;
+    case 5: m_record.iViewType = text; return;
+    case 6: m_record.iMinValue = text; return;
+    case 7: m_record.iMaxValue = text; return;
+    case 8: {
+        if (HasUnfinishedEntry())
+            throw Error(u"у твика перед ключом %1 не хватает вариантов выбора"_s.arg(key));
+        const int count = text.toInt();
+        if (count < 0 || count > kMaxChoices)
+            throw Error(u"%1 вариантов выбора у ключа %2"_s.arg(text).arg(key));
+        m_record.iChoiceCount = text;
+        m_record.iChoices.resize(count);
+        m_choiceCounter = 0;
+        m_countMissing = false;
+        CompleteEntryIfReady();
+        return;
+    }
+    default: break;
+    }
+    if (m_choiceCounter >= m_record.iChoices.size())
+        throw Error(u"вариант выбора у ключа %1 не относится ни к одному твику"_s.arg(key));
+    if (r % 2 == 1) {
+        m_record.iChoices[m_choiceCounter].iDescription = text;
+        return;
+    }
+    m_record.iChoices[m_choiceCounter].iValue = text;
+    ++m_choiceCounter;
+    CompleteEntryIfReady();
+}
+
+void RepositorySettingDecoder::CompleteEntryIfReady()
+{
+    if (m_record.iChoices.size() == m_choiceCounter)
+        m_completed.append(m_record);
+}
+
+namespace {
+
+// Reads the settings of a whole file in file order and hands each to the decoder, then to take;
+// gives the repository UID. A damaged file, or one the decoder refuses, ends with "Файл
+// репозитория «path» повреждён: reason".
+template <typename Take>
+std::uint32_t DecodeSettings(QByteArrayView bytes, const QString& path, RepositorySettingDecoder& decoder, Take take,
+                             Progress& progress = NoProgress())
+{
+    std::uint32_t repositoryUid = 0;
+    try {
+        const auto shortFile = Damage{u"он короче, чем обещают его счётчики"_s};
+        ByteReader in(bytes);
+        rf::TRepositoryHeader header;
+        header.Read(in);
+        repositoryUid = header.iRepositoryUid;
+        // The file holds one policy per setting, so the policy count stands for both.
+        const std::int32_t count = in.I32();
+        if (!in.Ok() || count < 0)
+            throw shortFile;
+        // Every setting takes its access policy record and at least its header and one byte of value.
+        const qint64 least = qint64(count) * (rf::kAccessPolicyRecordSize + rf::kLeastSettingSize) +
+                             rf::kBeforeSettingsSize + rf::kCountSize;
+        if (least > in.Remaining())
+            throw shortFile;
+        in.Skip(qint64(count) * rf::kAccessPolicyRecordSize + rf::kBeforeSettingsSize);
+
+        for (std::int32_t i = 0; i < count; ++i) {
+            if (i % kSettingsBetweenReports == 0)
+                AdvanceOrCancel(progress, in.Position(), bytes.size());
+            rf::TSettingHeader setting;
+            if (!setting.Read(in))
+                throw shortFile;
+            const std::int32_t key = setting.iKey;
+            const std::uint8_t type = setting.iType;
+            QString text;
+            if (type == rf::kSettingInt) {
+                text = QString::number(in.I32());
+            } else if (type == rf::kSettingString) {
+                text = ReadString(in, key);
+            } else if (type == rf::kSettingReal) {
+                const double value = in.F64();
+                if (!std::isfinite(value))
+                    throw Damage{u"недопустимое вещественное значение у ключа %1"_s.arg(key)};
+                text = RealText(value);
+            } else {
+                throw Damage{u"неизвестный тип %1 у ключа %2"_s.arg(type).arg(key)};
+            }
+            if (!in.Ok())
+                throw shortFile;
+            const qsizetype entry = key < 2 ? -1 : decoder.Completed().size();
+            decoder.AddDecodedSetting(text, key);
+            take(RepositorySetting{key, type, std::move(text), entry});
+        }
+        if (decoder.HasUnfinishedEntry())
+            throw Damage{u"у последнего твика не хватает вариантов выбора"_s};
+        if (decoder.LacksChoiceCount())
+            throw Damage{u"у последнего твика нет числа вариантов выбора"_s};
+    } catch (const Damage& damage) {
+        throw Error(u"Файл репозитория «%1» повреждён: %2."_s.arg(path, damage.reason));
+    } catch (const Error& e) {
+        throw Error(u"Файл репозитория «%1» повреждён: %2."_s.arg(path, e.Message()));
+    }
+    return repositoryUid;
+}
+
+} // namespace
+
+DecodedRepositoryFile DecodeRepositoryFile(QByteArrayView bytes, const QString& path, Progress& progress)
+{
+    DecodedRepositoryFile decoded;
+    RepositorySettingDecoder decoder;
+    decoded.repositoryUid = DecodeSettings(
+        bytes, path, decoder, [](RepositorySetting&&) {}, progress);
+    decoded.entries = std::move(decoder.Completed());
+    return decoded;
+}
+
+QList<RepositorySetting> DecodeRepositorySettings(QByteArrayView bytes, const QString& path)
+{
+    QList<RepositorySetting> settings;
+    RepositorySettingDecoder decoder;
+    DecodeSettings(bytes, path, decoder,
+                   [&settings](RepositorySetting&& setting) { settings.append(std::move(setting)); });
+    return settings;
+}
+
+std::optional<std::uint32_t> RepositoryFileUid(QByteArrayView bytes)
+{
+    // Read on its own: a file cut short behind the UID still names it.
+    ByteReader header(bytes);
+    header.Seek(rf::kRepositoryUidOffset);
+    const std::uint32_t uid = header.U32();
+    if (!header.Ok())
+        return std::nullopt;
+    return uid;
+}
+
+void ReadRepositoryFile(const QString& path, const QString& baseName, const std::function<void()>& reset,
+                        TweakList& entries, Prompts& prompts, Progress& progress)
+{
+    // Of the way: a fifth for reading the file, then decoding it, then the list taking the entries.
+    constexpr qint64 kSteps = 1000;
+    constexpr qint64 kRead = kSteps / 5;
+    constexpr qint64 kDecoded = kSteps * 4 / 5;
+    AdvanceOrCancel(progress, 0, kSteps);
+    const QByteArray bytes = ReadWholeFile(path);
+    AdvanceOrCancel(progress, kRead, kSteps);
+
+    const auto expectedUid = static_cast<std::uint32_t>(ValueToInt(u'$' + baseName));
+    const std::optional<std::uint32_t> fileUid = RepositoryFileUid(bytes);
+    if (fileUid && *fileUid != expectedUid) {
+        prompts.ShowMessage(u"Уид кре не сходится с названием файла!"_s);
+        prompts.ShowMessage(UpperHexDigits(*fileUid));
+    }
+    ProgressStage decoding(progress, kRead, kDecoded, kSteps);
+    const DecodedRepositoryFile decoded = DecodeRepositoryFile(bytes, path, decoding);
+    // The last moment the user can still cancel: from here on the entries replace the list, and
+    // the bar only moves on (the list box of a large plugin takes a while to fill).
+    AdvanceOrCancel(progress, kDecoded, kSteps);
+    progress.CancelNoLonger();
+    reset();
+    const qsizetype count = decoded.entries.size();
+    for (qsizetype i = 0; i < count; ++i) {
+        if (i > 0 && i % kEntriesBetweenReports == 0)
+            progress.Advance(kDecoded + (kSteps - kDecoded) * i / count, kSteps);
+        entries.Append(decoded.entries[i]);
+    }
+}
+
+} // namespace zentri

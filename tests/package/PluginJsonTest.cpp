@@ -1,0 +1,105 @@
+// The JSON form of a plugin: its exact layout, every text back unchanged, and bad JSON refused
+// with the place named.
+#include "package/PluginJson.h"
+
+#include "base/Error.h"
+#include "support/FlowFixture.h"
+#include "support/GeneratedPlugins.h"
+#include "support/TestRegistry.h"
+
+#include <QFile>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+using namespace zentri;
+using namespace zentri::test;
+
+class PluginJsonTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    // Fixed key order, one object per entry, one line per choice; texts as JSON strings, in UTF-8.
+    void layout()
+    {
+        TweakEntry plain = Tone();
+        TweakEntry choices = WithChoices(u"254"_s, {{u"Тихо \"да\""_s, u"a\\b"_s}, {u"Line\r\nbreak"_s, u"\u0001"_s}});
+        choices.iName = QString(QChar(0xD800)) + u"x"_s; // a lone surrogate, as a repository file may hold
+        // The layout a person reads and a diff shows, kept as the file itself.
+        QFile file(QStringLiteral(ZENTRI_FIXTURES_DIR "/plugin-layout.json"));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray expected = file.readAll();
+        const QByteArray json = PluginToJson(Demo(), {plain, choices});
+        QCOMPARE(QString::fromUtf8(json), QString::fromUtf8(expected));
+        const PluginJson back = PluginFromJson(json);
+        QCOMPARE(back.header, Demo());
+        QCOMPARE(back.entries, (QList<TweakEntry>{plain, choices}));
+        QCOMPARE(PluginToJson(Demo(), {}),
+                 QByteArray("{\n  \"title\": \"Demo\",\n  \"description\": \"Test\",\n"
+                            "  \"uid\": \"12345\",\n  \"file\": \"Demo\",\n  \"tweaks\": []\n}\n"));
+    }
+
+    // Every generated plugin comes back field for field, so a package built from the JSON of
+    // another holds the same bytes.
+    void roundTripOverGeneratedPlugins()
+    {
+        QRandomGenerator random(20261213);
+        for (int round = 0; round < 300; ++round) {
+            PluginHeader header;
+            QList<TweakEntry> entries;
+            GeneratePlugin(random, u"plugin"_s, header, entries);
+            const PluginJson back = PluginFromJson(PluginToJson(header, entries));
+            QCOMPARE(back.header, header);
+            QCOMPARE(back.entries, entries);
+        }
+    }
+
+    // What is no JSON names its line and column; a wrong field names the entry and the field.
+    void badJsonIsRefused_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("message");
+        const QByteArray header = "\"title\": \"t\", \"description\": \"d\", \"uid\": \"1\", \"file\": \"f\"";
+        const QByteArray entry = "\"name\": \"n\", \"description\": \"d\", \"repository\": \"1\", \"key\": \"1\", "
+                                 "\"type\": \"255\", \"kind\": \"1\", \"min\": \"0\", \"max\": \"1\"";
+        QTest::newRow("not JSON") << QByteArray("{\n  \"title\": \"t\",\n  oops\n}")
+                                  << u"JSON: строка 3, столбец 4: unterminated object."_s;
+        QTest::newRow("not an object") << QByteArray("[]") << u"JSON: ожидается объект с полями плагина."_s;
+        QTest::newRow("header field missing")
+            << QByteArray("{\"title\": \"t\", \"tweaks\": []}") << u"JSON: поле «description»: поле пропущено."_s;
+        QTest::newRow("header field not text") << "{" + QByteArray(header).replace("\"1\"", "1") + ", \"tweaks\": []}"
+                                               << u"JSON: поле «uid»: ожидается строка."_s;
+        QTest::newRow("unknown header key")
+            << "{" + header + ", \"tweaks\": [], \"titel\": \"x\"}" << u"JSON: поле «titel»: такого поля нет."_s;
+        QTest::newRow("tweaks not an array")
+            << "{" + header + ", \"tweaks\": {}}" << u"JSON: поле «tweaks»: ожидается массив."_s;
+        QTest::newRow("entry not an object")
+            << "{" + header + ", \"tweaks\": [1]}" << u"JSON: твик 1: ожидается объект."_s;
+        QTest::newRow("entry field missing")
+            << "{" + header + ", \"tweaks\": [{" + entry + ", \"choices\": []}, {\"name\": \"x\"}]}"
+            << u"JSON: твик 2, поле «description»: поле пропущено."_s;
+        QTest::newRow("unknown entry key")
+            << "{" + header + ", \"tweaks\": [{" + entry + ", \"choices\": [], \"kye\": \"1\"}]}"
+            << u"JSON: твик 1, поле «kye»: такого поля нет."_s;
+        QTest::newRow("choice without value")
+            << "{" + header + ", \"tweaks\": [{" + entry + ", \"choices\": [{\"label\": \"a\"}]}]}"
+            << u"JSON: твик 1, поле «choices[0].value»: поле пропущено."_s;
+        QTest::newRow("choice not an object")
+            << "{" + header + ", \"tweaks\": [{" + entry + ", \"choices\": [\"a\"]}]}"
+            << u"JSON: твик 1, поле «choices[0]»: ожидается объект с «label» и «value»."_s;
+    }
+    void badJsonIsRefused()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, message);
+        try {
+            PluginFromJson(json);
+            QFAIL("read");
+        } catch (const Error& e) {
+            QCOMPARE(e.Message(), message);
+        }
+    }
+};
+
+ZENTRI_TEST(PluginJsonTest)
+#include "PluginJsonTest.moc"
