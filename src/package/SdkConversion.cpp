@@ -44,13 +44,11 @@ void MoveReplacing(const QString& from, const QString& to)
 
 } // namespace
 
-void ConvertWithSdk(const QString& pluginsFolder, const QString& sdkRoot, const PluginHeader& header,
-                    const QStringList& sourceLines, Prompts& prompts)
+ConversionOutcome ConvertWithSdk(const QString& pluginsFolder, const QString& sdkRoot, const PluginHeader& header,
+                                 const QStringList& sourceLines)
 {
-    if (sourceLines.isEmpty()) {
-        prompts.ShowMessage(u"Создайте репы!"_s);
-        return;
-    }
+    if (sourceLines.isEmpty())
+        return ConversionOutcome::NoSource;
     CheckFileNamePart(header.packageName);
     CheckFileNamePart(header.uidDigits);
     const QString uid = header.uidDigits;
@@ -77,18 +75,27 @@ void ConvertWithSdk(const QString& pluginsFolder, const QString& sdkRoot, const 
     QFile::remove(converterOutput);
     const QStringList arguments{u"-nowait"_s, u"-o"_s, kEmulatorFolder, kEmulatorFolder + sourceName};
     if (!RunProgramAndWait(converter, arguments))
-        return;
+        return ConversionOutcome::NotStarted;
 
     if (QFile::exists(converterOutput)) {
         RefuseLink(pluginFolder + uid + u".cre"_s);
         MoveReplacing(converterOutput, pluginFolder + uid + u".cre"_s);
         QFile::remove(sdkCopy);
         WriteDescriptor(pluginFolder + DescriptorFileName(header.packageName), header.title, header.description, uid);
-        prompts.ShowMessage(u"Готово!"_s);
-        return;
+        return ConversionOutcome::Built;
     }
     QFile::remove(sdkCopy);
-    prompts.ShowMessage(u"Какие-то ошибки были!"_s);
+    return ConversionOutcome::Failed;
+}
+
+void TellConversionOutcome(ConversionOutcome outcome, Prompts& prompts)
+{
+    switch (outcome) {
+    case ConversionOutcome::Built: prompts.ShowMessage(u"Готово!"_s); break;
+    case ConversionOutcome::NoSource: prompts.ShowMessage(u"Создайте репы!"_s); break;
+    case ConversionOutcome::Failed: prompts.ShowMessage(u"Какие-то ошибки были!"_s); break;
+    case ConversionOutcome::NotStarted: break;
+    }
 }
 
 } // namespace zentri

@@ -11,12 +11,25 @@ namespace zentri {
 
 class Prompts;
 
+// How a conversion ended.
+enum class ConversionOutcome
+{
+    Built,      // the repository file and the descriptor are in the plugin folder
+    NoSource,   // there were no source lines: nothing was written
+    NotStarted, // the converter could not be started
+    Failed,     // the converter ran and made no repository file
+};
+
 // Saves the source lines as UID + ".txt" in the plugin folder (the working copy, never deleted)
 // and in the SDK's emulator folder, runs the converter there and waits for it, then moves its
-// output into the plugin folder as UID + ".cre" and writes the descriptor beside it ("Готово!"),
-// or reports "Какие-то ошибки были!". No source lines: "Создайте репы!". A converter that cannot
-// be started ends the conversion without a word. sdkRoot ends in "/" (empty: none selected).
-void ConvertWithSdk(const QString& pluginsFolder, const QString& sdkRoot, const PluginHeader& header,
-                    const QStringList& sourceLines, Prompts& prompts);
+// output into the plugin folder as UID + ".cre" and writes the descriptor beside it. sdkRoot ends
+// in "/" (empty: none selected). Throws Error when a file cannot be written.
+ConversionOutcome ConvertWithSdk(const QString& pluginsFolder, const QString& sdkRoot, const PluginHeader& header,
+                                 const QStringList& sourceLines);
+
+// What the window tells when a conversion ends: "Готово!" when built, "Создайте репы!" without
+// source lines, "Какие-то ошибки были!" when the converter made nothing; a converter that could
+// not be started ends without a word.
+void TellConversionOutcome(ConversionOutcome outcome, Prompts& prompts);
 
 } // namespace zentri

@@ -49,7 +49,8 @@ void MainWindow::ShowSourceClicked()
 void MainWindow::BuildWithSdkClicked()
 {
     const QString sdkRoot = sdkList->currentIndex() >= 0 ? sdkList->currentText() : QString();
-    ConvertWithSdk(m_pluginsFolder, sdkRoot, HeaderFromFields(), MemoLines(m_sourceWindow->sourceText), m_prompts);
+    TellConversionOutcome(
+        ConvertWithSdk(m_pluginsFolder, sdkRoot, HeaderFromFields(), MemoLines(m_sourceWindow->sourceText)), m_prompts);
 }
 
 // Registers the editor as the program that opens ".zrk" packages for this user.

@@ -58,6 +58,14 @@ class SdkConversionTest : public QObject
         QFile::setPermissions(script.fileName(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
 
+    // Converts as the window does: the outcome, told through the prompts.
+    ConversionOutcome Convert(const QStringList& source, Prompts& prompts)
+    {
+        const ConversionOutcome outcome = ConvertWithSdk(m_pluginsFolder, m_sdk, m_header, source);
+        TellConversionOutcome(outcome, prompts);
+        return outcome;
+    }
+
 private slots:
     void init()
     {
@@ -79,8 +87,7 @@ private slots:
             u"cenrep"_s, u"100 string \""_s + QString(3000, u'x') + u"\" 0 cap_rd=alwayspass cap_wr=alwayspass"_s,
             u"edited by hand"_s};
         RecordingPrompts prompts;
-        ConvertWithSdk(m_pluginsFolder, m_sdk, m_header, source, prompts);
-
+        QCOMPARE(Convert(source, prompts), ConversionOutcome::Built);
         QCOMPARE(prompts.messages, QStringList{u"Готово!"_s});
         QCOMPARE(Bytes(m_dir.filePath(u"args"_s)),
                  QByteArray("-nowait\n-o\nc:\\Zentri_Plugins\\\nc:\\Zentri_Plugins\\00000.txt\n"));
@@ -94,7 +101,7 @@ private slots:
 
         // A second conversion replaces the first one's repository file.
         QFile::remove(m_dir.filePath(u"args"_s));
-        ConvertWithSdk(m_pluginsFolder, m_sdk, m_header, {u"again"_s}, prompts);
+        Convert({u"again"_s}, prompts);
         QCOMPARE(Files(plugin), (QStringList{u"00000.cre"_s, u"00000.txt"_s, u"my_tweak.plg"_s}));
         QCOMPARE(Bytes(plugin + u"00000.txt"_s), Utf16TextBytes({u"again"_s}));
     }
@@ -106,15 +113,17 @@ private slots:
         QTest::addColumn<QStringList>("messages");
         QTest::addColumn<QStringList>("pluginFiles");
         QTest::addColumn<QStringList>("exchangeFiles");
+        QTest::addColumn<ConversionOutcome>("outcome");
         QTest::newRow("no output") << u"silent"_s << QStringList{u"x"_s} << QStringList{u"Какие-то ошибки были!"_s}
-                                   << QStringList{u"00000.txt"_s} << QStringList();
-        QTest::newRow("converter missing") << u"missing"_s << QStringList{u"x"_s} << QStringList()
-                                           << QStringList{u"00000.txt"_s} << QStringList{u"00000.txt"_s};
+                                   << QStringList{u"00000.txt"_s} << QStringList() << ConversionOutcome::Failed;
+        QTest::newRow("converter missing")
+            << u"missing"_s << QStringList{u"x"_s} << QStringList() << QStringList{u"00000.txt"_s}
+            << QStringList{u"00000.txt"_s} << ConversionOutcome::NotStarted;
         QTest::newRow("empty source") << u"silent"_s << QStringList() << QStringList{u"Создайте репы!"_s}
-                                      << QStringList() << QStringList();
+                                      << QStringList() << QStringList() << ConversionOutcome::NoSource;
         QTest::newRow("output of an earlier run")
             << u"stale"_s << QStringList{u"x"_s} << QStringList{u"Какие-то ошибки были!"_s}
-            << QStringList{u"00000.txt"_s} << QStringList();
+            << QStringList{u"00000.txt"_s} << QStringList() << ConversionOutcome::Failed;
     }
     void failures()
     {
@@ -123,6 +132,7 @@ private slots:
         QFETCH(QStringList, messages);
         QFETCH(QStringList, pluginFiles);
         QFETCH(QStringList, exchangeFiles);
+        QFETCH(ConversionOutcome, outcome);
         if (converter != u"missing"_s)
             InstallConverter(false);
         if (converter == u"stale"_s) {
@@ -131,7 +141,7 @@ private slots:
             QVERIFY(stale.open(QIODevice::WriteOnly));
         }
         RecordingPrompts prompts;
-        ConvertWithSdk(m_pluginsFolder, m_sdk, m_header, source, prompts);
+        QCOMPARE(Convert(source, prompts), outcome);
         QCOMPARE(prompts.messages, messages);
         QCOMPARE(Files(m_pluginsFolder + u"my_tweak"_s), pluginFiles);
         QCOMPARE(Files(m_exchange), exchangeFiles);
@@ -147,7 +157,7 @@ private slots:
         QDir().mkpath(m_pluginsFolder + u"my_tweak/00000.txt"_s); // a folder where the working copy goes
         RecordingPrompts prompts;
         try {
-            ConvertWithSdk(m_pluginsFolder, m_sdk, m_header, {u"x"_s}, prompts);
+            Convert({u"x"_s}, prompts);
             QFAIL("converted");
         } catch (const Error& e) {
             QVERIFY2(
@@ -186,7 +196,7 @@ private slots:
         }
         RecordingPrompts prompts;
         try {
-            ConvertWithSdk(m_pluginsFolder, m_sdk, m_header, {u"x"_s}, prompts);
+            Convert({u"x"_s}, prompts);
             QFAIL("converted");
         } catch (const Error& e) {
             QCOMPARE(e.Message(),
