@@ -2,7 +2,7 @@
 // zipfile, and a plain copy loop with CRC-32 as the floor of the data path; prints each
 // throughput, its ratio to the floor (with the flush to the device for our packing, which
 // flushes every commit; without it for the rest), and the component's peak memory.
-#include "archive/TPackwell.h"
+#include "archive/ZipArchive.h"
 #include "base/SilentPrompts.h"
 
 #include <QCoreApplication>
@@ -144,7 +144,7 @@ int main(int argc, char* argv[])
     QFile::remove(dir.filePath(u"copy.bin"_s));
 
     const double pack = Best([&] {
-        TPackwell archive(prompts);
+        ZipArchive archive(prompts);
         archive.FileName = package;
         archive.OpenArchive(kCreateMode);
         archive.AddFiles(source, kAnyFileAttr, QString());
@@ -167,7 +167,7 @@ int main(int argc, char* argv[])
         if (!freshOut())
             return false;
         try {
-            TPackwell archive(prompts);
+            ZipArchive archive(prompts);
             archive.FileName = package;
             archive.OpenArchive();
             archive.BaseDir = out;
@@ -194,9 +194,9 @@ int main(int argc, char* argv[])
     std::printf("archive: one file of %lld MiB, stored; best of %d runs\n", kFileSize / (1024 * 1024), kRuns);
     Report("floor: 1 MiB copy + CRC-32", floor, floor);
     Report("floor: the same + fsync", flushedFloor, flushedFloor);
-    Report("pack: TPackwell (fsync, its floor)", pack, flushedFloor);
+    Report("pack: ZipArchive (fsync, its floor)", pack, flushedFloor);
     Report("pack: zip -0 (no fsync)", zip, floor);
-    Report("extract: TPackwell", extract, floor);
+    Report("extract: ZipArchive", extract, floor);
     Report("extract: unzip", unzip, floor);
     Report("extract: python3 zipfile", python, floor);
     std::printf("peak memory of this process: %ld KiB after packing, %ld KiB after extracting\n", packMemory,

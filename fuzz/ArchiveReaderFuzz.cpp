@@ -1,5 +1,5 @@
 // Fuzz target for the archive reader: opens, lists and extracts whatever bytes it is given.
-#include "archive/TPackwell.h"
+#include "archive/ZipArchive.h"
 #include "base/Error.h"
 #include "base/SilentPrompts.h"
 
@@ -29,19 +29,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // Ignore, never Retry, so a failing entry cannot keep the extraction going round.
     zentri::SilentPrompts prompts(zentri::FileFailureAnswer::Ignore);
-    zentri::TPackwell packwell(prompts);
-    packwell.FileName = archivePath;
+    zentri::ZipArchive zipArchive(prompts);
+    zipArchive.FileName = archivePath;
     try {
-        packwell.OpenArchive();
-        zentri::TZipSearchRec rec;
-        for (bool found = packwell.FindFirst(u"*.*"_s, rec, zentri::kAnyEntryButFoldersAttr, {}); found;
-             found = packwell.FindNext(rec)) {
+        zipArchive.OpenArchive();
+        zentri::ZipSearchResult rec;
+        for (bool found = zipArchive.FindFirst(u"*.*"_s, rec, zentri::kAnyEntryButFoldersAttr, {}); found;
+             found = zipArchive.FindNext(rec)) {
         }
-        packwell.BaseDir = target;
-        packwell.ExtractFiles(u"*"_s, zentri::kAnyFileAttr, {});
+        zipArchive.BaseDir = target;
+        zipArchive.ExtractFiles(u"*"_s, zentri::kAnyFileAttr, {});
     } catch (const zentri::Error&) {
     }
-    packwell.CloseArchive();
+    zipArchive.CloseArchive();
 
     // Reading never writes to an existing archive, and nothing may land anywhere but the target folder.
     QFile archive(archivePath);

@@ -21,7 +21,7 @@ void EntryEditor::SetText(EntryText field, const QString& text, bool force)
     if (m_view)
         m_view->TextChanged(field);
     if (field != EntryText::Separator)
-        SetEntrySignal(true);
+        SetEntryUnsaved(true);
 }
 
 void EntryEditor::SetChoiceText(ChoiceText field, const QString& text, bool force)
@@ -32,7 +32,7 @@ void EntryEditor::SetChoiceText(ChoiceText field, const QString& text, bool forc
     stored = text;
     if (m_view)
         m_view->ChoiceTextChanged(field);
-    SetChoiceSignal(true);
+    SetChoiceUnsaved(true);
 }
 
 void EntryEditor::SetType(int type)
@@ -53,23 +53,23 @@ void EntryEditor::SetChoicesUsed(bool use)
         return;
     m_fields.useChoices = use;
     Tell(EditorPart::UseChoices);
-    SetEntrySignal(true);
+    SetEntryUnsaved(true);
 }
 
-void EntryEditor::SetEntrySignal(bool on)
+void EntryEditor::SetEntryUnsaved(bool on)
 {
-    if (m_entrySignal == on)
+    if (m_entryUnsaved == on)
         return;
-    m_entrySignal = on;
-    Tell(EditorPart::EntrySignal);
+    m_entryUnsaved = on;
+    Tell(EditorPart::EntryUnsaved);
 }
 
-void EntryEditor::SetChoiceSignal(bool on)
+void EntryEditor::SetChoiceUnsaved(bool on)
 {
-    if (m_choiceSignal == on)
+    if (m_choiceUnsaved == on)
         return;
-    m_choiceSignal = on;
-    Tell(EditorPart::ChoiceSignal);
+    m_choiceUnsaved = on;
+    Tell(EditorPart::ChoiceUnsaved);
 }
 
 void EntryEditor::SetCurrent(qsizetype line)
@@ -101,7 +101,7 @@ void EntryEditor::EditChoiceText(ChoiceText field, const QString& text)
 void EntryEditor::PickType(int type)
 {
     SetType(type);
-    SetEntrySignal(true);
+    SetEntryUnsaved(true);
 }
 
 void EntryEditor::PickKind(int kind)
@@ -116,14 +116,14 @@ void EntryEditor::PickPathTarget(int target)
     Tell(EditorPart::PathTarget);
 }
 
-void EntryEditor::SetUseChoices(bool use)
+void EntryEditor::UseChoices(bool use)
 {
     SetChoicesUsed(use);
 }
 
 void EntryEditor::ApplyKindRule()
 {
-    SetEntrySignal(true);
+    SetEntryUnsaved(true);
     const KindChoices choices = ChoicesOfKind(m_fields.kind);
     m_ruleKind = m_fields.kind;
     m_choicesFree = choices == KindChoices::Free;

@@ -27,8 +27,8 @@ enum class EditorPart
     ChoiceCurrent, // Choices().Current()
     ChoiceCount,   // ChoiceCount()
     CurrentEntry,  // CurrentEntry()
-    EntrySignal,   // EntrySignal()
-    ChoiceSignal,  // ChoiceSignal()
+    EntryUnsaved,  // EntryUnsaved()
+    ChoiceUnsaved, // ChoiceUnsaved()
 };
 
 class EntryEditorView
@@ -78,8 +78,8 @@ public:
     const QString& ChoiceCount() const { return m_choiceCount; }
     KindFields ShownFields() const { return FieldsOfKind(m_ruleKind); }
     bool ChoicesFree() const { return m_choicesFree; }
-    bool EntrySignal() const { return m_entrySignal; }
-    bool ChoiceSignal() const { return m_choiceSignal; }
+    bool EntryUnsaved() const { return m_entryUnsaved; }
+    bool ChoiceUnsaved() const { return m_choiceUnsaved; }
 
     // The user's edits of single fields. A text that changes turns its signal on (the separator
     // keeps its first character and turns none on); a type picked turns the entry signal on.
@@ -89,7 +89,7 @@ public:
     // A kind picked: the kind rule runs (see ApplyKindRule).
     void PickKind(int kind);
     void PickPathTarget(int target);
-    void SetUseChoices(bool use);
+    void UseChoices(bool use);
 
     // The entry editor's buttons and the tweak list.
     EntryEdit AddEntry(bool nextKey); // appends the entry, makes it current; nextKey counts the key up
@@ -121,8 +121,8 @@ private:
     void SetType(int type);
     void SetKind(int kind);
     void SetChoicesUsed(bool use);
-    void SetEntrySignal(bool on);
-    void SetChoiceSignal(bool on);
+    void SetEntryUnsaved(bool on);
+    void SetChoiceUnsaved(bool on);
     void SetCurrent(qsizetype line);
     void SetChoiceCount(const QString& count);
     // Loads an entry's fields in the order they are stored; a stored number that does not
@@ -145,8 +145,8 @@ private:
     QString m_choiceCount = QStringLiteral("0");
     int m_ruleKind = kPlainKind; // the kind the kind rule last ran for
     bool m_choicesFree = true;
-    bool m_entrySignal = false;
-    bool m_choiceSignal = false;
+    bool m_entryUnsaved = false;
+    bool m_choiceUnsaved = false;
 };
 
 } // namespace zentri

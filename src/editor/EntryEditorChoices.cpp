@@ -32,8 +32,8 @@ void EntryEditor::AddChoice(bool countUp)
     if (countUp)
         SetChoiceText(ChoiceText::Value, NextChoiceValue(m_choiceValue));
     ApplyRangeRule();
-    SetChoiceSignal(false);
-    SetEntrySignal(true);
+    SetChoiceUnsaved(false);
+    SetEntryUnsaved(true);
 }
 
 void EntryEditor::SaveChoice()
@@ -43,8 +43,8 @@ void EntryEditor::SaveChoice()
         Tell(EditorPart::ChoiceLines);
     }
     ApplyRangeRule();
-    SetChoiceSignal(false);
-    SetEntrySignal(true);
+    SetChoiceUnsaved(false);
+    SetEntryUnsaved(true);
 }
 
 void EntryEditor::DeleteChoice()
@@ -55,7 +55,7 @@ void EntryEditor::DeleteChoice()
     FollowCurrentChoice();
     SetChoiceCount(QString::number(m_choices.Count()));
     ApplyRangeRule();
-    SetEntrySignal(true);
+    SetEntryUnsaved(true);
 }
 
 void EntryEditor::ApplyRangeRule()

@@ -24,7 +24,7 @@ EntryEdit EntryEditor::AddEntry(bool nextKey)
         SetText(EntryText::Key, NextKey(m_fields.key));
     // The new entry is in the fields already: it becomes current without a load.
     SetCurrent(m_entries.Count() - 1);
-    SetEntrySignal(false);
+    SetEntryUnsaved(false);
     return EntryEdit::Done;
 }
 
@@ -35,7 +35,7 @@ EntryEdit EntryEditor::SaveEntry()
     if (!IsComplete(m_fields, m_choices.Count()))
         return EntryEdit::Incomplete;
     m_entries.Replace(m_current, ComposeEntry(m_fields, m_choices.Pairs()));
-    SetEntrySignal(false);
+    SetEntryUnsaved(false);
     return EntryEdit::Done;
 }
 

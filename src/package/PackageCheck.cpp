@@ -7,8 +7,8 @@
 #include "Utf16TextFile.h"
 #include "archive/ArchiveMessages.h"
 #include "archive/EntryMask.h"
-#include "archive/EntryNames.h"
-#include "archive/TPackwell.h"
+#include "archive/EntryNameDecoding.h"
+#include "archive/ZipArchive.h"
 #include "base/Error.h"
 #include "base/HexDigit.h"
 #include "base/HexText.h"
@@ -84,20 +84,20 @@ std::optional<QString> BaseNameUid(const QString& baseName)
 class PackageChecker
 {
 public:
-    explicit PackageChecker(const QString& packagePath) : m_path(packagePath), m_packwell(m_prompts) {}
+    explicit PackageChecker(const QString& packagePath) : m_path(packagePath), m_zipArchive(m_prompts) {}
 
     CheckOutcome Run()
     {
         if (!HasExtension(m_path, u".zrk"_s))
             Add(u"Редактор не откроет пакет: его имя не кончается на «.zrk»."_s);
-        m_packwell.FileName = m_path;
+        m_zipArchive.FileName = m_path;
         try {
-            m_packwell.OpenArchive();
+            m_zipArchive.OpenArchive();
         } catch (const Error& error) {
             return Unreadable(error.Message());
         }
         CheckEntryNames();
-        const QStringList oversize = OversizeReasons(m_packwell);
+        const QStringList oversize = OversizeReasons(m_zipArchive);
         for (const QString& reason : oversize)
             Add(u"Пакет не похож на плагин: %1."_s.arg(reason));
         const std::optional<QString> descriptor = FindDescriptor();
@@ -136,7 +136,7 @@ private:
     void CheckEntryNames()
     {
         QHash<QString, int> seen;
-        for (const TZipDirEntry& entry : m_packwell.Directory()) {
+        for (const ZipDirEntry& entry : m_zipArchive.Directory()) {
             const QString& name = entry.storedName;
             if (!IsSafeEntryName(name)) {
                 Add(u"Файл «%1» в пакете назван недопустимо, редактор его пропустит."_s.arg(name));
@@ -167,9 +167,9 @@ private:
     std::optional<QString> FindDescriptor()
     {
         QStringList descriptors;
-        TZipSearchRec entry;
-        for (bool found = m_packwell.FindFirst(u"*.*"_s, entry, kAnyEntryButFoldersAttr, QString()); found;
-             found = m_packwell.FindNext(entry)) {
+        ZipSearchResult entry;
+        for (bool found = m_zipArchive.FindFirst(u"*.*"_s, entry, kAnyEntryButFoldersAttr, QString()); found;
+             found = m_zipArchive.FindNext(entry)) {
             if (HasExtension(entry.FileName, u".plg"_s))
                 descriptors.append(entry.FileName);
         }
@@ -188,9 +188,9 @@ private:
     // may have failed under the copy that replaced it; then the failures go unnamed.
     bool Extract()
     {
-        m_packwell.BaseDir = m_folder;
+        m_zipArchive.BaseDir = m_folder;
         try {
-            m_packwell.ExtractFiles(u"*"_s, kAnyFileAttr, QString());
+            m_zipArchive.ExtractFiles(u"*"_s, kAnyFileAttr, QString());
         } catch (const Error& e) {
             Add(u"Пакет не распаковывается: %1"_s.arg(ErrorDisplayText(e.Message())));
             return false;
@@ -350,7 +350,7 @@ private:
 
     QString m_path;
     FailureRecorder m_prompts;
-    TPackwell m_packwell;
+    ZipArchive m_zipArchive;
     QString m_folder;
     QSet<QString> m_rootNames;                  // the files at the package's root
     QList<std::pair<QString, int>> m_extracted; // the files extracted, with how often each name comes

@@ -5,7 +5,7 @@
 #include "PackageLimits.h"
 #include "PluginDescriptor.h"
 #include "WorkingFolder.h"
-#include "archive/TPackwell.h"
+#include "archive/ZipArchive.h"
 #include "base/Error.h"
 #include "base/Prompts.h"
 #include "repository/RepositoryFileReader.h"
@@ -45,9 +45,9 @@ OpenOutcome NotFound(const QString& packagePath, const QString& reason)
 }
 
 // A package that would unpack to more than a plugin can be is refused before anything is extracted.
-std::optional<Refusal> OversizeRefusal(const TPackwell& packwell, const QString& packagePath)
+std::optional<Refusal> OversizeRefusal(const ZipArchive& zipArchive, const QString& packagePath)
 {
-    const QStringList reasons = OversizeReasons(packwell);
+    const QStringList reasons = OversizeReasons(zipArchive);
     if (reasons.isEmpty())
         return std::nullopt;
     return Refusal{Refusal::Box::Error, u"Пакет «%1» не похож на плагин: %2."_s.arg(packagePath, reasons.front()), {}};
@@ -55,22 +55,22 @@ std::optional<Refusal> OversizeRefusal(const TPackwell& packwell, const QString&
 
 // What ends the open for a file of the package that could not be extracted: damaged data is named
 // as such, a working folder that could not be written to as that.
-Refusal ExtractionRefusal(const QString& packagePath, const TExtractFailure& failure, const QString& folder)
+Refusal ExtractionRefusal(const QString& packagePath, const ExtractFailure& failure, const QString& folder)
 {
     const QString name = failure.storedName;
     const auto error = [&](const QString& message, const QString& reason) {
         return Refusal{Refusal::Box::Error, message, PackageDetails(packagePath, reason)};
     };
     switch (failure.fault) {
-    case TExtractFault::Truncated:
+    case ExtractFault::Truncated:
         return error(u"Пакет повреждён!"_s, u"пакет обрезан: файл «%1» в нём обрывается на его конце"_s.arg(name));
-    case TExtractFault::Corrupt:
+    case ExtractFault::Corrupt:
         return error(u"Пакет повреждён!"_s, u"данные файла «%1» в нём испорчены: они не сходятся с его размером "
                                             u"или контрольной суммой"_s.arg(name));
-    case TExtractFault::Unsupported:
+    case ExtractFault::Unsupported:
         return error(u"Пакет не открыт!"_s, u"файл «%1» в нём сжат способом, которого редактор не знает"_s.arg(name));
-    case TExtractFault::CannotCreate:
-    case TExtractFault::Write: break;
+    case ExtractFault::CannotCreate:
+    case ExtractFault::Write: break;
     }
     return error(u"Пакет не открыт!"_s,
                  u"файл «%1» не удалось записать в рабочую папку «%2» (%3)"_s.arg(name, folder, failure.message));
@@ -104,11 +104,11 @@ bool IsExtractedFile(const QString& path, const QString& workingFolder)
     return info.isFile() && !info.isSymLink() && QDir(info.absolutePath()) == QDir(workingFolder);
 }
 
-QStringList OversizeReasons(const TPackwell& packwell)
+QStringList OversizeReasons(const ZipArchive& zipArchive)
 {
     QStringList reasons;
     std::uint64_t total = 0;
-    for (const TZipDirEntry& entry : packwell.Directory()) {
+    for (const ZipDirEntry& entry : zipArchive.Directory()) {
         const std::uint32_t size = entry.record.uncompressedSize;
         if (size > kMaxPluginFileSize)
             reasons.append(u"файл «%1» в нём занимает %2 байт"_s.arg(entry.storedName, QString::number(size)));
@@ -134,45 +134,45 @@ OpenOutcome OpenPackage(const QString& packagePath, const QString& opensFolder, 
         return outcome;
     };
     try {
-        TPackwell packwell(prompts);
+        ZipArchive zipArchive(prompts);
         ProgressStage opening(progress, 0, kOpenedAt, kOpenSteps);
-        packwell.SetProgress(opening);
-        packwell.FileName = packagePath;
+        zipArchive.SetProgress(opening);
+        zipArchive.FileName = packagePath;
         try {
-            packwell.OpenArchive();
+            zipArchive.OpenArchive();
         } catch (const Error& error) {
             const QString reason = QFileInfo(packagePath).isReadable() ? u"это не архив ZIP, или архив повреждён"_s
                                                                        : u"файл закрыт для чтения"_s;
             return refuse(Refused(Refusal::Box::Error, error.Message(), PackageDetails(packagePath, reason)));
         }
-        if (const std::optional<Refusal> oversize = OversizeRefusal(packwell, packagePath))
+        if (const std::optional<Refusal> oversize = OversizeRefusal(zipArchive, packagePath))
             return refuse({OpenOutcome::Kind::Refused, *oversize});
         // The package is extracted into a folder of this open's own and only what it put there is
         // read; the folder goes when the open ends, however it ends.
         WorkingFolder folder(opensFolder);
-        packwell.BaseDir = folder.Path();
+        zipArchive.BaseDir = folder.Path();
         ProgressStage extracting(progress, kOpenedAt, kExtractedAt, kOpenSteps);
-        packwell.SetProgress(extracting);
-        packwell.ExtractFiles(u"*"_s, kAnyFileAttr, QString());
-        packwell.SetProgress(NoProgress());
+        zipArchive.SetProgress(extracting);
+        zipArchive.ExtractFiles(u"*"_s, kAnyFileAttr, QString());
+        zipArchive.SetProgress(NoProgress());
         // The user stopped at a file the package could not give: the package is not read on.
-        if (packwell.ExtractAborted())
+        if (zipArchive.ExtractAborted())
             return refuse({OpenOutcome::Kind::Refused,
-                           ExtractionRefusal(packagePath, packwell.ExtractFailures().constLast(), folder.Path())});
+                           ExtractionRefusal(packagePath, zipArchive.ExtractFailures().constLast(), folder.Path())});
         DescriptorTarget target;
         bool described = false;
-        TZipSearchRec entry;
-        for (bool found = packwell.FindFirst(u"*.*"_s, entry, kAnyEntryButFoldersAttr, QString()); found;
-             found = packwell.FindNext(entry)) {
+        ZipSearchResult entry;
+        for (bool found = zipArchive.FindFirst(u"*.*"_s, entry, kAnyEntryButFoldersAttr, QString()); found;
+             found = zipArchive.FindNext(entry)) {
             if (HasExtension(entry.FileName, u".plg"_s)) {
                 AdvanceOrCancel(progress, kExtractedAt, kOpenSteps);
                 target = ReadDescriptor(folder.Path() + entry.FileName, read); // the last descriptor wins
                 described = true;
             }
         }
-        const QList<TExtractFailure> failures = packwell.ExtractFailures();
-        const bool hasCentralDirectory = packwell.HasCentralDirectory();
-        packwell.CloseArchive();
+        const QList<ExtractFailure> failures = zipArchive.ExtractFailures();
+        const bool hasCentralDirectory = zipArchive.HasCentralDirectory();
+        zipArchive.CloseArchive();
         AdvanceOrCancel(progress, kDescribedAt, kOpenSteps);
 
         if (target.repositoryFilePath.isEmpty() || !IsExtractedFile(target.repositoryFilePath, folder.Path())) {

@@ -13,7 +13,7 @@
 namespace zentri {
 
 class Prompts;
-class TPackwell;
+class ZipArchive;
 
 // Extracts the package into a folder of its own under opensFolder (ProgramFolders::opens), reads its
 // descriptor into the header and its repository file into the tweak list, and removes the folder.
@@ -43,6 +43,6 @@ bool IsExtractedFile(const QString& path, const QString& workingFolder);
 // Why the open archive would unpack to more than a plugin can be: each file that is too large
 // ("файл «name» в нём занимает N байт"), in directory order, then all the files together ("его
 // файлы вместе занимают N байт"); empty when it fits. The open flow refuses the package with the first.
-QStringList OversizeReasons(const TPackwell& packwell);
+QStringList OversizeReasons(const ZipArchive& zipArchive);
 
 } // namespace zentri

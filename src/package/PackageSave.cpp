@@ -6,7 +6,7 @@
 #include "PackageLimits.h"
 #include "PluginDescriptor.h"
 #include "PluginFolder.h"
-#include "archive/TPackwell.h"
+#include "archive/ZipArchive.h"
 #include "base/ElidedText.h"
 #include "base/Error.h"
 #include "base/Prompts.h"
@@ -57,8 +57,8 @@ private:
 QString EntryNamesRefusal(const QString& pluginName, const QStringList& entryNames)
 {
     for (const QString& name : entryNames) {
-        if (!TPackwell::TakesEntryName(name, u"*"_s, QString()) ||
-            !TPackwell::TakesEntryName(name, u"*.*"_s, QString()))
+        if (!ZipArchive::TakesEntryName(name, u"*"_s, QString()) ||
+            !ZipArchive::TakesEntryName(name, u"*.*"_s, QString()))
             return u"Недопустимое имя плагина: «%1». Пакет с файлом «%2» редактор не откроет."_s.arg(
                 ElidedText(pluginName), ElidedText(name));
     }
@@ -146,16 +146,16 @@ SaveOutcome SavePackage(const QString& pluginsFolder, const PluginHeader& header
         WriteWholeFile(repositoryPath, repositoryBytes, FileDurability::Cached);
         repositoryWritten = true;
 
-        TPackwell packwell(prompts);
-        packwell.FileName = partPath;
-        packwell.OpenArchive(kCreateMode);
-        const PartHold partHold(packwell.Handle());
-        packwell.AddFiles(descriptorPath, kAnyFileAttr, QString());
-        packwell.AddFiles(repositoryPath, kAnyFileAttr, QString());
+        ZipArchive zipArchive(prompts);
+        zipArchive.FileName = partPath;
+        zipArchive.OpenArchive(kCreateMode);
+        const PartHold partHold(zipArchive.Handle());
+        zipArchive.AddFiles(descriptorPath, kAnyFileAttr, QString());
+        zipArchive.AddFiles(repositoryPath, kAnyFileAttr, QString());
         // An entry the user skipped or aborted in the file-failure prompt leaves the package
         // without it; such a package must not replace a good one.
-        complete = packwell.Directory().size() == 2;
-        packwell.CloseArchive();
+        complete = zipArchive.Directory().size() == 2;
+        zipArchive.CloseArchive();
         if (complete && !ReplaceFile(partPath, packagePath)) {
             throw CannotCreateFileError(packagePath, qt_error_string(errno));
         }

@@ -142,9 +142,9 @@ private:
     ByteReader m_in;
 };
 
-TAccessPolicy ReadAccessPolicy(FieldReader& in)
+AccessPolicy ReadAccessPolicy(FieldReader& in)
 {
-    TAccessPolicy policy;
+    AccessPolicy policy;
     policy.iLowKey = in.U32(u"нижний ключ политики"_s);
     policy.iHighKey = in.U32(u"верхний ключ политики"_s);
     policy.iKeyMask = in.U32(u"маска ключей политики"_s);
@@ -153,19 +153,19 @@ TAccessPolicy ReadAccessPolicy(FieldReader& in)
     return policy;
 }
 
-QList<TAccessPolicy> ReadAccessPolicies(FieldReader& in, const QString& what)
+QList<AccessPolicy> ReadAccessPolicies(FieldReader& in, const QString& what)
 {
     const qsizetype count = in.Count(what, kLeastAccessPolicy);
-    QList<TAccessPolicy> policies;
+    QList<AccessPolicy> policies;
     policies.reserve(count);
     for (qsizetype i = 0; i < count; ++i)
         policies.append(ReadAccessPolicy(in));
     return policies;
 }
 
-TSetting ReadSetting(FieldReader& in)
+Setting ReadSetting(FieldReader& in)
 {
-    TSetting setting;
+    Setting setting;
     setting.iKey = in.U32(u"ключ настройки"_s);
     setting.iMeta = in.U32(u"метаданные настройки"_s);
     const qsizetype typeAt = in.Position();
@@ -257,7 +257,7 @@ AnyRepositoryFile ReadAnyRepositoryFile(QByteArrayView bytes)
     const qsizetype rangeMetaCount = in.Count(u"число диапазонов метаданных"_s, kLeastRangeMeta);
     file.rangeMeta.reserve(rangeMetaCount);
     for (qsizetype i = 0; i < rangeMetaCount; ++i) {
-        TRangeMeta range;
+        RangeMeta range;
         range.iLowKey = in.U32(u"нижний ключ диапазона метаданных"_s);
         range.iHighKey = in.U32(u"верхний ключ диапазона метаданных"_s);
         range.iKeyMask = in.U32(u"маска ключей диапазона метаданных"_s);

@@ -14,7 +14,7 @@ namespace zentri {
 // An access policy record: a single key (low key; high key and mask are 0 in version 0 and 1
 // files and flags in later ones) or a key range, with the read and write security policy
 // packages as stored (normally eight bytes: type, capabilities, SID or VID).
-struct TAccessPolicy
+struct AccessPolicy
 {
     std::uint32_t iLowKey = 0;
     std::uint32_t iHighKey = 0;
@@ -22,24 +22,24 @@ struct TAccessPolicy
     QByteArray iReadPolicy;
     QByteArray iWritePolicy;
 
-    friend bool operator==(const TAccessPolicy&, const TAccessPolicy&) = default;
+    friend bool operator==(const AccessPolicy&, const AccessPolicy&) = default;
 };
 
 // The metadata given to every setting of a key range.
-struct TRangeMeta
+struct RangeMeta
 {
     std::uint32_t iLowKey = 0;
     std::uint32_t iHighKey = 0;
     std::uint32_t iKeyMask = 0;
     std::uint32_t iMeta = 0;
 
-    friend bool operator==(const TRangeMeta&, const TRangeMeta&) = default;
+    friend bool operator==(const RangeMeta&, const RangeMeta&) = default;
 };
 
 // A setting. Every string value is stored as 8-bit bytes; the reader keeps it as UTF-16 code
 // units (QString) when the bytes are UTF-16 text a text repository source can carry, and as
 // the bytes themselves (QByteArray) otherwise: 8-bit text or binary data.
-struct TSetting
+struct Setting
 {
     using Value = std::variant<std::int32_t, double, QString, QByteArray>;
 
@@ -47,7 +47,7 @@ struct TSetting
     std::uint32_t iMeta = 0;
     Value iValue;
 
-    friend bool operator==(const TSetting&, const TSetting&) = default;
+    friend bool operator==(const Setting&, const Setting&) = default;
 };
 
 struct AnyRepositoryFile
@@ -58,16 +58,16 @@ struct AnyRepositoryFile
     std::uint32_t repositoryUid = 0;
     std::uint8_t keyspaceType = 0; // version 3 only
     std::uint32_t owner = 0;
-    QList<TAccessPolicy> singlePolicies;
-    QList<TAccessPolicy> rangePolicies;
+    QList<AccessPolicy> singlePolicies;
+    QList<AccessPolicy> rangePolicies;
     QByteArray defaultReadPolicy;
     QByteArray defaultWritePolicy;
     std::uint32_t defaultPolicyHighKey = 0; // version 2 and 3
     std::uint32_t defaultPolicyKeyMask = 0; // version 2 and 3
     std::uint32_t defaultMeta = 0;
-    QList<TRangeMeta> rangeMeta;
+    QList<RangeMeta> rangeMeta;
     std::int64_t timeStamp = 0;
-    QList<TSetting> settings;
+    QList<Setting> settings;
     QList<std::uint32_t> deletedSettings; // version 1 and later
 
     friend bool operator==(const AnyRepositoryFile&, const AnyRepositoryFile&) = default;

@@ -75,7 +75,7 @@ inline void WriteAlwaysPassPolicies(ByteWriter& out)
 }
 
 // The file's first kHeaderSize bytes: the store's header, then the repository stream's.
-struct TRepositoryHeader
+struct RepositoryHeader
 {
     std::uint32_t iStoreUid = kDirectFileStoreUid;
     std::uint32_t iSecondUid = 0;
@@ -114,7 +114,7 @@ struct TRepositoryHeader
 
 // The access policy record of one key (kAccessPolicyRecordSize bytes): the key, no high key or
 // mask, and the always-pass read and write policies.
-struct TSinglePolicy
+struct SinglePolicy
 {
     std::int32_t iKey = 0;
     std::uint32_t iHighKey = 0;
@@ -131,7 +131,7 @@ struct TSinglePolicy
 
 // The rest of the policy section (kPolicyTailSize bytes): no range policies, and the always-pass
 // default read and write policies.
-struct TPolicyTail
+struct PolicyTail
 {
     std::uint32_t iRangePolicyCount = 0;
 
@@ -143,7 +143,7 @@ struct TPolicyTail
 };
 
 // What stands in front of every setting's value (kSettingHeaderSize bytes).
-struct TSettingHeader
+struct SettingHeader
 {
     std::int32_t iKey = 0;
     std::uint32_t iMetadata = 0;

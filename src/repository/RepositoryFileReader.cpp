@@ -131,7 +131,7 @@ std::uint32_t DecodeSettings(QByteArrayView bytes, const QString& path, Reposito
     try {
         const auto shortFile = Damage{u"он короче, чем обещают его счётчики"_s};
         ByteReader in(bytes);
-        rf::TRepositoryHeader header;
+        rf::RepositoryHeader header;
         header.Read(in);
         repositoryUid = header.iRepositoryUid;
         // The file holds one policy per setting, so the policy count stands for both.
@@ -148,7 +148,7 @@ std::uint32_t DecodeSettings(QByteArrayView bytes, const QString& path, Reposito
         for (std::int32_t i = 0; i < count; ++i) {
             if (i % kSettingsBetweenReports == 0)
                 AdvanceOrCancel(progress, in.Position(), bytes.size());
-            rf::TSettingHeader setting;
+            rf::SettingHeader setting;
             if (!setting.Read(in))
                 throw shortFile;
             const std::int32_t key = setting.iKey;

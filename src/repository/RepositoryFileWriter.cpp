@@ -42,7 +42,7 @@ void WriteString(ByteWriter& out, std::int32_t key, const QString& text)
 {
     Q_ASSERT(text.size() <= rf::kMaxPrefixedLength);
     ByteWriter record = out.Place(rf::kSettingHeaderSize + LengthPrefixSize(text.size()) + 2 * text.size());
-    rf::TSettingHeader{key, 0, rf::kSettingString}.Write(record);
+    rf::SettingHeader{key, 0, rf::kSettingString}.Write(record);
     WriteLengthPrefix(record, text.size());
     record.Utf16(text);
 }
@@ -50,14 +50,14 @@ void WriteString(ByteWriter& out, std::int32_t key, const QString& text)
 void WriteInt(ByteWriter& out, std::int32_t key, std::int32_t value)
 {
     ByteWriter record = out.Place(rf::kSettingHeaderSize + 4);
-    rf::TSettingHeader{key, 0, rf::kSettingInt}.Write(record);
+    rf::SettingHeader{key, 0, rf::kSettingInt}.Write(record);
     record.I32(value);
 }
 
 void WriteReal(ByteWriter& out, std::int32_t key, double value)
 {
     ByteWriter record = out.Place(rf::kSettingHeaderSize + 8);
-    rf::TSettingHeader{key, 0, rf::kSettingReal}.Write(record);
+    rf::SettingHeader{key, 0, rf::kSettingReal}.Write(record);
     record.F64(value);
 }
 
@@ -101,16 +101,16 @@ public:
         ForEachKey(entries, [&keys](std::int32_t) { ++keys; });
         const auto count = static_cast<std::int32_t>(keys);
 
-        rf::TRepositoryHeader header;
+        rf::RepositoryHeader header;
         header.iRepositoryUid = static_cast<std::uint32_t>(repositoryUid);
         header.Write(m_out);
         m_out.I32(count);
         // The policy section is set aside whole, at its exact size, and filled in place: no step per
         // field. What it buys, with the settings' records, is told at WriteString.
         ByteWriter policies = m_out.Place(keys * rf::kAccessPolicyRecordSize);
-        ForEachKey(entries, [&policies](std::int32_t key) { rf::TSinglePolicy{key}.Write(policies); });
+        ForEachKey(entries, [&policies](std::int32_t key) { rf::SinglePolicy{key}.Write(policies); });
         Q_ASSERT(policies.Ok() && policies.Left() == 0);
-        rf::TPolicyTail{}.Write(m_out);
+        rf::PolicyTail{}.Write(m_out);
         m_out.Zeros(rf::kDefaultMetadataSize);
         m_out.I32(count);
         WriteInt(m_out, rf::kEntryCountKey, static_cast<std::int32_t>(entries.size()));
@@ -209,9 +209,9 @@ void WritePolicy(QByteArray& policies, std::int32_t key)
 {
     ByteWriter out(policies);
     if (key == 0)
-        rf::TPolicyTail{}.Write(out);
+        rf::PolicyTail{}.Write(out);
     else
-        rf::TSinglePolicy{key}.Write(out);
+        rf::SinglePolicy{key}.Write(out);
 }
 
 void WriteStringSetting(QByteArray& settings, std::int32_t key, const QString& text)

@@ -77,7 +77,7 @@ QString BinaryValue(QByteArrayView bytes)
 }
 
 // Type and value of a setting in the text, each of which the converter stores as the same bytes.
-QString TypeAndValue(const TSetting::Value& value)
+QString TypeAndValue(const Setting::Value& value)
 {
     if (const auto* i = std::get_if<std::int32_t>(&value))
         return u"int "_s + QString::number(*i);
@@ -183,7 +183,7 @@ QString RepositoryText(const AnyRepositoryFile& file)
         body << u"[owner]"_s << PrefixedHex(file.owner);
 
     body << u"[defaultMeta]"_s << PrefixedHex(file.defaultMeta);
-    for (const TRangeMeta& range : file.rangeMeta) {
+    for (const RangeMeta& range : file.rangeMeta) {
         const QStringList forms = Ranges(range.iLowKey, range.iHighKey, range.iKeyMask);
         if (forms.size() > 1)
             notes << u"# %1 метаданных записан двумя строками"_s.arg(
@@ -194,7 +194,7 @@ QString RepositoryText(const AnyRepositoryFile& file)
 
     body << u"[platsec]"_s
          << Policies(file.defaultReadPolicy, file.defaultWritePolicy, u"политика по умолчанию"_s, notes);
-    for (const TAccessPolicy& range : file.rangePolicies) {
+    for (const AccessPolicy& range : file.rangePolicies) {
         const QString name = RangeName(range.iLowKey, range.iHighKey, range.iKeyMask);
         const QStringList forms = Ranges(range.iLowKey, range.iHighKey, range.iKeyMask);
         if (forms.size() > 1)
@@ -211,7 +211,7 @@ QString RepositoryText(const AnyRepositoryFile& file)
     QSet<qsizetype> usedSingles;
 
     body << u"[Main]"_s;
-    for (const TSetting& setting : file.settings) {
+    for (const Setting& setting : file.settings) {
         const QString key = PrefixedHex(setting.iKey);
         if (const auto* r = std::get_if<double>(&setting.iValue); r && !std::isfinite(*r)) {
             notes << u"# %1: вещественное значение %2 (%3) не имеет записи в тексте, настройка пропущена"_s.arg(
@@ -222,14 +222,14 @@ QString RepositoryText(const AnyRepositoryFile& file)
         QString line = key + u' ' + TypeAndValue(setting.iValue) + u' ' + PrefixedHex(setting.iMeta);
         if (const auto found = singleByKey.constFind(setting.iKey); found != singleByKey.cend()) {
             usedSingles.insert(*found);
-            const TAccessPolicy& single = file.singlePolicies[*found];
+            const AccessPolicy& single = file.singlePolicies[*found];
             line += u' ' + Policies(single.iReadPolicy, single.iWritePolicy, u"ключ "_s + key, notes);
         }
         body << line;
     }
 
     for (qsizetype i = 0; i < file.singlePolicies.size(); ++i) {
-        const TAccessPolicy& single = file.singlePolicies[i];
+        const AccessPolicy& single = file.singlePolicies[i];
         if (single.iHighKey != 0 || single.iKeyMask != 0)
             notes << u"# Одиночная политика ключа %1 хранит признаки %2 и %3"_s.arg(
                 PrefixedHex(single.iLowKey), PrefixedHex(single.iHighKey), PrefixedHex(single.iKeyMask));

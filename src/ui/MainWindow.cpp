@@ -94,7 +94,7 @@ void MainWindow::SetFieldText(QLineEdit* field, const QString& text, bool runWhe
         RunTextHandler(field);
 }
 
-void MainWindow::SetMemoText(QPlainTextEdit* field, const QString& text)
+void MainWindow::SetParagraphText(QPlainTextEdit* field, const QString& text)
 {
     if (field->toPlainText() == text)
         return;
@@ -135,15 +135,15 @@ void MainWindow::WireHandlers()
 
     // Every change of state, by the user or by code; what the editor model changes is written
     // without it.
-    Wire(useChoicesCheck, &QCheckBox::toggled, &MainWindow::UseChoicesClicked);
-    Wire(pathTargetPicker, &QComboBox::currentIndexChanged, &MainWindow::PathTargetPicked);
+    Wire(useChoicesCheck, &QCheckBox::toggled, &MainWindow::UseChoicesToggled);
+    Wire(pathTargetPicker, &QComboBox::currentIndexChanged, &MainWindow::PathTargetChanged);
 
     // Selections the user makes; code that selects runs nothing.
     Wire(valueTypePicker, &QComboBox::activated, &MainWindow::ValueTypePicked);
-    Wire(kindPicker, &QComboBox::activated, &MainWindow::KindChanged);
+    Wire(kindPicker, &QComboBox::activated, &MainWindow::KindPicked);
     Wire(tweakList, &ListBox::UserSelected, &MainWindow::TweakListClicked);
-    Wire(choiceLabels, &ListBox::UserSelected, &MainWindow::ChoiceLabelsClicked);
-    Wire(choiceValues, &ListBox::UserSelected, &MainWindow::ChoiceValuesClicked);
+    Wire(choiceLabels, &ListBox::UserSelected, &MainWindow::ChoiceLabelsSelected);
+    Wire(choiceValues, &ListBox::UserSelected, &MainWindow::ChoiceValuesSelected);
     // A label and its value share a row, so the two lists always show the same rows.
     ListBox::ScrollTogether(choiceLabels, choiceValues);
     LimitPluginUidEdits();
@@ -161,11 +161,11 @@ void MainWindow::WireHandlers()
     Wire(buildWithSdkButton, &QPushButton::clicked, &MainWindow::BuildWithSdkClicked);
     Wire(showSourceButton, &QPushButton::clicked, &MainWindow::ShowSourceClicked);
     // The open button shows the open dialog; start-up opens without it.
-    connect(openButton, &QPushButton::clicked, this, [this] { RunGuarded([this] { OpenClicked(openButton); }); });
+    connect(openButton, &QPushButton::clicked, this, [this] { RunGuarded([this] { OpenClicked(); }); });
     // The keys every editor has: Ctrl+O opens a package as the open button does, Ctrl+S saves the
     // package as the header's save button does.
     connect(new QShortcut(QKeySequence::Open, this), &QShortcut::activated, this,
-            [this] { RunGuarded([this] { OpenClicked(openButton); }); });
+            [this] { RunGuarded([this] { OpenClicked(); }); });
     connect(new QShortcut(QKeySequence::Save, this), &QShortcut::activated, this,
             [this] { RunGuarded([this] { SavePluginClicked(); }); });
 
@@ -189,16 +189,16 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
         [[fallthrough]];
     case QEvent::KeyRelease:
         if (watched == choiceLabels)
-            RunGuarded([this] { ChoiceLabelsKeyDown(); });
+            RunGuarded([this] { ChoiceLabelsSelected(); });
         else if (watched == choiceValues)
-            RunGuarded([this] { ChoiceValuesKeyDown(); });
+            RunGuarded([this] { ChoiceValuesSelected(); });
         break;
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonRelease:
         if (watched == m_choiceLabelsViewport)
-            RunGuarded([this] { ChoiceLabelsMouseDown(); });
+            RunGuarded([this] { ChoiceLabelsSelected(); });
         else if (watched == m_choiceValuesViewport)
-            RunGuarded([this] { ChoiceValuesMouseDown(); });
+            RunGuarded([this] { ChoiceValuesSelected(); });
         break;
     default: break;
     }
@@ -237,7 +237,7 @@ bool MainWindow::FilterTypedCharacter(QObject* watched, QKeyEvent* event)
         bool handled = false;
         RunGuarded([&] {
             if (description)
-                DescriptionKeyPressed(watched, character);
+                DescriptionKeyPressed(character);
             else
                 PluginUidKeyPressed(character);
             handled = true;

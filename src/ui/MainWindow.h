@@ -64,7 +64,7 @@ public:
     // call inside the running one (an error in it ends both), and runs exactly when the field's
     // text changes. runWhenUnchanged: it runs for an unchanged text too.
     void SetFieldText(QLineEdit* field, const QString& text, bool runWhenUnchanged = false);
-    void SetMemoText(QPlainTextEdit* field, const QString& text);
+    void SetParagraphText(QPlainTextEdit* field, const QString& text);
 
     // Whether the header fields or the tweak list differ from what the window last opened (in
     // place of the open plugin) or saved, or from the new plugin it started with. Typing a text
@@ -87,16 +87,16 @@ public:
     // «Тип значения:» picked by the user.
     void ValueTypePicked();
     // «Выбор:» changed: a path's target, a file or a folder.
-    void PathTargetPicked();
+    void PathTargetChanged();
     // A character typed into either description: Enter is swallowed, as each is one paragraph.
-    void DescriptionKeyPressed(QObject* sender, QChar& key);
+    void DescriptionKeyPressed(QChar& key);
     // A character typed after «Уид плагина: 0хfac»: only hexadecimal digits, at most five once it
     // has replaced the selected ones.
     void PluginUidKeyPressed(QChar& key);
     // «Вид значения:» picked: shows that kind's fields, sets «Использовать комбо» and the value type.
-    void KindChanged();
+    void KindPicked();
     // «Использовать комбо» ticked or cleared: enables the choice group and widens or narrows the window.
-    void UseChoicesClicked();
+    void UseChoicesToggled();
     // «Разделитель» changed: the editor keeps its first character only.
     void SeparatorChanged();
     // «Добавить» under the entry editor: appends the entry to the tweak list and selects its line.
@@ -120,22 +120,15 @@ public:
     void SaveChoiceClicked();
     // «Удалить» in the choice group: deletes the selected choice from both lists.
     void DeleteChoiceClicked();
-    // A key in the choice labels: puts the values on the same line and the pair into the fields.
-    void ChoiceLabelsKeyDown();
-    // A mouse button in the choice labels: the same as a key there.
-    void ChoiceLabelsMouseDown();
-    // A key in the choice values: puts the labels on the same line and the pair into the fields.
-    void ChoiceValuesKeyDown();
-    // A mouse button in the choice values: the same as a key there.
-    void ChoiceValuesMouseDown();
-    // A line of the choice labels selected by the user, by any key, click or drag: the same rule.
-    void ChoiceLabelsClicked();
-    // A line of the choice values selected by the user: the same rule from the values.
-    void ChoiceValuesClicked();
+    // A line of the choice labels selected by the user (any key, mouse button or drag there, as it
+    // is pressed and as it is released): puts the values on the same line and the pair into the fields.
+    void ChoiceLabelsSelected();
+    // The same from the choice values.
+    void ChoiceValuesSelected();
     // «Сохранить» of the plugin, or Ctrl+S: saves the header and the tweak list as the package.
     void SavePluginClicked();
-    // «Открыть», or Ctrl+O: opens a package, asking for it when the button sent it (start-up passes none).
-    void OpenClicked(QObject* sender);
+    // «Открыть», or Ctrl+O: asks for a package and opens it.
+    void OpenClicked();
     // «Ассоциация плагинов»: makes this editor the program that opens .zrk packages for the user.
     void AssociateClicked();
     // «Создать через SDK», never shown: builds the repository file from the source window's text.
@@ -280,7 +273,7 @@ private:
 
 public:
     // The tweak list of the open plugin; tweakList shows it line for line.
-    TweakList& entries = m_editor.Entries();
+    TweakList& tweaks = m_editor.Entries();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -302,7 +295,7 @@ private:
 
     // Connects a signal to a handler through the guard; the signal's arguments are not used.
     template <typename Sender, typename Signal> void Wire(Sender* sender, Signal signal, Handler handler);
-    // The same for a text change, and remembers the handler for SetFieldText and SetMemoText.
+    // The same for a text change, and remembers the handler for SetFieldText and SetParagraphText.
     template <typename Field> void WireTextChange(Field* field, Handler handler);
     void RunTextHandler(const QObject* field);
     // Hands a typed character of a description or the plugin UID to its key press handler;
@@ -314,8 +307,8 @@ private:
 
     // The entry signal (saveEntryButton green, addEntryButton red) and the choice signal (saveChoiceButton green,
     // addChoiceButton red): bold coloured captions while the fields hold changes not yet added or saved.
-    void SetEntrySignal(bool on);
-    void SetChoiceSignal(bool on);
+    void SetEntryUnsaved(bool on);
+    void SetChoiceUnsaved(bool on);
     // Shows "Заполните все поля!" when the editor refused an incomplete entry.
     void TellEntryEdit(EntryEdit edit);
     // Shows the number of choices in choiceCountLabel, which grows with its text as a caption does.

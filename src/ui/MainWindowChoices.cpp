@@ -24,33 +24,12 @@ void MainWindow::DeleteChoiceClicked()
 
 // Keys and mouse buttons in either list, and the lines the user selects there, all name the pair
 // on the list's selected line.
-
-void MainWindow::ChoiceLabelsKeyDown()
+void MainWindow::ChoiceLabelsSelected()
 {
     m_editor.SelectChoice(choiceLabels->SelectedLine());
 }
 
-void MainWindow::ChoiceLabelsMouseDown()
-{
-    m_editor.SelectChoice(choiceLabels->SelectedLine());
-}
-
-void MainWindow::ChoiceValuesKeyDown()
-{
-    m_editor.SelectChoice(choiceValues->SelectedLine());
-}
-
-void MainWindow::ChoiceValuesMouseDown()
-{
-    m_editor.SelectChoice(choiceValues->SelectedLine());
-}
-
-void MainWindow::ChoiceLabelsClicked()
-{
-    m_editor.SelectChoice(choiceLabels->SelectedLine());
-}
-
-void MainWindow::ChoiceValuesClicked()
+void MainWindow::ChoiceValuesSelected()
 {
     m_editor.SelectChoice(choiceValues->SelectedLine());
 }

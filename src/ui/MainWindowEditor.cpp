@@ -41,7 +41,7 @@ void MainWindow::TweakListClicked()
     m_editor.SelectEntry(tweakList->SelectedLine());
 }
 
-void MainWindow::KindChanged()
+void MainWindow::KindPicked()
 {
     m_editor.PickKind(kindPicker->currentIndex());
 }
@@ -51,14 +51,14 @@ void MainWindow::ValueTypePicked()
     m_editor.PickType(valueTypePicker->currentIndex());
 }
 
-void MainWindow::PathTargetPicked()
+void MainWindow::PathTargetChanged()
 {
     m_editor.PickPathTarget(pathTargetPicker->currentIndex());
 }
 
-void MainWindow::UseChoicesClicked()
+void MainWindow::UseChoicesToggled()
 {
-    m_editor.SetUseChoices(useChoicesCheck->isChecked());
+    m_editor.UseChoices(useChoicesCheck->isChecked());
 }
 
 void MainWindow::MoveEntryUpClicked()

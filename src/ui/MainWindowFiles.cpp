@@ -47,7 +47,7 @@ void MainWindow::Initialise(const QStringList& arguments)
         return;
     m_openFileName = arguments.first();
     if (arguments.size() == 1) {
-        OpenClicked(nullptr);
+        OpenNamedPackage();
         return;
     }
     // Whether the package was taken in decides what the note tells.
@@ -78,7 +78,7 @@ PluginHeader MainWindow::HeaderFromFields() const
 void MainWindow::HeaderToFields(const PluginHeader& header)
 {
     SetFieldText(pluginTitleEdit, header.title);
-    SetMemoText(pluginDescriptionEdit, header.description);
+    SetParagraphText(pluginDescriptionEdit, header.description);
     SetFieldText(pluginUidEdit, header.uidDigits);
     SetFieldText(packageNameEdit, header.packageName);
 }
@@ -97,13 +97,13 @@ QString PackageIdentity(const QString& packagePath)
 
 bool MainWindow::IsModified() const
 {
-    return HeaderFromFields() != m_unchangedHeader || entries.Entries() != m_unchangedEntries;
+    return HeaderFromFields() != m_unchangedHeader || tweaks.Entries() != m_unchangedEntries;
 }
 
 void MainWindow::MarkUnchanged()
 {
     m_unchangedHeader = HeaderFromFields();
-    m_unchangedEntries = entries.Entries();
+    m_unchangedEntries = tweaks.Entries();
 }
 
 bool MainWindow::MayReplace(const QString& packagePath)
@@ -119,9 +119,9 @@ bool MainWindow::MayReplace(const QString& packagePath)
 bool MainWindow::SavePlugin()
 {
     // The save writes nothing for an empty tweak list.
-    if (entries.IsEmpty())
+    if (tweaks.IsEmpty())
         return false;
-    const SaveOutcome outcome = SavePackage(m_pluginsFolder, HeaderFromFields(), entries, m_prompts,
+    const SaveOutcome outcome = SavePackage(m_pluginsFolder, HeaderFromFields(), tweaks, m_prompts,
                                             [this](const QString& packagePath) { return MayReplace(packagePath); });
     TellSaveOutcome(outcome, m_prompts);
     if (outcome.kind != SaveOutcome::Kind::Written)
@@ -135,7 +135,7 @@ bool MainWindow::SaveChangesFirst()
 {
     // An empty tweak list cannot be saved, and its plugin is no package anyone could open: there
     // is nothing to keep.
-    if (entries.IsEmpty() || !IsModified())
+    if (tweaks.IsEmpty() || !IsModified())
         return true;
     const QString name = packageNameEdit->text();
     const QString question =
@@ -155,16 +155,13 @@ void MainWindow::SavePluginClicked()
     SavePlugin();
 }
 
-void MainWindow::OpenClicked(QObject* sender)
+void MainWindow::OpenClicked()
 {
-    // Only the open button asks; start-up has already put its package into m_openFileName.
-    if (sender == openButton) {
-        const std::optional<QString> chosen = m_openDialog.AskFileName(
-            m_openFileName.isEmpty() ? m_openFolder : m_openFileName, QString::fromUtf16(kOpenFilter));
-        if (!chosen)
-            return; // cancelled: the open plugin stays as it is
-        m_openFileName = *chosen;
-    }
+    const std::optional<QString> chosen = m_openDialog.AskFileName(
+        m_openFileName.isEmpty() ? m_openFolder : m_openFileName, QString::fromUtf16(kOpenFilter));
+    if (!chosen)
+        return; // cancelled: the open plugin stays as it is
+    m_openFileName = *chosen;
     OpenNamedPackage();
 }
 
@@ -185,7 +182,7 @@ bool MainWindow::OpenNamedPackage()
         DelayedProgressDialog progress(this, u"Открытие пакета «%1»…"_s.arg(QFileInfo(m_openFileName).fileName()));
         try {
             outcome = OpenPackage(
-                m_openFileName, m_opensFolder, header, entries, appendMode, [this] { ClearEditor(); }, m_prompts,
+                m_openFileName, m_opensFolder, header, tweaks, appendMode, [this] { ClearEditor(); }, m_prompts,
                 progress);
         } catch (...) {
             HeaderToFields(header);

@@ -55,8 +55,8 @@ QLineEdit* MakeEdit(QWidget* parent, const QString& name, QRect geometry, const 
 }
 
 // Multi-line, wrapping at the field's edge, without scroll bars; Tab leaves the field.
-QPlainTextEdit* MakeMemo(QWidget* parent, const QString& name, QRect geometry, const QString& text,
-                         const QFont* font = nullptr)
+QPlainTextEdit* MakeTextArea(QWidget* parent, const QString& name, QRect geometry, const QString& text,
+                             const QFont* font = nullptr)
 {
     auto* memo = Place(new QPlainTextEdit(parent), name, geometry);
     if (font)
@@ -143,7 +143,8 @@ void MainWindow::BuildEditor()
     const EntryFields& fields = m_editor.Fields();
     const QFont userText = UserTextFont();
     entryNameEdit = MakeEdit(this, u"entryNameEdit"_s, {8, 13, 225, 23}, fields.name, &userText);
-    entryDescriptionEdit = MakeMemo(this, u"entryDescriptionEdit"_s, {8, 37, 225, 194}, fields.description, &userText);
+    entryDescriptionEdit =
+        MakeTextArea(this, u"entryDescriptionEdit"_s, {8, 37, 225, 194}, fields.description, &userText);
     repositoryUidLabel = MakeLabel(this, u"repositoryUidLabel"_s, {242, 16, 27, 13}, u"Уид: "_s);
     repositoryUidEdit = MakeEdit(this, u"repositoryUidEdit"_s, {271, 13, 74, 21}, fields.uid);
     keyLabel = MakeLabel(this, u"keyLabel"_s, {351, 16, 32, 13}, u"Ключ:"_s);
@@ -222,7 +223,7 @@ void MainWindow::BuildHeader()
     pluginTitleEdit = MakeEdit(this, u"pluginTitleEdit"_s, {75, 434, 393, 23}, newPlugin.title, &userText);
     pluginDescriptionLabel = MakeLabel(this, u"pluginDescriptionLabel"_s, {8, 465, 49, 13}, u"Описание"_s);
     pluginDescriptionEdit =
-        MakeMemo(this, u"pluginDescriptionEdit"_s, {75, 461, 393, 50}, newPlugin.description, &userText);
+        MakeTextArea(this, u"pluginDescriptionEdit"_s, {75, 461, 393, 50}, newPlugin.description, &userText);
     packageNameLabel = MakeLabel(this, u"packageNameLabel"_s, {114, 517, 70, 13}, u"Файл плагина"_s);
     packageNameEdit = MakeEdit(this, u"packageNameEdit"_s, {191, 514, 107, 21}, newPlugin.packageName);
     // Reads together with the field after it as the repository UID in hexadecimal.

@@ -17,7 +17,7 @@ namespace {
 
 // The memo's text as lines: an empty memo holds none, and a text ending in a line break ends
 // with an empty line, as the source view wrote it.
-QStringList MemoLines(const QPlainTextEdit* memo)
+QStringList TextLines(const QPlainTextEdit* memo)
 {
     const QString text = memo->toPlainText();
     return text.isEmpty() ? QStringList() : text.split(u'\n');
@@ -32,7 +32,7 @@ void MainWindow::ShowSourceClicked()
     QStringList lines;
     m_sourceWindow->sourceText->clear();
     try {
-        RenderRepositorySource(entries.Entries(), lines);
+        RenderRepositorySource(tweaks.Entries(), lines);
     } catch (...) {
         m_sourceWindow->sourceText->setPlainText(lines.join(u'\n'));
         throw;
@@ -50,7 +50,7 @@ void MainWindow::BuildWithSdkClicked()
 {
     const QString sdkRoot = sdkList->currentIndex() >= 0 ? sdkList->currentText() : QString();
     TellConversionOutcome(
-        ConvertWithSdk(m_pluginsFolder, sdkRoot, HeaderFromFields(), MemoLines(m_sourceWindow->sourceText)), m_prompts);
+        ConvertWithSdk(m_pluginsFolder, sdkRoot, HeaderFromFields(), TextLines(m_sourceWindow->sourceText)), m_prompts);
 }
 
 // Registers the editor as the program that opens ".zrk" packages for this user.

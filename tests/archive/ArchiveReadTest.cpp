@@ -1,6 +1,6 @@
 // Reading archives: packages and archives of other tools extract byte for byte with the right
 // names, and broken or hostile archives fail entry by entry without writing outside the target folder.
-#include "archive/TPackwell.h"
+#include "archive/ZipArchive.h"
 #include "base/ByteWriter.h"
 #include "support/RecordingPrompts.h"
 #include "support/TestRegistry.h"
@@ -188,18 +188,18 @@ FileMap FilesIn(const QString& folder)
 }
 
 // Opens, extracts "*" into folder and lists "*.*" as the package open does; the names listed come back.
-QStringList OpenExtractList(TPackwell& packwell, const QString& path, const QString& folder)
+QStringList OpenExtractList(ZipArchive& zipArchive, const QString& path, const QString& folder)
 {
-    packwell.FileName = path;
-    packwell.OpenArchive();
-    packwell.BaseDir = folder;
-    packwell.ExtractFiles(u"*"_s, kAnyFileAttr, {});
+    zipArchive.FileName = path;
+    zipArchive.OpenArchive();
+    zipArchive.BaseDir = folder;
+    zipArchive.ExtractFiles(u"*"_s, kAnyFileAttr, {});
     QStringList names;
-    TZipSearchRec rec;
-    for (bool found = packwell.FindFirst(u"*.*"_s, rec, kAnyEntryButFoldersAttr, {}); found;
-         found = packwell.FindNext(rec))
+    ZipSearchResult rec;
+    for (bool found = zipArchive.FindFirst(u"*.*"_s, rec, kAnyEntryButFoldersAttr, {}); found;
+         found = zipArchive.FindNext(rec))
         names.append(rec.FileName);
-    packwell.CloseArchive();
+    zipArchive.CloseArchive();
     return names;
 }
 
@@ -378,8 +378,8 @@ open(sys.argv[1], 'wb').write(bytes(s.data))
         const QString out = dir.filePath(u"out"_s);
         QDir(dir.path()).mkdir(u"out"_s);
         test::RecordingPrompts prompts;
-        TPackwell packwell(prompts);
-        const QStringList listed = OpenExtractList(packwell, archive, out);
+        ZipArchive zipArchive(prompts);
+        const QStringList listed = OpenExtractList(zipArchive, archive, out);
 
         FileMap expected;
         for (qsizetype i = 0; i < names.size(); ++i)
@@ -506,14 +506,14 @@ open(sys.argv[1], 'wb').write(bytes(s.data))
         QVERIFY(QDir().mkpath(out));
         test::RecordingPrompts prompts;
         prompts.answers = QList<Answer>(10, Answer::Ignore);
-        TPackwell packwell(prompts);
+        ZipArchive zipArchive(prompts);
         QString raised;
         try {
-            OpenExtractList(packwell, path, out);
+            OpenExtractList(zipArchive, path, out);
         } catch (const Error& e) {
             raised = e.Message();
         }
-        packwell.CloseArchive();
+        zipArchive.CloseArchive();
         QCOMPARE(raised, error);
         QCOMPARE(prompts.questions, questions);
         QCOMPARE(FilesIn(out), files);
@@ -539,8 +539,8 @@ open(sys.argv[1], 'wb').write(bytes(s.data))
         WriteFile(dir.filePath(u"p.zrk"_s),
                   Archive({readOnly, Entry("b.bin", kRepeated, zip::kMethodDeflated), Entry("c.txt", "c")}));
         test::RecordingPrompts prompts;
-        TPackwell packwell(prompts);
-        OpenExtractList(packwell, dir.filePath(u"p.zrk"_s), out);
+        ZipArchive zipArchive(prompts);
+        OpenExtractList(zipArchive, dir.filePath(u"p.zrk"_s), out);
         QCOMPARE(prompts.questions, QStringList());
         QCOMPARE(FilesIn(out), (FileMap{{u"a.txt"_s, kText}, {u"b.bin"_s, kRepeated}, {u"c.txt"_s, "c"}}));
         QVERIFY(!(QFileInfo(out + u"/a.txt"_s).permissions() & QFileDevice::WriteOwner));
@@ -558,8 +558,8 @@ open(sys.argv[1], 'wb').write(bytes(s.data))
         WriteFile(dir.filePath(u"p.zrk"_s), Archive({broken, Entry("b.bin", kRepeated)}));
         test::RecordingPrompts prompts;
         prompts.answers = {Answer::Retry, Answer::Abort};
-        TPackwell packwell(prompts);
-        OpenExtractList(packwell, dir.filePath(u"p.zrk"_s), dir.path());
+        ZipArchive zipArchive(prompts);
+        OpenExtractList(zipArchive, dir.filePath(u"p.zrk"_s), dir.path());
         QCOMPARE(prompts.questions, QStringList(2, Prompt(NativeCode::BadEntry)));
         QCOMPARE(FilesIn(dir.path()).keys(), QStringList{u"p.zrk"_s});
     }
@@ -570,24 +570,24 @@ open(sys.argv[1], 'wb').write(bytes(s.data))
     {
         QTemporaryDir dir;
         test::RecordingPrompts prompts;
-        TPackwell packwell(prompts);
-        packwell.FileName = dir.filePath(u"new.zrk"_s);
-        packwell.OpenArchive();
-        TZipSearchRec rec;
-        QVERIFY(!packwell.FindFirst(u"*.*"_s, rec, kAnyEntryButFoldersAttr, {}));
-        packwell.CloseArchive();
+        ZipArchive zipArchive(prompts);
+        zipArchive.FileName = dir.filePath(u"new.zrk"_s);
+        zipArchive.OpenArchive();
+        ZipSearchResult rec;
+        QVERIFY(!zipArchive.FindFirst(u"*.*"_s, rec, kAnyEntryButFoldersAttr, {}));
+        zipArchive.CloseArchive();
         QCOMPARE(ReadFile(dir.filePath(u"new.zrk"_s)), QByteArray("PK\x05\x06", 4) + QByteArray(18, '\0'));
 
-        packwell.FileName = dir.path() + u'/';
-        QVERIFY_THROWS_EXCEPTION(Error, packwell.OpenArchive());
+        zipArchive.FileName = dir.path() + u'/';
+        QVERIFY_THROWS_EXCEPTION(Error, zipArchive.OpenArchive());
         try {
-            packwell.OpenArchive();
+            zipArchive.OpenArchive();
         } catch (const Error& e) {
             QCOMPARE(e.Message(),
                      u"Packwell1: File name is blank. Specify appropriate file name - Native error: 00009"_s);
         }
         try {
-            packwell.ExtractFiles(u"*"_s, kAnyFileAttr, {});
+            zipArchive.ExtractFiles(u"*"_s, kAnyFileAttr, {});
             QFAIL("extracted while closed");
         } catch (const Error& e) {
             QCOMPARE(e.Message(), u"Packwell1: Archive is not open - Native error: 00013"_s);
@@ -596,14 +596,14 @@ open(sys.argv[1], 'wb').write(bytes(s.data))
         // A dangling link is no archive: opening fails and creates nothing where the link points.
         const QString link = dir.filePath(u"link.zrk"_s);
         QVERIFY(QFile::link(dir.filePath(u"nowhere.zrk"_s), link));
-        packwell.FileName = link;
+        zipArchive.FileName = link;
         try {
-            packwell.OpenArchive();
+            zipArchive.OpenArchive();
             QFAIL("opened through a dangling link");
         } catch (const Error& e) {
             QCOMPARE(e.Message(), u"Cannot open file \"%1\". No such file or directory"_s.arg(link));
         }
-        QVERIFY(!packwell.IsOpen());
+        QVERIFY(!zipArchive.IsOpen());
         QVERIFY(!QFileInfo::exists(dir.filePath(u"nowhere.zrk"_s)));
     }
 
@@ -624,8 +624,8 @@ open(sys.argv[1], 'wb').write(bytes(s.data))
         QTemporaryDir dir;
         WriteFile(dir.filePath(u"p.zrk"_s), QByteArray(offset, '\0') + LocalPart(Entry("a.txt", kText)));
         test::RecordingPrompts prompts;
-        TPackwell packwell(prompts);
-        QCOMPARE(OpenExtractList(packwell, dir.filePath(u"p.zrk"_s), dir.path()), QStringList{u"a.txt"_s});
+        ZipArchive zipArchive(prompts);
+        QCOMPARE(OpenExtractList(zipArchive, dir.filePath(u"p.zrk"_s), dir.path()), QStringList{u"a.txt"_s});
         QCOMPARE(ReadFile(dir.filePath(u"a.txt"_s)), kText);
     }
 
@@ -638,12 +638,12 @@ open(sys.argv[1], 'wb').write(bytes(s.data))
             archive += LocalPart(Entry(QByteArray::number(i).rightJustified(5, '0'), "x"));
         WriteFile(dir.filePath(u"p.zrk"_s), archive);
         test::RecordingPrompts prompts;
-        TPackwell packwell(prompts);
-        packwell.FileName = dir.filePath(u"p.zrk"_s);
-        packwell.OpenArchive();
-        QCOMPARE(packwell.Directory().size(), zip::kMaxEntries);
-        QCOMPARE(packwell.Directory().front().storedName, u"00000"_s);
-        QCOMPARE(packwell.Directory().back().storedName, u"65534"_s);
+        ZipArchive zipArchive(prompts);
+        zipArchive.FileName = dir.filePath(u"p.zrk"_s);
+        zipArchive.OpenArchive();
+        QCOMPARE(zipArchive.Directory().size(), zip::kMaxEntries);
+        QCOMPARE(zipArchive.Directory().front().storedName, u"00000"_s);
+        QCOMPARE(zipArchive.Directory().back().storedName, u"65534"_s);
     }
 
     // The scan reports how far into the file it has read, a few times per piece at most; the
@@ -654,21 +654,21 @@ open(sys.argv[1], 'wb').write(bytes(s.data))
         const QByteArray archive = ScannedArchive();
         WriteFile(dir.filePath(u"p.zrk"_s), archive);
         test::RecordingPrompts prompts;
-        TPackwell packwell(prompts);
+        ZipArchive zipArchive(prompts);
         RecordingProgress scanning;
-        packwell.SetProgress(scanning);
-        packwell.FileName = dir.filePath(u"p.zrk"_s);
-        packwell.OpenArchive();
-        QCOMPARE(packwell.Directory().size(), 3);
+        zipArchive.SetProgress(scanning);
+        zipArchive.FileName = dir.filePath(u"p.zrk"_s);
+        zipArchive.OpenArchive();
+        QCOMPARE(zipArchive.Directory().size(), 3);
         QCOMPARE(WrongReports(scanning.calls, archive.size()), QString());
         QVERIFY2(scanning.calls.size() >= kLeadIn / 65535, qPrintable(QString::number(scanning.calls.size())));
         QVERIFY2(scanning.calls.size() <= archive.size() / 16384, qPrintable(QString::number(scanning.calls.size())));
 
         RecordingProgress extracting;
-        packwell.SetProgress(extracting);
-        packwell.BaseDir = dir.filePath(u"out"_s);
-        QVERIFY(QDir().mkpath(packwell.BaseDir));
-        packwell.ExtractFiles(u"*"_s, kAnyFileAttr, {});
+        zipArchive.SetProgress(extracting);
+        zipArchive.BaseDir = dir.filePath(u"out"_s);
+        QVERIFY(QDir().mkpath(zipArchive.BaseDir));
+        zipArchive.ExtractFiles(u"*"_s, kAnyFileAttr, {});
         const qint64 total = kStoredBig.size() + kDeflatedBig.size() + kText.size();
         QCOMPARE(WrongReports(extracting.calls, total), QString());
         QVERIFY(!extracting.calls.isEmpty());
@@ -704,29 +704,29 @@ open(sys.argv[1], 'wb').write(bytes(s.data))
         const QString out = dir.filePath(u"out"_s);
         QVERIFY(QDir().mkpath(out));
         test::RecordingPrompts prompts;
-        TPackwell packwell(prompts);
-        packwell.FileName = path;
-        packwell.BaseDir = out;
+        ZipArchive zipArchive(prompts);
+        zipArchive.FileName = path;
+        zipArchive.BaseDir = out;
         RecordingProgress opening(openCancelOn);
-        packwell.SetProgress(opening);
+        zipArchive.SetProgress(opening);
         if (openCancelOn > 0) {
-            QVERIFY_THROWS_EXCEPTION(Cancelled, packwell.OpenArchive());
+            QVERIFY_THROWS_EXCEPTION(Cancelled, zipArchive.OpenArchive());
             QCOMPARE(opening.calls.size(), openCancelOn);
-            QVERIFY(!packwell.IsOpen());
-            QVERIFY(packwell.Directory().isEmpty());
-            packwell.SetProgress(NoProgress());
-            packwell.OpenArchive();
+            QVERIFY(!zipArchive.IsOpen());
+            QVERIFY(zipArchive.Directory().isEmpty());
+            zipArchive.SetProgress(NoProgress());
+            zipArchive.OpenArchive();
         } else {
-            packwell.OpenArchive();
+            zipArchive.OpenArchive();
             RecordingProgress extracting(extractCancelOn);
-            packwell.SetProgress(extracting);
-            QVERIFY_THROWS_EXCEPTION(Cancelled, packwell.ExtractFiles(u"*"_s, kAnyFileAttr, {}));
+            zipArchive.SetProgress(extracting);
+            QVERIFY_THROWS_EXCEPTION(Cancelled, zipArchive.ExtractFiles(u"*"_s, kAnyFileAttr, {}));
             QCOMPARE(extracting.calls.size(), extractCancelOn);
             QCOMPARE(FilesIn(out), files);
-            packwell.SetProgress(NoProgress());
+            zipArchive.SetProgress(NoProgress());
         }
-        QCOMPARE(packwell.Directory().size(), 3);
-        packwell.ExtractFiles(u"*"_s, kAnyFileAttr, {});
+        QCOMPARE(zipArchive.Directory().size(), 3);
+        zipArchive.ExtractFiles(u"*"_s, kAnyFileAttr, {});
         QCOMPARE(FilesIn(out).keys(), (QStringList{u"a.bin"_s, u"b.bin"_s, u"c.txt"_s}));
         QCOMPARE(ReadFile(path), ScannedArchive());
     }
@@ -741,10 +741,10 @@ open(sys.argv[1], 'wb').write(bytes(s.data))
         WriteFile(path, Archive({Entry("a.bin", kStoredBig)}));
         const QStringList outs{dir.filePath(u"outer"_s), dir.filePath(u"nested"_s), dir.filePath(u"other"_s)};
         test::RecordingPrompts prompts[3];
-        std::unique_ptr<TPackwell> packwells[3];
+        std::unique_ptr<ZipArchive> packwells[3];
         for (int i = 0; i < 3; ++i) {
             QVERIFY(QDir().mkpath(outs[i]));
-            packwells[i] = std::make_unique<TPackwell>(prompts[i]);
+            packwells[i] = std::make_unique<ZipArchive>(prompts[i]);
             packwells[i]->FileName = path;
             packwells[i]->BaseDir = outs[i];
             packwells[i]->OpenArchive();
@@ -780,21 +780,21 @@ open(sys.argv[1], 'wb').write(bytes(s.data))
         const QList<QByteArray> contents{kText, kRepeated, QByteArray()};
         const QDateTime time(QDate(2011, 5, 14), QTime(13, 45, 30), Qt::LocalTime);
         test::RecordingPrompts prompts;
-        TPackwell packwell(prompts);
-        packwell.FileName = dir.filePath(u"p.zrk"_s);
-        packwell.OpenArchive(kCreateMode);
+        ZipArchive zipArchive(prompts);
+        zipArchive.FileName = dir.filePath(u"p.zrk"_s);
+        zipArchive.OpenArchive(kCreateMode);
         for (qsizetype i = 0; i < names.size(); ++i) {
             const QString source = dir.filePath(names[i]);
             WriteFile(source, contents[i]);
             QFile file(source);
             QVERIFY(file.open(QIODevice::ReadWrite) && file.setFileTime(time, QFileDevice::FileModificationTime));
             file.close();
-            packwell.AddFiles(source, kAnyFileAttr, {});
+            zipArchive.AddFiles(source, kAnyFileAttr, {});
         }
-        packwell.CloseArchive();
+        zipArchive.CloseArchive();
         const QString out = dir.filePath(u"out"_s);
         QVERIFY(QDir().mkpath(out));
-        QCOMPARE(OpenExtractList(packwell, dir.filePath(u"p.zrk"_s), out), names);
+        QCOMPARE(OpenExtractList(zipArchive, dir.filePath(u"p.zrk"_s), out), names);
         QCOMPARE(prompts.questions, QStringList());
         for (qsizetype i = 0; i < names.size(); ++i) {
             QCOMPARE(ReadFile(out + u'/' + names[i]), contents[i]);
@@ -881,12 +881,12 @@ open(sys.argv[1], 'wb').write(bytes(s.data))
         QTemporaryDir dir;
         WriteFile(dir.filePath(u"p.zrk"_s), archive);
         test::RecordingPrompts prompts;
-        TPackwell packwell(prompts);
-        packwell.FileName = dir.filePath(u"p.zrk"_s);
-        packwell.OpenArchive();
-        QCOMPARE(packwell.Directory().size(), 1);
-        QCOMPARE(packwell.Directory()[0].storedName, name);
-        QCOMPARE(packwell.HasCentralDirectory(), static_cast<NameSource>(read) == NameSource::Central);
+        ZipArchive zipArchive(prompts);
+        zipArchive.FileName = dir.filePath(u"p.zrk"_s);
+        zipArchive.OpenArchive();
+        QCOMPARE(zipArchive.Directory().size(), 1);
+        QCOMPARE(zipArchive.Directory()[0].storedName, name);
+        QCOMPARE(zipArchive.HasCentralDirectory(), static_cast<NameSource>(read) == NameSource::Central);
     }
 
     // The search record of an entry, masks with a folder part and case, and the attribute filter.
@@ -897,11 +897,11 @@ open(sys.argv[1], 'wb').write(bytes(s.data))
         WriteFile(dir.filePath(u"p.zrk"_s), Archive({Entry("b.bin", kRepeated, zip::kMethodDeflated), folder,
                                                      Entry("Sub/Inner.TXT", kText), Entry("a.txt", kText)}));
         test::RecordingPrompts prompts;
-        TPackwell packwell(prompts);
-        packwell.FileName = dir.filePath(u"p.zrk"_s);
-        packwell.OpenArchive();
-        TZipSearchRec rec;
-        QVERIFY(packwell.FindFirst(u"*.*"_s, rec, kAnyEntryButFoldersAttr, {}));
+        ZipArchive zipArchive(prompts);
+        zipArchive.FileName = dir.filePath(u"p.zrk"_s);
+        zipArchive.OpenArchive();
+        ZipSearchResult rec;
+        QVERIFY(zipArchive.FindFirst(u"*.*"_s, rec, kAnyEntryButFoldersAttr, {}));
         QCOMPARE(rec.FileName, u"b.bin"_s);
         QCOMPARE(rec.StoredPath, QString());
         QCOMPARE(rec.UncompressedSize, kRepeated.size());
@@ -911,18 +911,18 @@ open(sys.argv[1], 'wb').write(bytes(s.data))
         QCOMPARE(rec.LastModFileDate, 0x3EAE);
         QCOMPARE(rec.LastModFileTime, 0x6DAF);
         QCOMPARE(rec.ExternalFileAttributes, 0x20u);
-        QVERIFY(packwell.FindNext(rec));
+        QVERIFY(zipArchive.FindNext(rec));
         QCOMPARE(rec.FileName, u"a.txt"_s);
-        QVERIFY(!packwell.FindNext(rec));
+        QVERIFY(!zipArchive.FindNext(rec));
 
-        QVERIFY(packwell.FindFirst(u"*.TXT"_s, rec, kAnyEntryButFoldersAttr, {}));
+        QVERIFY(zipArchive.FindFirst(u"*.TXT"_s, rec, kAnyEntryButFoldersAttr, {}));
         QCOMPARE(rec.FileName, u"a.txt"_s);
-        QVERIFY(packwell.FindFirst(u"sub\\*.txt"_s, rec, kAnyEntryButFoldersAttr, {}));
+        QVERIFY(zipArchive.FindFirst(u"sub\\*.txt"_s, rec, kAnyEntryButFoldersAttr, {}));
         QCOMPARE(rec.FileName, u"Inner.TXT"_s);
         QCOMPARE(rec.StoredPath, u"Sub\\"_s);
-        QVERIFY(packwell.FindFirst(u"*"_s, rec, kAnyFileAttr, u"*.bin"_s));
+        QVERIFY(zipArchive.FindFirst(u"*"_s, rec, kAnyFileAttr, u"*.bin"_s));
         QCOMPARE(rec.FileName, u"a.txt"_s);
-        packwell.CloseArchive();
+        zipArchive.CloseArchive();
     }
 };
 

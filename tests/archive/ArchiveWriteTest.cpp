@@ -1,7 +1,7 @@
 // Writing packages: the first and second entry byte for byte, the file search, entry names, times
 // and attributes, failures with what stays on disk, and the machine's ZIP tools reading what we write.
 #include "archive/ArchiveMessages.h"
-#include "archive/TPackwell.h"
+#include "archive/ZipArchive.h"
 #include "base/ByteReader.h"
 #include "support/RecordingPrompts.h"
 #include "support/TestRegistry.h"
@@ -272,7 +272,7 @@ private slots:
     // directory is cut off and written again after the new entry.
     void descriptorThenRepositoryFile()
     {
-        TPackwell archive(m_prompts);
+        ZipArchive archive(m_prompts);
         archive.FileName = m_package;
         archive.OpenArchive(kCreateMode);
         QCOMPARE(QFileInfo(m_package).size(), 0);
@@ -338,7 +338,7 @@ private slots:
         QFETCH(QString, mask);
         if (!before.isEmpty())
             WriteFile(m_package, before);
-        TPackwell archive(m_prompts);
+        ZipArchive archive(m_prompts);
         archive.FileName = m_package;
         archive.OpenArchive(kCreateMode);
         if (!mask.isEmpty())
@@ -391,7 +391,7 @@ private slots:
         QVERIFY(QFile::setPermissions(s + u"/ro.txt"_s, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
         QVERIFY(QFile::link(s + u"/a.txt"_s, s + u"/link.txt"_s));
 
-        TPackwell archive(m_prompts);
+        ZipArchive archive(m_prompts);
         archive.FileName = s + u"/pkg.zrk"_s;
         archive.OpenArchive(kCreateMode);
         QCOMPARE(
@@ -424,7 +424,7 @@ private slots:
         QFETCH(QByteArray, name8);
         QFETCH(int, flags);
         WriteFile(m_dir.filePath(name), "data");
-        TPackwell archive(m_prompts);
+        ZipArchive archive(m_prompts);
         archive.FileName = m_package;
         archive.OpenArchive(kCreateMode);
         archive.AddFiles(m_dir.filePath(name), kAnyFileAttr, QString());
@@ -481,7 +481,7 @@ private slots:
             return (quint32((now.date().year() - 1980) << 9 | now.date().month() << 5 | now.date().day()) << 16) |
                    quint32(now.time().hour() << 11 | now.time().minute() << 5 | now.time().second() / 2);
         };
-        TPackwell archive(m_prompts);
+        ZipArchive archive(m_prompts);
         archive.FileName = m_package;
         archive.OpenArchive(kCreateMode);
         const quint32 before = Stamp();
@@ -526,7 +526,7 @@ private slots:
         QFETCH(QString, fileName);
         QFETCH(bool, open);
         QFETCH(QString, message);
-        TPackwell archive(m_prompts);
+        ZipArchive archive(m_prompts);
         archive.FileName = fileName.contains(u"%1"_s) ? fileName.arg(m_dir.path()) : fileName;
         try {
             if (open)
@@ -544,7 +544,7 @@ private slots:
     // Adding is for archives this component created: a package read from disk is refused and kept.
     void packageOpenedForReading()
     {
-        TPackwell archive(m_prompts);
+        ZipArchive archive(m_prompts);
         archive.FileName = m_package;
         archive.OpenArchive(kCreateMode);
         archive.AddFiles(m_descriptor, kAnyFileAttr, QString());
@@ -564,11 +564,11 @@ private slots:
     // A package another component holds open is refused, not emptied under it.
     void packageInUse()
     {
-        TPackwell first(m_prompts);
+        ZipArchive first(m_prompts);
         first.FileName = m_package;
         first.OpenArchive(kCreateMode);
         first.AddFiles(m_descriptor, kAnyFileAttr, QString());
-        TPackwell second(m_prompts);
+        ZipArchive second(m_prompts);
         second.FileName = m_package;
         try {
             second.OpenArchive(kCreateMode);
@@ -599,7 +599,7 @@ private slots:
         if (targetExists)
             WriteFile(target, "an old package");
         QVERIFY(QFile::link(target, m_package));
-        TPackwell archive(m_prompts);
+        ZipArchive archive(m_prompts);
         archive.FileName = m_package;
         try {
             archive.OpenArchive(kCreateMode);
@@ -636,7 +636,7 @@ private slots:
         QFETCH(QStringList, names);
         ActingPrompts prompts;
         prompts.answers = answers;
-        TPackwell archive(prompts);
+        ZipArchive archive(prompts);
         archive.FileName = m_package;
         archive.OpenArchive(kCreateMode);
         archive.AddFiles(m_descriptor, kAnyFileAttr, QString());
@@ -705,7 +705,7 @@ private slots:
         const QString source = m_dir.filePath(u"b.bin"_s);
         WriteFile(source, Pattern(5000));
         m_prompts.answers = answers;
-        TPackwell archive(m_prompts);
+        ZipArchive archive(m_prompts);
         archive.FileName = m_package;
         archive.OpenArchive(kCreateMode);
         archive.AddFiles(m_descriptor, kAnyFileAttr, QString());
@@ -746,7 +746,7 @@ private slots:
             QVERIFY(file.resize(Q_INT64_C(0x100000000))); // sparse: no disk space taken
         }
         m_prompts.answers = {FileFailureAnswer::Ignore};
-        TPackwell archive(m_prompts);
+        ZipArchive archive(m_prompts);
         archive.FileName = m_package;
         archive.OpenArchive(kCreateMode);
         archive.AddFiles(big, kAnyFileAttr, QString());
@@ -766,7 +766,7 @@ private slots:
         if (QFileInfo(source).size() <= 64)
             QSKIP("no short system file here");
         m_prompts.answers = {FileFailureAnswer::Ignore};
-        TPackwell archive(m_prompts);
+        ZipArchive archive(m_prompts);
         archive.FileName = m_package;
         archive.OpenArchive(kCreateMode);
         archive.AddFiles(source, kAnyFileAttr, QString());
@@ -795,7 +795,7 @@ private slots:
         WriteFile(m_dir.filePath(u"日本.txt"_s), "text");
         WriteFile(m_dir.filePath(u"empty"_s), QByteArray());
         WriteFile(m_dir.filePath(u"large.bin"_s), Pattern(2 * 1048576 + 12345));
-        TPackwell archive(m_prompts);
+        ZipArchive archive(m_prompts);
         archive.FileName = m_package;
         archive.OpenArchive(kCreateMode);
         for (qsizetype i = 0; i < sources.size(); ++i) {

@@ -1,6 +1,6 @@
 // zentri-deviza-cli run as a user runs it: usage and exit statuses, export and import of packages
 // (byte-identical files after a round trip), the source and dump texts, and check's findings.
-#include "archive/TPackwell.h"
+#include "archive/ZipArchive.h"
 #include "package/PluginDescriptor.h"
 #include "package/PluginJson.h"
 #include "platform/FolderLock.h"
@@ -113,15 +113,15 @@ QList<std::pair<QString, QByteArray>> PackedFiles(const QString& package)
 {
     QTemporaryDir out;
     RecordingPrompts prompts;
-    TPackwell packwell(prompts);
-    packwell.FileName = package;
-    packwell.OpenArchive();
-    packwell.BaseDir = out.path();
-    packwell.ExtractFiles(u"*"_s, kAnyFileAttr, QString());
+    ZipArchive zipArchive(prompts);
+    zipArchive.FileName = package;
+    zipArchive.OpenArchive();
+    zipArchive.BaseDir = out.path();
+    zipArchive.ExtractFiles(u"*"_s, kAnyFileAttr, QString());
     QList<std::pair<QString, QByteArray>> files;
-    for (const TZipDirEntry& entry : packwell.Directory())
+    for (const ZipDirEntry& entry : zipArchive.Directory())
         files.append({entry.storedName, Bytes(out.filePath(entry.storedName))});
-    packwell.CloseArchive();
+    zipArchive.CloseArchive();
     return files;
 }
 

@@ -156,8 +156,8 @@ private slots:
         QCOMPARE(run.editor.Fields().minimum, min);
         QCOMPARE(run.editor.Fields().maximum, max);
         // A failed rule leaves the choice signal on; the entry signal is on either way.
-        QCOMPARE(run.editor.ChoiceSignal(), !error.isEmpty());
-        QVERIFY(run.editor.EntrySignal());
+        QCOMPARE(run.editor.ChoiceUnsaved(), !error.isEmpty());
+        QVERIFY(run.editor.EntryUnsaved());
         QCOMPARE(run.shown.Difference(), QString());
     }
 };

@@ -131,7 +131,7 @@ private slots:
         run.log.removeAll(u"incomplete"_s);
         QCOMPARE(run.log, QStringList());
         const auto state = [](bool on) { return on ? u"on"_s : u"off"_s; };
-        QCOMPARE(state(run.editor.EntrySignal()) + u'/' + state(run.editor.ChoiceSignal()), expected);
+        QCOMPARE(state(run.editor.EntryUnsaved()) + u'/' + state(run.editor.ChoiceUnsaved()), expected);
         QCOMPARE(run.shown.Difference(), QString());
     }
 };

@@ -54,7 +54,7 @@ QString ShownEditor::Difference() const
         return u"kind rule"_s;
     if (current != m_editor.CurrentEntry())
         return u"current entry: shown %1, held %2"_s.arg(current).arg(m_editor.CurrentEntry());
-    if (entrySignal != m_editor.EntrySignal() || choiceSignal != m_editor.ChoiceSignal())
+    if (entrySignal != m_editor.EntryUnsaved() || choiceSignal != m_editor.ChoiceUnsaved())
         return u"signals"_s;
     return QString();
 }
@@ -102,7 +102,7 @@ void EditorScript::Run(const QString& script)
             else if (gesture == u"target"_s)
                 editor.PickPathTarget(number);
             else if (gesture == u"choices"_s)
-                editor.SetUseChoices(argument == u"on"_s);
+                editor.UseChoices(argument == u"on"_s);
             else if (gesture == u"add"_s || gesture == u"add+"_s)
                 edit = editor.AddEntry(gesture == u"add+"_s);
             else if (gesture == u"save"_s)

@@ -50,8 +50,8 @@ public:
         case EditorPart::ChoiceCurrent: choiceCurrent = m_editor.Choices().Current(); break;
         case EditorPart::ChoiceCount: choiceCount = m_editor.ChoiceCount(); break;
         case EditorPart::CurrentEntry: current = m_editor.CurrentEntry(); break;
-        case EditorPart::EntrySignal: entrySignal = m_editor.EntrySignal(); break;
-        case EditorPart::ChoiceSignal: choiceSignal = m_editor.ChoiceSignal(); break;
+        case EditorPart::EntryUnsaved: entrySignal = m_editor.EntryUnsaved(); break;
+        case EditorPart::ChoiceUnsaved: choiceSignal = m_editor.ChoiceUnsaved(); break;
         }
     }
 

@@ -1,6 +1,6 @@
 // Saving and opening plugin packages: round trips over generated plugins, and what each failure
 // leaves on disk and in the tweak list.
-#include "archive/TPackwell.h"
+#include "archive/ZipArchive.h"
 #include "base/Error.h"
 #include "package/PackageOpen.h"
 #include "package/PackageSave.h"
@@ -112,13 +112,13 @@ private slots:
         QCOMPARE(Files(m_folder + u"Demo"_s), QStringList{u"Demo.zrk"_s});
 
         RecordingPrompts prompts;
-        TPackwell packwell(prompts);
-        packwell.FileName = m_folder + u"Demo/Demo.zrk"_s;
-        packwell.OpenArchive();
-        QCOMPARE(packwell.Directory().size(), 2);
-        QCOMPARE(packwell.Directory()[0].storedName, u"Demo.plg"_s);
-        QCOMPARE(packwell.Directory()[1].storedName, u"fac12345.cre"_s);
-        QCOMPARE(packwell.Directory()[1].record.uncompressedSize, 523u);
+        ZipArchive zipArchive(prompts);
+        zipArchive.FileName = m_folder + u"Demo/Demo.zrk"_s;
+        zipArchive.OpenArchive();
+        QCOMPARE(zipArchive.Directory().size(), 2);
+        QCOMPARE(zipArchive.Directory()[0].storedName, u"Demo.plg"_s);
+        QCOMPARE(zipArchive.Directory()[1].storedName, u"fac12345.cre"_s);
+        QCOMPARE(zipArchive.Directory()[1].record.uncompressedSize, 523u);
     }
 
     void emptyListSavesNothing()
@@ -351,20 +351,20 @@ private slots:
         QByteArray bytes = Bytes(saved);
         // Where the two files and the directory lie: the descriptor first, then the repository file.
         RecordingPrompts packPrompts;
-        TPackwell packwell(packPrompts);
-        packwell.FileName = saved;
-        packwell.OpenArchive();
-        QCOMPARE(packwell.Directory().size(), 2);
+        ZipArchive zipArchive(packPrompts);
+        zipArchive.FileName = saved;
+        zipArchive.OpenArchive();
+        QCOMPARE(zipArchive.Directory().size(), 2);
         const auto dataStart = [&](int i) {
-            const qint64 header = packwell.Directory()[i].record.localHeaderOffset;
+            const qint64 header = zipArchive.Directory()[i].record.localHeaderOffset;
             const auto lengths = reinterpret_cast<const uchar*>(bytes.constData() + header + 26);
             return header + 30 + qFromLittleEndian<quint16>(lengths) + qFromLittleEndian<quint16>(lengths + 2);
         };
-        const qint64 creHeader = packwell.Directory()[1].record.localHeaderOffset;
+        const qint64 creHeader = zipArchive.Directory()[1].record.localHeaderOffset;
         const qint64 creData = dataStart(1);
-        const qint64 creSize = packwell.Directory()[1].record.compressedSize;
+        const qint64 creSize = zipArchive.Directory()[1].record.compressedSize;
         const qint64 directory = creData + creSize;
-        packwell.CloseArchive();
+        zipArchive.CloseArchive();
         if (damage == u"cut descriptor data"_s)
             bytes.truncate(dataStart(0) + 3);
         else if (damage == u"cut repository header"_s)
@@ -432,10 +432,10 @@ private slots:
         qint64 creSize = 0;
         {
             RecordingPrompts prompts;
-            TPackwell packwell(prompts);
-            packwell.FileName = package;
-            packwell.OpenArchive();
-            creSize = packwell.Directory()[1].record.uncompressedSize;
+            ZipArchive zipArchive(prompts);
+            zipArchive.FileName = package;
+            zipArchive.OpenArchive();
+            creSize = zipArchive.Directory()[1].record.uncompressedSize;
         }
         const QString root = m_folder + u"temp/"_s;
         StageProgress progress;

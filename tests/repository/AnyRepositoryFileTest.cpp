@@ -82,9 +82,9 @@ QByteArray Bytes(const AnyRepositoryFile& f)
     if (f.version >= 3)
         w.U8(f.keyspaceType);
     w.U32(f.owner);
-    for (const QList<TAccessPolicy>* policies : {&f.singlePolicies, &f.rangePolicies}) {
+    for (const QList<AccessPolicy>* policies : {&f.singlePolicies, &f.rangePolicies}) {
         w.U32(static_cast<std::uint32_t>(policies->size()));
-        for (const TAccessPolicy& p : *policies) {
+        for (const AccessPolicy& p : *policies) {
             w.U32(p.iLowKey);
             w.U32(p.iHighKey);
             w.U32(p.iKeyMask);
@@ -100,7 +100,7 @@ QByteArray Bytes(const AnyRepositoryFile& f)
     }
     w.U32(f.defaultMeta);
     w.U32(static_cast<std::uint32_t>(f.rangeMeta.size()));
-    for (const TRangeMeta& r : f.rangeMeta) {
+    for (const RangeMeta& r : f.rangeMeta) {
         w.U32(r.iLowKey);
         w.U32(r.iHighKey);
         w.U32(r.iKeyMask);
@@ -108,7 +108,7 @@ QByteArray Bytes(const AnyRepositoryFile& f)
     }
     w.U64(static_cast<std::uint64_t>(f.timeStamp));
     w.U32(static_cast<std::uint32_t>(f.settings.size()));
-    for (const TSetting& s : f.settings) {
+    for (const Setting& s : f.settings) {
         w.U32(s.iKey);
         w.U32(s.iMeta);
         if (const auto* i = std::get_if<std::int32_t>(&s.iValue)) {
@@ -259,11 +259,11 @@ private slots:
         AnyRepositoryFile editorModel = Base(1);
         editorModel.repositoryUid = 0xFAC12345;
         editorModel.owner = rf::kOwnerUid;
-        const QList<TSetting> editorSettings{{1, 0, 1},           {100, 0, u"Tone"_s}, {101, 0, u"Volume"_s},
-                                             {102, 0, 268435457}, {103, 0, 5},         {104, 0, 254},
-                                             {105, 0, 1},         {106, 0, 0},         {107, 0, 10},
-                                             {108, 0, 1},         {109, 0, u"Low"_s},  {110, 0, u"a\\b"_s}};
-        for (const TSetting& s : editorSettings)
+        const QList<Setting> editorSettings{{1, 0, 1},           {100, 0, u"Tone"_s}, {101, 0, u"Volume"_s},
+                                            {102, 0, 268435457}, {103, 0, 5},         {104, 0, 254},
+                                            {105, 0, 1},         {106, 0, 0},         {107, 0, 10},
+                                            {108, 0, 1},         {109, 0, u"Low"_s},  {110, 0, u"a\\b"_s}};
+        for (const Setting& s : editorSettings)
             editorModel.singlePolicies.append({s.iKey, 0, 0, kPass, kPass});
         editorModel.settings = editorSettings;
         const QString access = u" 0x00000000 cap_rd=alwayspass cap_wr=alwayspass"_s;
@@ -384,7 +384,7 @@ private slots:
         for (qsizetype i = 0; i < file.settings.size(); ++i)
             QCOMPARE(file.singlePolicies[i].iLowKey, file.settings[i].iKey);
         for (qsizetype i = 0; i < entries.size(); ++i) {
-            const TSetting& name = file.settings[1 + 9 * i + (i > 0 ? 2 * entries[0].iChoices.size() : 0)];
+            const Setting& name = file.settings[1 + 9 * i + (i > 0 ? 2 * entries[0].iChoices.size() : 0)];
             QCOMPARE(name.iKey, 100u * static_cast<std::uint32_t>(i + 1));
             QCOMPARE(std::get<QString>(name.iValue), entries[i].iName);
         }

@@ -2,7 +2,7 @@
 // looks at what lies on disk.
 #pragma once
 
-#include "archive/TPackwell.h"
+#include "archive/ZipArchive.h"
 #include "base/Progress.h"
 #include "package/PackageOpen.h"
 #include "package/PackageSave.h"
@@ -66,12 +66,12 @@ inline void PutBytes(const QString& path, const QByteArray& bytes)
 inline void PackFiles(const QString& packagePath, const QString& folder, const QStringList& names)
 {
     RecordingPrompts prompts;
-    TPackwell packwell(prompts);
-    packwell.FileName = packagePath;
-    packwell.OpenArchive(kCreateMode);
+    ZipArchive zipArchive(prompts);
+    zipArchive.FileName = packagePath;
+    zipArchive.OpenArchive(kCreateMode);
     for (const QString& name : names)
-        packwell.AddFiles(folder + name, kAnyFileAttr, QString());
-    packwell.CloseArchive();
+        zipArchive.AddFiles(folder + name, kAnyFileAttr, QString());
+    zipArchive.CloseArchive();
 }
 
 inline QStringList Files(const QString& folder)

@@ -91,8 +91,8 @@ private slots:
         QCOMPARE(form.choiceCountLabel->text(), QString::number(values.size() - deleted));
         QCOMPARE(window.prompts.errors.isEmpty() ? QString() : window.prompts.errors.last(), error);
         // A failed rule leaves the choice signal on; the entry is changed either way.
-        QCOMPARE(ChoiceSignal(form), error.isEmpty() ? u"off"_s : u"on"_s);
-        QCOMPARE(EntrySignal(form), u"on"_s);
+        QCOMPARE(ChoiceUnsaved(form), error.isEmpty() ? u"off"_s : u"on"_s);
+        QCOMPARE(EntryUnsaved(form), u"on"_s);
     }
 
     // "Увеличивать значение" counts the value up after each add; a value that is no number is
@@ -132,7 +132,7 @@ private slots:
         QCOMPARE(form.choiceValueEdit->text(), next);
         QCOMPARE(form.maximumEdit->text(), max);
         QCOMPARE(window.prompts.errors, error.isEmpty() ? QStringList() : QStringList{error});
-        QCOMPARE(ChoiceSignal(form), error.isEmpty() ? u"off"_s : u"on"_s);
+        QCOMPARE(ChoiceUnsaved(form), error.isEmpty() ? u"off"_s : u"on"_s);
     }
 
     // Deleting selects the choice that took the deleted one's place, or the new last one, in both
@@ -180,7 +180,7 @@ private slots:
         QCOMPARE(form.maximumEdit->text(), left.isEmpty() ? u"-100"_s : left.last());
         QCOMPARE(form.choiceLabelEdit->text(), after >= 0 ? labels[after] : u"typed"_s);
         QCOMPARE(form.choiceValueEdit->text(), after >= 0 ? left[after] : start[selected]);
-        QCOMPARE(ChoiceSignal(form), u"on"_s);
+        QCOMPARE(ChoiceUnsaved(form), u"on"_s);
 
         SaveChoice(form);
         QCOMPARE(Lines(form.choiceLabels), labels);
@@ -199,7 +199,7 @@ private slots:
         ClickLine(form.choiceLabels, 1);
         Type(form.choiceLabelEdit, u"new"_s);
         Type(form.choiceValueEdit, u"-7"_s);
-        QCOMPARE(ChoiceSignal(form), u"on"_s);
+        QCOMPARE(ChoiceUnsaved(form), u"on"_s);
         QCOMPARE(form.choiceValues->SelectedLine(), 1);
 
         SaveChoice(form);
@@ -208,7 +208,7 @@ private slots:
         QCOMPARE(form.choiceLabels->SelectedLine(), 1);
         QCOMPARE(form.choiceValues->SelectedLine(), 1);
         QCOMPARE(form.minimumEdit->text(), u"-7"_s);
-        QCOMPARE(ChoiceSignal(form), u"off"_s);
+        QCOMPARE(ChoiceUnsaved(form), u"off"_s);
     }
 
     // An entry loaded with its choices has the first one selected in both lists and in the
@@ -234,7 +234,7 @@ private slots:
         for (qsizetype i = 0; i < labels.size(); ++i)
             entry.iChoices.append({labels[i], values[i]});
         entry.iChoiceCount = QString::number(labels.size());
-        form.entries.Append(entry);
+        form.tweaks.Append(entry);
         UseChoices(form, 0);
         Type(form.choiceLabelEdit, u"typed"_s);
         Type(form.choiceValueEdit, u"77"_s);
@@ -251,7 +251,7 @@ private slots:
             QCOMPARE(Lines(form.choiceLabels), labels);
             QCOMPARE(Lines(form.choiceValues), values);
             SaveEntry(form);
-            QCOMPARE(form.entries.At(0).iChoices, entry.iChoices);
+            QCOMPARE(form.tweaks.At(0).iChoices, entry.iChoices);
         }
         QCOMPARE(window.prompts.errors, QStringList());
     }
@@ -286,7 +286,7 @@ private slots:
             for (int i = 0; i < loaded; ++i)
                 entry.iChoices.append({u"c"_s, QString::number(i)});
             entry.iChoiceCount = QString::number(loaded);
-            form.entries.Append(entry);
+            form.tweaks.Append(entry);
             ClickLine(form.tweakList, 0);
         }
         for (int i = 0; i < added; ++i)
@@ -311,7 +311,7 @@ private slots:
             QCOMPARE(form.choiceValueEdit->text(), u"100"_s); // not counted up
             QCOMPARE(form.minimumEdit->text(), min);
             QCOMPARE(form.maximumEdit->text(), max);
-            QCOMPARE(ChoiceSignal(form), u"on"_s);
+            QCOMPARE(ChoiceUnsaved(form), u"on"_s);
         } else {
             QCOMPARE(window.prompts.errors, QStringList());
             QCOMPARE(form.choiceLabels->count(), 45);
@@ -345,7 +345,7 @@ private slots:
         QCOMPARE(form.choiceLabels->SelectedLine(), 1);
         QCOMPARE(form.choiceLabelEdit->text(), u"Два"_s);
         QCOMPARE(form.choiceValueEdit->text(), u"3"_s);
-        QCOMPARE(ChoiceSignal(form), u"on"_s);
+        QCOMPARE(ChoiceUnsaved(form), u"on"_s);
 
         QTest::keyClick(form.choiceLabels, Qt::Key_Down);
         QCOMPARE(form.choiceValues->SelectedLine(), 2);
@@ -409,8 +409,8 @@ private slots:
         Type(form.entryDescriptionEdit, u"Громкость"_s);
         AddEntry(form);
         QCOMPARE(window.prompts.errors, QStringList());
-        QCOMPARE(form.entries.Count(), 1);
-        QCOMPARE(form.entries.At(0).iChoices, (QList<TweakChoice>{{u"Один"_s, u"4"_s}, {u"Три"_s, u"3"_s}}));
+        QCOMPARE(form.tweaks.Count(), 1);
+        QCOMPARE(form.tweaks.At(0).iChoices, (QList<TweakChoice>{{u"Один"_s, u"4"_s}, {u"Три"_s, u"3"_s}}));
     }
 
     // The counter shows the whole number, however many digits it has, after adds and after an
@@ -434,7 +434,7 @@ private slots:
         for (int i = 0; i < 45; ++i)
             entry.iChoices.append({u"c"_s, QString::number(i)});
         entry.iChoiceCount = u"45"_s;
-        form.entries.Append(entry);
+        form.tweaks.Append(entry);
         ClickLine(form.tweakList, 0);
         QCOMPARE(form.choiceCountLabel->text(), u"45"_s);
         QVERIFY(fits());

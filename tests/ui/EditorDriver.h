@@ -176,12 +176,12 @@ inline QString SignalState(const QPushButton* save, const QPushButton* add, cons
         .arg(add->palette().color(QPalette::Active, QPalette::ButtonText).name());
 }
 
-inline QString EntrySignal(const MainWindow& form)
+inline QString EntryUnsaved(const MainWindow& form)
 {
     return SignalState(form.saveEntryButton, form.addEntryButton, &form);
 }
 
-inline QString ChoiceSignal(const MainWindow& form)
+inline QString ChoiceUnsaved(const MainWindow& form)
 {
     return SignalState(form.saveChoiceButton, form.addChoiceButton, &form);
 }

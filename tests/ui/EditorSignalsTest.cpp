@@ -41,15 +41,15 @@ private slots:
         WindowFixture window;
         MainWindow& form = *window.form;
         QVERIFY(Shown(form));
-        QCOMPARE(EntrySignal(form), u"off"_s);
+        QCOMPARE(EntryUnsaved(form), u"off"_s);
         if (action == u"incrementValueCheck"_s) { // the box is in the choice group
             Click(form.useChoicesCheck);
             AddChoice(form, u"a"_s, u"1"_s);
         }
         Pick(form.kindPicker, kind);
-        QCOMPARE(EntrySignal(form), u"on"_s);
+        QCOMPARE(EntryUnsaved(form), u"on"_s);
         AddEntry(form);
-        QCOMPARE(EntrySignal(form), u"off"_s);
+        QCOMPARE(EntryUnsaved(form), u"off"_s);
 
         if (action == u"entryDescriptionEdit"_s)
             QTest::keyClicks(form.entryDescriptionEdit, u"!"_s);
@@ -61,8 +61,8 @@ private slots:
             Click(box);
         else
             ClickLine(form.tweakList, 0);
-        QCOMPARE(EntrySignal(form), signal);
-        QCOMPARE(ChoiceSignal(form), u"off"_s);
+        QCOMPARE(EntryUnsaved(form), signal);
+        QCOMPARE(ChoiceUnsaved(form), u"off"_s);
     }
 
     // Typing a label or a value turns the choice signal on; add and replace turn it off, delete
@@ -73,25 +73,25 @@ private slots:
         MainWindow& form = *window.form;
         QVERIFY(Shown(form));
         Click(form.useChoicesCheck);
-        QCOMPARE(ChoiceSignal(form), u"off"_s);
+        QCOMPARE(ChoiceUnsaved(form), u"off"_s);
         QTest::keyClicks(form.choiceValueEdit, u"5"_s);
-        QCOMPARE(ChoiceSignal(form), u"on"_s);
+        QCOMPARE(ChoiceUnsaved(form), u"on"_s);
         AddChoice(form);
-        QCOMPARE(ChoiceSignal(form), u"off"_s);
+        QCOMPARE(ChoiceUnsaved(form), u"off"_s);
         AddEntry(form);
-        QCOMPARE(EntrySignal(form), u"off"_s);
+        QCOMPARE(EntryUnsaved(form), u"off"_s);
 
         QTest::keyClicks(form.choiceLabelEdit, u"x"_s);
-        QCOMPARE(ChoiceSignal(form), u"on"_s);
-        QCOMPARE(EntrySignal(form), u"off"_s);
+        QCOMPARE(ChoiceUnsaved(form), u"on"_s);
+        QCOMPARE(EntryUnsaved(form), u"off"_s);
         SaveChoice(form);
-        QCOMPARE(ChoiceSignal(form), u"off"_s);
-        QCOMPARE(EntrySignal(form), u"on"_s);
+        QCOMPARE(ChoiceUnsaved(form), u"off"_s);
+        QCOMPARE(EntryUnsaved(form), u"on"_s);
         AddEntry(form);
         QTest::keyClicks(form.choiceLabelEdit, u"y"_s);
         DeleteChoice(form);
-        QCOMPARE(ChoiceSignal(form), u"on"_s);
-        QCOMPARE(EntrySignal(form), u"on"_s);
+        QCOMPARE(ChoiceUnsaved(form), u"on"_s);
+        QCOMPARE(EntryUnsaved(form), u"on"_s);
     }
 };
 

@@ -154,23 +154,23 @@ private slots:
         MainWindow& form = *window.form;
         QVERIFY(Shown(form));
         AddEntry(form); // the window's starting fields make a complete entry
-        const TweakEntry first = form.entries.At(0);
+        const TweakEntry first = form.tweaks.At(0);
 
         Compose(form);
         AddEntry(form);
-        QCOMPARE(Describe(form.entries.At(1)), Describe(expected));
+        QCOMPARE(Describe(form.tweaks.At(1)), Describe(expected));
         QCOMPARE(Lines(form.tweakList), (QStringList{EntryLine(first), EntryLine(expected)}));
         QCOMPARE(form.tweakList->SelectedLine(), 1);
-        QCOMPARE(EntrySignal(form), u"off"_s);
+        QCOMPARE(EntryUnsaved(form), u"off"_s);
 
         ClickLine(form.tweakList, 0);
         QCOMPARE(form.entryNameEdit->text(), first.iName);
         Compose(form);
         SaveEntry(form);
-        QCOMPARE(Describe(form.entries.At(0)), Describe(expected));
+        QCOMPARE(Describe(form.tweaks.At(0)), Describe(expected));
         QCOMPARE(Lines(form.tweakList), (QStringList{EntryLine(expected), EntryLine(expected)}));
         QCOMPARE(form.tweakList->SelectedLine(), 0);
-        QCOMPARE(EntrySignal(form), u"off"_s);
+        QCOMPARE(EntryUnsaved(form), u"off"_s);
         QVERIFY(window.prompts.messages.isEmpty());
         QVERIFY(window.prompts.errors.isEmpty());
     }
@@ -187,17 +187,17 @@ private slots:
         QTest::keyClick(form.entryDescriptionEdit, Qt::Key_V, Qt::ControlModifier);
         QCOMPARE(form.entryDescriptionEdit->toPlainText(), u"d1\nd2\nd3"_s);
         AddEntry(form);
-        QCOMPARE(form.entries.At(0).iDescription, u"d1\r\nd2\r\nd3"_s);
+        QCOMPARE(form.tweaks.At(0).iDescription, u"d1\r\nd2\r\nd3"_s);
 
-        TweakEntry stored = form.entries.At(0);
+        TweakEntry stored = form.tweaks.At(0);
         stored.iDescription = u"e1\ne2"_s;
-        form.entries.Append(stored);
+        form.tweaks.Append(stored);
         ClickLine(form.tweakList, 1);
         QCOMPARE(form.entryDescriptionEdit->toPlainText(), u"e1\ne2"_s);
         ClickLine(form.tweakList, 0);
         QCOMPARE(form.entryDescriptionEdit->toPlainText(), u"d1\nd2\nd3"_s);
         SaveEntry(form);
-        QCOMPARE(form.entries.At(0).iDescription, u"d1\r\nd2\r\nd3"_s);
+        QCOMPARE(form.tweaks.At(0).iDescription, u"d1\r\nd2\r\nd3"_s);
         QVERIFY(window.prompts.errors.isEmpty());
     }
 
@@ -226,7 +226,7 @@ private slots:
         MainWindow& form = *window.form;
         QVERIFY(Shown(form));
         AddEntry(form);
-        const TweakEntry first = form.entries.At(0);
+        const TweakEntry first = form.tweaks.At(0);
 
         if (emptied == u"useChoicesCheck"_s) {
             Click(form.useChoicesCheck);
@@ -238,16 +238,16 @@ private slots:
             Type(field, QString());
         }
         Pick(form.kindPicker, kind);
-        QCOMPARE(EntrySignal(form), u"on"_s);
+        QCOMPARE(EntryUnsaved(form), u"on"_s);
 
         AddEntry(form);
         SaveEntry(form);
         QCOMPARE(window.prompts.messages, (QStringList{kIncomplete, kIncomplete}));
-        QCOMPARE(form.entries.Count(), 1);
-        QCOMPARE(Describe(form.entries.At(0)), Describe(first));
+        QCOMPARE(form.tweaks.Count(), 1);
+        QCOMPARE(Describe(form.tweaks.At(0)), Describe(first));
         QCOMPARE(Lines(form.tweakList), QStringList{EntryLine(first)});
         QCOMPARE(form.tweakList->SelectedLine(), 0);
-        QCOMPARE(EntrySignal(form), u"on"_s);
+        QCOMPARE(EntryUnsaved(form), u"on"_s);
     }
 
     // "Увеличить номер ключа" leaves the next key in decimal; a key that is no number ends the add
@@ -275,12 +275,12 @@ private slots:
         Click(form.incrementKeyCheck);
         Type(form.keyEdit, key);
         AddEntry(form);
-        QCOMPARE(form.entries.Count(), 1);
-        QCOMPARE(form.entries.At(0).iKey, key);
+        QCOMPARE(form.tweaks.Count(), 1);
+        QCOMPARE(form.tweaks.At(0).iKey, key);
         QCOMPARE(form.keyEdit->text(), next);
         QCOMPARE(window.prompts.errors, error.isEmpty() ? QStringList() : QStringList{error});
         QCOMPARE(form.tweakList->SelectedLine(), error.isEmpty() ? 0 : -1);
-        QCOMPARE(EntrySignal(form), error.isEmpty() ? u"off"_s : u"on"_s);
+        QCOMPARE(EntryUnsaved(form), error.isEmpty() ? u"off"_s : u"on"_s);
     }
 
 private:

@@ -64,19 +64,19 @@ private slots:
         QVERIFY(Shown(form));
         DeleteEntry(form); // nothing to delete
         for (const QString& name : {u"a"_s, u"b"_s, u"c"_s})
-            form.entries.Append(Entry(name));
+            form.tweaks.Append(Entry(name));
 
         ClickLine(form.tweakList, 1);
         Click(form.useChoicesCheck);
         AddChoice(form, u"x"_s, u"1"_s);
         SaveEntry(form);
-        QCOMPARE(EntrySignal(form), u"off"_s);
-        QCOMPARE(ChoiceSignal(form), u"off"_s);
+        QCOMPARE(EntryUnsaved(form), u"off"_s);
+        QCOMPARE(ChoiceUnsaved(form), u"off"_s);
         ClickLine(form.tweakList, 1);
         QCOMPARE(form.OuterWidth(), MainWindow::kWideWidth);
         DeleteEntry(form);
-        QCOMPARE(Names(form.entries), (QStringList{u"a"_s, u"c"_s}));
-        QCOMPARE(Lines(form.tweakList), EntryLines(form.entries));
+        QCOMPARE(Names(form.tweaks), (QStringList{u"a"_s, u"c"_s}));
+        QCOMPARE(Lines(form.tweakList), EntryLines(form.tweaks));
         QCOMPARE(form.tweakList->SelectedLine(), -1);
         for (const QLineEdit* field : {form.entryNameEdit, form.repositoryUidEdit, form.keyEdit, form.minimumEdit,
                                        form.maximumEdit, form.choiceLabelEdit, form.choiceValueEdit})
@@ -89,13 +89,13 @@ private slots:
         QVERIFY(!form.useChoicesCheck->isChecked());
         QVERIFY(!form.choiceGroup->isEnabled());
         QCOMPARE(form.OuterWidth(), MainWindow::kNarrowWidth);
-        QCOMPARE(EntrySignal(form), u"on"_s);
-        QCOMPARE(ChoiceSignal(form), u"on"_s);
+        QCOMPARE(EntryUnsaved(form), u"on"_s);
+        QCOMPARE(ChoiceUnsaved(form), u"on"_s);
 
         ClickLine(form.tweakList, 0);
         Pick(form.kindPicker, 1);
         DeleteEntry(form);
-        QCOMPARE(Names(form.entries), QStringList{u"c"_s});
+        QCOMPARE(Names(form.tweaks), QStringList{u"c"_s});
         QVERIFY(form.separatorEdit->isVisibleTo(&form));
         QVERIFY(!form.minimumEdit->isVisibleTo(&form));
         Type(form.entryNameEdit, u"n"_s);
@@ -107,7 +107,7 @@ private slots:
         SaveEntry(form); // no line selected: neither saves nor asks
         DeleteEntry(form);
         QCOMPARE(window.prompts.messages.size(), 1);
-        QCOMPARE(form.entries.Count(), 1);
+        QCOMPARE(form.tweaks.Count(), 1);
         QVERIFY(window.prompts.errors.isEmpty());
     }
 
@@ -127,7 +127,7 @@ private slots:
         MainWindow& form = *window.form;
         QVERIFY(Shown(form));
         for (const QString& name : {u"a"_s, u"b"_s})
-            form.entries.Append(Entry(name));
+            form.tweaks.Append(Entry(name));
         ClickLine(form.tweakList, 1);
         Type(form.entryNameEdit, u"edited"_s);
 
@@ -146,8 +146,8 @@ private slots:
         QCOMPARE(form.tweakList->SelectedLine(), 1);
         QCOMPARE(form.entryNameEdit->text(), u"edited"_s);
         SaveEntry(form);
-        QCOMPARE(Names(form.entries), (QStringList{u"a"_s, u"edited"_s}));
-        QCOMPARE(Lines(form.tweakList), EntryLines(form.entries));
+        QCOMPARE(Names(form.tweaks), (QStringList{u"a"_s, u"edited"_s}));
+        QCOMPARE(Lines(form.tweakList), EntryLines(form.tweaks));
     }
 
     // Selecting a line, with the mouse or the keys, loads its entry with its choices and runs the
@@ -157,11 +157,11 @@ private slots:
         WindowFixture window;
         MainWindow& form = *window.form;
         QVERIFY(Shown(form));
-        form.entries.Append(WithChoices(Entry(u"plain"_s), {u"Нет"_s, u"Да"_s, u"Иногда"_s}, {u"0"_s, u"1"_s, u"2"_s}));
-        form.entries.Append(Entry(u"slider"_s, u"6"_s));
+        form.tweaks.Append(WithChoices(Entry(u"plain"_s), {u"Нет"_s, u"Да"_s, u"Иногда"_s}, {u"0"_s, u"1"_s, u"2"_s}));
+        form.tweaks.Append(Entry(u"slider"_s, u"6"_s));
         Click(form.useChoicesCheck);
         AddChoice(form, u"typed"_s, u"9"_s);
-        QCOMPARE(ChoiceSignal(form), u"off"_s);
+        QCOMPARE(ChoiceUnsaved(form), u"off"_s);
 
         ClickLine(form.tweakList, 0);
         QCOMPARE(form.entryNameEdit->text(), u"plain"_s);
@@ -183,8 +183,8 @@ private slots:
         QCOMPARE(form.choiceCountLabel->text(), u"3"_s);
         QCOMPARE(form.choiceLabelEdit->text(), u"Нет"_s);
         QCOMPARE(form.choiceValueEdit->text(), u"0"_s);
-        QCOMPARE(EntrySignal(form), u"on"_s);
-        QCOMPARE(ChoiceSignal(form), u"on"_s); // the fields took the first choice
+        QCOMPARE(EntryUnsaved(form), u"on"_s);
+        QCOMPARE(ChoiceUnsaved(form), u"on"_s); // the fields took the first choice
 
         QTest::keyClick(form.tweakList, Qt::Key_Down);
         QCOMPARE(form.entryNameEdit->text(), u"slider"_s);
@@ -280,7 +280,7 @@ private slots:
         MainWindow& form = *window.form;
         QVERIFY(Shown(form));
         Pick(form.kindPicker, 5); // "Число", and no choices
-        form.entries.Append(entry);
+        form.tweaks.Append(entry);
 
         ClickLine(form.tweakList, 0);
         QCOMPARE(window.prompts.errors, QStringList{error});
@@ -317,7 +317,7 @@ private slots:
         MainWindow& form = *window.form;
         QVERIFY(Shown(form));
         for (const QString& name : {u"a"_s, u"b"_s, u"c"_s})
-            form.entries.Append(WithChoices(Entry(name), {name}, {u"1"_s}));
+            form.tweaks.Append(WithChoices(Entry(name), {name}, {u"1"_s}));
         if (selected >= 0)
             ClickLine(form.tweakList, selected);
         Type(form.entryNameEdit, u"typed"_s);
@@ -326,10 +326,10 @@ private slots:
             MoveEntryUp(form);
         else
             MoveEntryDown(form);
-        QCOMPARE(Names(form.entries), order);
-        for (const TweakEntry& entry : form.entries)
+        QCOMPARE(Names(form.tweaks), order);
+        for (const TweakEntry& entry : form.tweaks)
             QCOMPARE(entry.iChoices.first().iDescription, entry.iName);
-        QCOMPARE(Lines(form.tweakList), EntryLines(form.entries));
+        QCOMPARE(Lines(form.tweakList), EntryLines(form.tweaks));
         QCOMPARE(form.tweakList->SelectedLine(), after);
         QCOMPARE(form.entryNameEdit->text(), u"typed"_s);
     }

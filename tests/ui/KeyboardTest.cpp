@@ -34,7 +34,7 @@ private slots:
         QTest::keyClick(opening.form->pluginTitleEdit, Qt::Key_O, Qt::ControlModifier);
         QCOMPARE(opening.dialog.starts.size(), 1);
         QCOMPARE(opening.form->packageNameEdit->text(), u"keys"_s);
-        QCOMPARE(opening.form->entries.Count(), 1);
+        QCOMPARE(opening.form->tweaks.Count(), 1);
         QCOMPARE(opening.prompts.errors, QStringList());
     }
 };

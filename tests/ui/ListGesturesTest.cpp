@@ -205,15 +205,15 @@ private slots:
         QVERIFY(OneLine(form.tweakList, line));
         QCOMPARE(form.entryNameEdit->text(), loaded ? names[line] : u"one*"_s);
         QCOMPARE(form.keyEdit->text(), QString::number(line + 1));
-        QCOMPARE(Names(form.entries), names);
+        QCOMPARE(Names(form.tweaks), names);
 
         Type(form.entryNameEdit, u"saved"_s);
         SaveEntry(form);
         QStringList saved = names;
         saved[line] = u"saved"_s;
-        QCOMPARE(Names(form.entries), saved);
-        QCOMPARE(form.entries.At(line).iKey, QString::number(line + 1));
-        QCOMPARE(Lines(form.tweakList).at(line), EntryLine(form.entries.At(line)));
+        QCOMPARE(Names(form.tweaks), saved);
+        QCOMPARE(form.tweaks.At(line).iKey, QString::number(line + 1));
+        QCOMPARE(Lines(form.tweakList).at(line), EntryLine(form.tweaks.At(line)));
         QCOMPARE(window.prompts.errors, QStringList());
     }
 

@@ -124,7 +124,7 @@ private slots:
     {
         WindowFixture window;
         MainWindow& form = *window.form;
-        form.entries.Append(Entry(u"kept"_s, u"1"_s));
+        form.tweaks.Append(Entry(u"kept"_s, u"1"_s));
         FillHeader(form, {u"Mine"_s, u"my words"_s, u"00abc"_s, u"mine"_s});
 
         window.dialog.answers = {std::nullopt};
@@ -132,7 +132,7 @@ private slots:
         QCOMPARE(window.dialog.starts, QStringList{window.pluginsFolder});
         QCOMPARE(window.dialog.filters, QStringList{u"Zentri plugins (*.zrk)"_s});
         QCOMPARE(HeaderFields(form), (QStringList{u"Mine"_s, u"my words"_s, u"00abc"_s, u"mine"_s}));
-        QCOMPARE(form.entries.Count(), 1);
+        QCOMPARE(form.tweaks.Count(), 1);
         QCOMPARE(form.tweakList->count(), 1);
         QCOMPARE(form.entryNameEdit->text(), u"Твик =)"_s);
         QVERIFY(window.prompts.messages.isEmpty());
@@ -147,7 +147,7 @@ private slots:
         ClickOpenPackage(form);
         QCOMPARE(window.dialog.starts.last(), notAPackage);
         QCOMPARE(window.prompts.messages.size(), 1);
-        QCOMPARE(form.entries.Count(), 1);
+        QCOMPARE(form.tweaks.Count(), 1);
     }
 
     // A plugin folder that cannot be made (a file stands in its place): one error box naming the
@@ -157,14 +157,14 @@ private slots:
         WindowFixture w;
         FillHeader(*w.form, {u"Тема"_s, u"Про всё"_s, u"0abcd"_s, u"blocked"_s});
         PutFile(w.pluginsFolder + u"blocked"_s, "not a folder");
-        w.form->entries.Append(Entry(u"first"_s, u"1"_s));
+        w.form->tweaks.Append(Entry(u"first"_s, u"1"_s));
         ClickSavePackage(*w.form);
         QCOMPARE(w.prompts.messages, QStringList());
         QCOMPARE(w.prompts.errors.size(), 1);
         QVERIFY2(
             w.prompts.errors[0].startsWith(u"Cannot create file \""_s + w.pluginsFolder + u"blocked/blocked.plg\". "_s),
             qPrintable(w.prompts.errors[0]));
-        QCOMPARE(w.form->entries.Count(), 1);
+        QCOMPARE(w.form->tweaks.Count(), 1);
         QTest::keyClicks(w.form->entryNameEdit, u"!"_s);
         QCOMPARE(w.form->entryNameEdit->text(), u"Твик =)!"_s);
     }
@@ -185,7 +185,7 @@ private slots:
         QFETCH(QString, error);
         WindowFixture w;
         FillHeader(*w.form, {u"Тема"_s, u"Про всё"_s, u"0abcd"_s, name});
-        w.form->entries.Append(Entry(u"first"_s, u"1"_s));
+        w.form->tweaks.Append(Entry(u"first"_s, u"1"_s));
         ClickSavePackage(*w.form);
         QCOMPARE(w.prompts.errors, error.isEmpty() ? QStringList() : QStringList{error});
         QCOMPARE(w.prompts.messages, error.isEmpty() ? QStringList{u"Готово!"_s} : QStringList());
@@ -205,8 +205,8 @@ private slots:
         FillHeader(source, header);
         ClickSavePackage(source); // an empty list saves nothing
         QVERIFY(saving.prompts.messages.isEmpty());
-        source.entries.Append(Entry(u"first"_s, u"1"_s));
-        source.entries.Append(Entry(u"second"_s, u"2"_s));
+        source.tweaks.Append(Entry(u"first"_s, u"1"_s));
+        source.tweaks.Append(Entry(u"second"_s, u"2"_s));
         ClickSavePackage(source);
         QCOMPARE(saving.prompts.errors, QStringList());
         QCOMPARE(saving.prompts.messages, QStringList{u"Готово!"_s});
@@ -215,7 +215,7 @@ private slots:
 
         WindowFixture opening;
         MainWindow& target = *opening.form;
-        target.entries.Append(Entry(u"old"_s, u"9"_s));
+        target.tweaks.Append(Entry(u"old"_s, u"9"_s));
         target.useChoicesCheck->setChecked(true);
         target.choiceLabels->addItem(u"a"_s);
         target.choiceValues->addItem(u"1"_s);
@@ -224,10 +224,10 @@ private slots:
         ClickOpenPackage(target);
         QCOMPARE(opening.prompts.errors, QStringList());
         QCOMPARE(HeaderFields(target), header);
-        QCOMPARE(target.entries.Count(), 2);
+        QCOMPARE(target.tweaks.Count(), 2);
         QCOMPARE(target.tweakList->count(), 2);
-        QCOMPARE(target.tweakList->item(0)->text(), EntryLine(target.entries.At(0)));
-        QCOMPARE(target.entries.At(1).iName, u"second"_s);
+        QCOMPARE(target.tweakList->item(0)->text(), EntryLine(target.tweaks.At(0)));
+        QCOMPARE(target.tweaks.At(1).iName, u"second"_s);
         QCOMPARE(target.entryNameEdit->text(), QString());
         QCOMPARE(target.valueTypePicker->currentIndex(), 1);
         QVERIFY(!target.useChoicesCheck->isChecked());
@@ -242,7 +242,7 @@ private slots:
         ClickOpenPackage(target);
         QCOMPARE(opening.prompts.saveChangesQuestions.size(), 2);
         QCOMPARE(HeaderFields(target), header);
-        QCOMPARE(target.entries.Count(), 4);
+        QCOMPARE(target.tweaks.Count(), 4);
         QCOMPARE(target.tweakList->count(), 4);
         QCOMPARE(target.entryNameEdit->text(), u"kept"_s);
     }
@@ -256,7 +256,7 @@ private slots:
             QSKIP("needs the zip tool to build the package");
         WindowFixture window;
         MainWindow& form = *window.form;
-        form.entries.Append(Entry(u"kept"_s, u"1"_s));
+        form.tweaks.Append(Entry(u"kept"_s, u"1"_s));
         const QString folder = window.dir.filePath(u"parts"_s);
         QVERIFY(QDir().mkpath(folder));
         WriteDescriptor(folder + u"/broken.plg"_s, u"Broken title"_s, u"Broken text"_s, u"facqqqqq"_s);
@@ -270,7 +270,7 @@ private slots:
         ClickOpenPackage(form);
         QCOMPARE(window.prompts.errors.size(), 1);
         QCOMPARE(HeaderFields(form), (QStringList{u"Broken title"_s, u"Broken text"_s, u"qqqqq"_s, u"broken"_s}));
-        QCOMPARE(form.entries.Count(), 1);
+        QCOMPARE(form.tweaks.Count(), 1);
     }
 
     // The editor clearing empties the entry, not the plugin: header, list and the kind's own
@@ -279,7 +279,7 @@ private slots:
     {
         WindowFixture window;
         MainWindow& form = *window.form;
-        form.entries.Append(Entry(u"kept"_s, u"1"_s));
+        form.tweaks.Append(Entry(u"kept"_s, u"1"_s));
         form.valueTypePicker->setCurrentIndex(0);
         form.kindPicker->setCurrentIndex(3);
         form.useChoicesCheck->setChecked(true);
@@ -377,7 +377,7 @@ private slots:
         {
             WindowFixture saving;
             FillHeader(*saving.form, {u"Good"_s, u"Good one"_s, u"12345"_s, u"good"_s});
-            saving.form->entries.Append(Entry(u"One"_s, u"1"_s));
+            saving.form->tweaks.Append(Entry(u"One"_s, u"1"_s));
             ClickSavePackage(*saving.form);
             QVERIFY(QFile::copy(saving.pluginsFolder + u"good/good.zrk"_s, folder + u"good.zrk"_s));
         }

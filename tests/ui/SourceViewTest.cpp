@@ -56,7 +56,7 @@ private slots:
 
     void renderingFillsTheWindowAndArmsTheSdkButton()
     {
-        w->form->entries.Append(Entry(u"0"_s));
+        w->form->tweaks.Append(Entry(u"0"_s));
         ShowSource(*w->form);
         QVERIFY(sourceWindow->isVisible());
         QCOMPARE(sourceWindow->pos(), QPoint(0, 0));
@@ -71,8 +71,8 @@ private slots:
 
     void conversionErrorKeepsTheLinesSoFar()
     {
-        w->form->entries.Append(Entry(u"0"_s));
-        w->form->entries.Append(Entry(u"two"_s));
+        w->form->tweaks.Append(Entry(u"0"_s));
+        w->form->tweaks.Append(Entry(u"two"_s));
         ShowSource(*w->form);
         QCOMPARE(w->prompts.errors, QStringList{u"''two'' is not a valid integer value"_s});
         QCOMPARE(sourceWindow->sourceText->toPlainText().split(u'\n').size(), 11 + 10 + 9);
@@ -82,7 +82,7 @@ private slots:
 
     void sdkButtonTakesTheEditedText()
     {
-        w->form->entries.Append(Entry(u"0"_s));
+        w->form->tweaks.Append(Entry(u"0"_s));
         ShowSource(*w->form);
         sourceWindow->sourceText->setPlainText(u"cenrep\nedited by hand\n"_s);
         const QString sdk = w->pluginsFolder + u"sdk/"_s;

@@ -82,7 +82,7 @@ PluginHeader Header(const MainWindow& form)
 QStringList Names(const MainWindow& form)
 {
     QStringList names;
-    for (const TweakEntry& entry : form.entries)
+    for (const TweakEntry& entry : form.tweaks)
         names.append(entry.iName);
     return names;
 }
@@ -356,7 +356,7 @@ private slots:
             // A fresh window: the base package (or the blocking file) is another window's.
             w.Create({});
             QVERIFY(Shown(*w.form));
-            w.form->entries.Append(Entry(u"mine"_s, u"1"_s));
+            w.form->tweaks.Append(Entry(u"mine"_s, u"1"_s));
             Type(w.form->packageNameEdit, setup == u"new"_s ? u"base"_s : u"blocked"_s);
             if (setup == u"blocked"_s) {
                 QFile blocker(w.pluginsFolder + u"blocked"_s);
@@ -454,14 +454,14 @@ private slots:
             Type(form.packageNameEdit, u"base"_s);
         } else if (setup == u"saved"_s) {
             Type(form.packageNameEdit, u"mine"_s);
-            form.entries.Append(Entry(u"first"_s, u"1"_s));
+            form.tweaks.Append(Entry(u"first"_s, u"1"_s));
             ClickSavePackage(form);
             QCOMPARE(w.prompts.messages, QStringList{u"Готово!"_s});
             w.prompts.messages.clear();
         } else if (setup == u"appended"_s) {
             open(base, true);
         }
-        form.entries.Append(Entry(u"added"_s, u"9"_s));
+        form.tweaks.Append(Entry(u"added"_s, u"9"_s));
         const QStringList held = Names(form);
         const QString target = SavedPackagePath(w.pluginsFolder, form.packageNameEdit->text());
         const QByteArray before = [&] {

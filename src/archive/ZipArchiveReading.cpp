@@ -1,7 +1,7 @@
 // Opening an existing archive: the end record, the central directory, or a scan of local headers.
 #include "ArchiveFileReads.h"
-#include "EntryNames.h"
-#include "TPackwell.h"
+#include "EntryNameDecoding.h"
+#include "ZipArchive.h"
 
 #include <QFileInfo>
 #include <algorithm>
@@ -16,12 +16,12 @@ constexpr qint64 kEndRecordSearch = 65600;
 constexpr std::uint16_t kMaxScannedExtra = 260;
 
 // Splits an extra field into its blocks; a block whose size runs past the field keeps what remains.
-QList<TZipExtraBlock> ExtraBlocks(QByteArrayView extra)
+QList<ZipExtraBlock> ExtraBlocks(QByteArrayView extra)
 {
-    QList<TZipExtraBlock> blocks;
+    QList<ZipExtraBlock> blocks;
     ByteReader in(extra);
     while (in.Remaining() >= 4) {
-        TZipExtraBlock block;
+        ZipExtraBlock block;
         block.headerId = in.U16();
         const std::uint16_t size = in.U16();
         block.data = in.Bytes(std::min<qsizetype>(size, in.Remaining())).toByteArray();
@@ -32,9 +32,9 @@ QList<TZipExtraBlock> ExtraBlocks(QByteArrayView extra)
 
 // A Unicode name in the extra blocks wins over the 8-bit name: Info-ZIP's Unicode path field
 // written for this very name, and over that the Unicode name field this component writes.
-void ApplyUnicodeName(TZipDirEntry& entry)
+void ApplyUnicodeName(ZipDirEntry& entry)
 {
-    for (const TZipExtraBlock& block : entry.extras) {
+    for (const ZipExtraBlock& block : entry.extras) {
         if (block.headerId != zip::kUnicodePathId)
             continue;
         if (const auto name = UnicodePathField(block.data, entry.name8)) {
@@ -42,7 +42,7 @@ void ApplyUnicodeName(TZipDirEntry& entry)
             break;
         }
     }
-    for (const TZipExtraBlock& block : entry.extras) {
+    for (const ZipExtraBlock& block : entry.extras) {
         if (block.headerId != zip::kUnicodeNameId)
             continue;
         if (const auto name = UnicodeNameField(block.data)) {
@@ -111,7 +111,7 @@ qint64 FindEndRecord(QFile& file, zip::EndRecord& end, QByteArray& comment)
 
 } // namespace
 
-void TPackwell::OpenArchive()
+void ZipArchive::OpenArchive()
 {
     if (QFileInfo(FileName).fileName().isEmpty())
         Fail(NativeCode::BlankNameOnOpen);
@@ -144,7 +144,7 @@ void TPackwell::OpenArchive()
     }
 }
 
-void TPackwell::ReadDirectory()
+void ZipArchive::ReadDirectory()
 {
     zip::EndRecord end;
     const qint64 endPosition = FindEndRecord(m_file, end, m_archiveComment);
@@ -157,7 +157,7 @@ void TPackwell::ReadDirectory()
     LayOutEntries();
 }
 
-bool TPackwell::ReadCentralDirectory(qint64 endPosition, const zip::EndRecord& end)
+bool ZipArchive::ReadCentralDirectory(qint64 endPosition, const zip::EndRecord& end)
 {
     // The directory is found from the end record's own position, not from its offset field, so
     // an archive with bytes in front of it still reads.
@@ -166,9 +166,9 @@ bool TPackwell::ReadCentralDirectory(qint64 endPosition, const zip::EndRecord& e
         return false;
     const QByteArray bytes = ReadArchiveBytes(m_file, start, end.centralDirectorySize);
     ByteReader in(bytes);
-    QList<TZipDirEntry> directory;
+    QList<ZipDirEntry> directory;
     for (int i = 0; i < end.totalEntries; ++i) {
-        TZipDirEntry entry;
+        ZipDirEntry entry;
         if (!entry.record.Read(in))
             return false;
         entry.name8 = in.Bytes(entry.record.nameLength).toByteArray();
@@ -183,8 +183,8 @@ bool TPackwell::ReadCentralDirectory(qint64 endPosition, const zip::EndRecord& e
     m_directory = directory;
     m_dataLimit = start;
     m_layouts.clear();
-    for (const TZipDirEntry& entry : std::as_const(m_directory)) {
-        TEntryLayout layout;
+    for (const ZipDirEntry& entry : std::as_const(m_directory)) {
+        EntryLayout layout;
         layout.headerOffset = entry.record.localHeaderOffset;
         m_layouts.append(layout);
     }
@@ -209,7 +209,7 @@ bool TPackwell::ReadCentralDirectory(qint64 endPosition, const zip::EndRecord& e
         at += 4;
     }
     const auto firstWithData = std::find_if(m_directory.cbegin(), m_directory.cend(),
-                                            [](const TZipDirEntry& e) { return e.record.compressedSize != 0; });
+                                            [](const ZipDirEntry& e) { return e.record.compressedSize != 0; });
     if (firstWithData != m_directory.cend() && firstWithData->record.localHeaderOffset < leadIn) {
         for (qsizetype i = 0; i < m_directory.size(); ++i) {
             if (!(m_directory[i].record.externalAttributes & zip::kAttrFolder))
@@ -219,7 +219,7 @@ bool TPackwell::ReadCentralDirectory(qint64 endPosition, const zip::EndRecord& e
     return true;
 }
 
-void TPackwell::ScanLocalHeaders(bool endRecordFound)
+void ZipArchive::ScanLocalHeaders(bool endRecordFound)
 {
     m_directory.clear();
     m_layouts.clear();
@@ -241,10 +241,10 @@ void TPackwell::ScanLocalHeaders(bool endRecordFound)
             const QByteArray nameAndExtra =
                 ReadArchiveBytes(m_file, at + zip::kLocalHeaderSize, local.nameLength + local.extraLength);
             ByteReader in(nameAndExtra);
-            TZipDirEntry entry;
+            ZipDirEntry entry;
             entry.name8 = in.Bytes(local.nameLength).toByteArray();
             entry.extras = ExtraBlocks(in.Bytes(local.extraLength));
-            TEntryLayout layout;
+            EntryLayout layout;
             layout.headerOffset = at;
             layout.sound = in.Ok();
             zip::CentralRecord& record = entry.record;
@@ -296,7 +296,7 @@ void TPackwell::ScanLocalHeaders(bool endRecordFound)
 
 // Each entry's extent by its own local header; entries that share bytes with another, or whose data
 // runs into the central directory or past the file's end, are marked unsound and fail their checks.
-void TPackwell::LayOutEntries()
+void ZipArchive::LayOutEntries()
 {
     struct Span
     {
@@ -306,7 +306,7 @@ void TPackwell::LayOutEntries()
     };
     QList<Span> spans;
     for (qsizetype i = 0; i < m_layouts.size(); ++i) {
-        TEntryLayout& layout = m_layouts[i];
+        EntryLayout& layout = m_layouts[i];
         zip::LocalHeader local;
         if (!ReadLocalHeader(m_file, layout.headerOffset, local))
             continue;

@@ -48,12 +48,12 @@ bool IsHexDigit(QChar c)
 
 } // namespace
 
-void MainWindow::SetEntrySignal(bool on)
+void MainWindow::SetEntryUnsaved(bool on)
 {
     PaintSignal(saveEntryButton, addEntryButton, on, palette().color(QPalette::Active, QPalette::WindowText));
 }
 
-void MainWindow::SetChoiceSignal(bool on)
+void MainWindow::SetChoiceUnsaved(bool on)
 {
     PaintSignal(saveChoiceButton, addChoiceButton, on, palette().color(QPalette::Active, QPalette::WindowText));
 }
@@ -86,7 +86,7 @@ void MainWindow::SeparatorChanged()
     m_editor.EditText(EntryText::Separator, separatorEdit->text());
 }
 
-void MainWindow::DescriptionKeyPressed(QObject* /*sender*/, QChar& key)
+void MainWindow::DescriptionKeyPressed(QChar& key)
 {
     // Descriptions are one paragraph each: Enter adds no line.
     if (key == QChar(kCarriageReturn))

@@ -1,5 +1,5 @@
 // The archive component's state: creating, locking and closing the archive file.
-#include "TPackwell.h"
+#include "ZipArchive.h"
 
 #include "base/ByteWriter.h"
 #include "platform/SystemCalls.h"
@@ -14,26 +14,26 @@ using namespace Qt::StringLiterals;
 
 namespace zentri {
 
-TPackwell::TPackwell(Prompts& prompts, QString name) : m_prompts(prompts), m_name(std::move(name)) {}
+ZipArchive::ZipArchive(Prompts& prompts, QString name) : m_prompts(prompts), m_name(std::move(name)) {}
 
-TPackwell::~TPackwell()
+ZipArchive::~ZipArchive()
 {
     CloseArchive();
 }
 
-void TPackwell::Fail(NativeCode code, const QStringList& args) const
+void ZipArchive::Fail(NativeCode code, const QStringList& args) const
 {
     throw NativeError(m_name, code, args);
 }
 
-std::recursive_mutex& TPackwell::ProcessLock()
+std::recursive_mutex& ZipArchive::ProcessLock()
 {
     static std::recursive_mutex lock;
     return lock;
 }
 
 // Other writers are kept out with an advisory lock for as long as the archive is open.
-void TPackwell::LockFile()
+void ZipArchive::LockFile()
 {
     System().flock(m_file.handle(), LOCK_EX | LOCK_NB);
 }
@@ -43,7 +43,7 @@ void TPackwell::LockFile()
 // so a package that another component holds open is refused instead of emptied under it. Entries
 // are copied in large blocks, so the file is unbuffered: every write reaches the system at once
 // and a short write is seen where it happens.
-void TPackwell::CreateArchiveFile()
+void ZipArchive::CreateArchiveFile()
 {
     m_file.setFileName(FileName);
     const int fd = ::open(QFile::encodeName(FileName).constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
@@ -71,7 +71,7 @@ void TPackwell::CreateArchiveFile()
     m_updateCounter = 0;
 }
 
-void TPackwell::OpenArchive(std::uint16_t mode)
+void ZipArchive::OpenArchive(std::uint16_t mode)
 {
     Q_UNUSED(mode); // the create mode is the only mode the editor uses
     if (QFileInfo(FileName).fileName().isEmpty())
@@ -81,7 +81,7 @@ void TPackwell::OpenArchive(std::uint16_t mode)
     m_createdOnOpen = false;
 }
 
-void TPackwell::CloseArchive()
+void ZipArchive::CloseArchive()
 {
     if (!m_file.isOpen())
         return;

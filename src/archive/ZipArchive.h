@@ -1,4 +1,4 @@
-// TPackwell: the archive component that writes and reads plugin packages (ZIP archives).
+// ZipArchive: the archive component that writes and reads plugin packages (ZIP archives).
 // It knows nothing of plugins: it adds files to an archive, lists its entries and extracts them.
 #pragma once
 
@@ -21,26 +21,26 @@ inline constexpr std::uint16_t kCreateMode = 0xFF00;
 inline constexpr std::uint32_t kAnyFileAttr = 0x28BF;
 inline constexpr std::uint32_t kAnyEntryButFoldersAttr = 0x1EF;
 
-struct TZipExtraBlock
+struct ZipExtraBlock
 {
     std::uint16_t headerId = 0;
     QByteArray data;
 };
 
 // One entry of the open archive's directory.
-struct TZipDirEntry
+struct ZipDirEntry
 {
     QString storedName; // UTF-16, "/" separates folders
     QString sourcePath; // the file read when the entry is written (writing only)
     QByteArray name8;   // the 8-bit name as the headers hold it
     zip::CentralRecord record;
-    QList<TZipExtraBlock> extras;
+    QList<ZipExtraBlock> extras;
     QByteArray comment;
     bool modified = false; // added in the current update
 };
 
 // What FindFirst and FindNext tell the caller about an entry.
-struct TZipSearchRec
+struct ZipSearchResult
 {
     QString FileName;   // file name part of the stored name
     QString StoredPath; // folder part with "\" separators and a trailing "\", empty at the root
@@ -64,7 +64,7 @@ struct TZipSearchRec
 };
 
 // Why ExtractFiles left an entry unextracted.
-enum class TExtractFault
+enum class ExtractFault
 {
     CannotCreate, // the target file could not be created
     Unsupported,  // a compression method this component does not read
@@ -75,20 +75,20 @@ enum class TExtractFault
 
 // An entry that ExtractFiles did not extract because the user skipped it, or stopped there, in
 // the file-failure prompt.
-struct TExtractFailure
+struct ExtractFailure
 {
     QString storedName;
-    TExtractFault fault = TExtractFault::Corrupt;
+    ExtractFault fault = ExtractFault::Corrupt;
     QString message; // as the prompt showed it, without the prompt's own words
 };
 
-class TPackwell
+class ZipArchive
 {
 public:
-    explicit TPackwell(Prompts& prompts, QString name = QStringLiteral("Packwell1"));
-    ~TPackwell();
-    TPackwell(const TPackwell&) = delete;
-    TPackwell& operator=(const TPackwell&) = delete;
+    explicit ZipArchive(Prompts& prompts, QString name = QStringLiteral("Packwell1"));
+    ~ZipArchive();
+    ZipArchive(const ZipArchive&) = delete;
+    ZipArchive& operator=(const ZipArchive&) = delete;
 
     QString FileName; // path of the archive file, set before OpenArchive
     QString BaseDir;  // target folder of ExtractFiles; empty: the current folder
@@ -101,8 +101,8 @@ public:
     // complete archive holding everything added so far.
     void AddFiles(const QString& fileMask, std::uint32_t searchAttr, const QString& exclusionMask);
     void ExtractFiles(const QString& fileMask, std::uint32_t searchAttr, const QString& exclusionMask);
-    bool FindFirst(const QString& fileMask, TZipSearchRec& f, std::uint32_t searchAttr, const QString& exclusionMask);
-    bool FindNext(TZipSearchRec& f);
+    bool FindFirst(const QString& fileMask, ZipSearchResult& f, std::uint32_t searchAttr, const QString& exclusionMask);
+    bool FindNext(ZipSearchResult& f);
     void CloseArchive();
     // Whether ExtractFiles, FindFirst and FindNext with these masks take an entry stored under this
     // name, its attributes aside: the one rule by which they skip names unsafe to extract.
@@ -115,7 +115,7 @@ public:
 
     // What the last ExtractFiles could not extract, in directory order, and whether the user
     // stopped it there («Прервать»): the entries after the last failure were then not tried.
-    const QList<TExtractFailure>& ExtractFailures() const { return m_extractFailures; }
+    const QList<ExtractFailure>& ExtractFailures() const { return m_extractFailures; }
     bool ExtractAborted() const { return m_extractAborted; }
     // Whether the directory came from the central directory; false when the archive had none
     // that could be read (cut short, or damaged at its end) and its local headers were scanned.
@@ -125,11 +125,11 @@ public:
     bool IsOpen() const { return m_file.isOpen(); }
     // The open archive file's descriptor, which holds the archive's lock on it; -1 when closed.
     int Handle() const { return m_file.handle(); }
-    const QList<TZipDirEntry>& Directory() const { return m_directory; }
+    const QList<ZipDirEntry>& Directory() const { return m_directory; }
     const QByteArray& ArchiveComment() const { return m_archiveComment; }
 
 private:
-    // Shared by both sides (TPackwell.cpp).
+    // Shared by both sides (ZipArchive.cpp).
     void CreateArchiveFile();
     void LockFile();
     [[noreturn]] void Fail(NativeCode code, const QStringList& args = {}) const;
@@ -138,7 +138,7 @@ private:
     // window events, which may start another archive operation on the same thread.
     static std::recursive_mutex& ProcessLock();
 
-    // Writing side (PackwellWriting.cpp).
+    // Writing side (ZipArchiveWriting.cpp).
     enum class EntryOutcome
     {
         Written,
@@ -146,20 +146,20 @@ private:
         Aborted
     };
     void Commit();
-    EntryOutcome WriteEntryAsking(TZipDirEntry& entry);
-    QString WriteEntry(TZipDirEntry& entry); // the failure's message, empty on success
+    EntryOutcome WriteEntryAsking(ZipDirEntry& entry);
+    QString WriteEntry(ZipDirEntry& entry); // the failure's message, empty on success
     void WriteCentralDirectory();
     void RollBack(); // the directory and the file as they were before this update
     void CutFileAt(qint64 position);
     void FlushToDevice();
 
-    QList<TZipDirEntry> m_rollbackCopy;
+    QList<ZipDirEntry> m_rollbackCopy;
     qint64 m_writePosition = 0;       // where this update started writing: the old central directory
     bool m_createdForWriting = false; // the file was created empty by this component, so it may be added to
 
-    // Reading side (PackwellReading.cpp, PackwellExtracting.cpp).
+    // Reading side (ZipArchiveReading.cpp, ZipArchiveExtracting.cpp).
     // Where an entry's bytes lie in the file, worked out once when the archive is opened.
-    struct TEntryLayout
+    struct EntryLayout
     {
         qint64 headerOffset = 0; // of the local header, corrected for data in front of the first entry
         qint64 dataEnd = -1;     // end of the data by the local header's lengths; -1 when unknown
@@ -172,19 +172,19 @@ private:
     bool TakesPart(qsizetype index, const QString& mask, std::uint32_t searchAttr, const QString& exclusionMask) const;
     // The failure, with an empty message on success. The progress is told doneBefore plus what
     // this entry has written so far, of total.
-    TExtractFailure ExtractEntry(qsizetype index, const QString& target, qint64 doneBefore, qint64 total);
+    ExtractFailure ExtractEntry(qsizetype index, const QString& target, qint64 doneBefore, qint64 total);
 
-    QList<TEntryLayout> m_layouts; // one per directory entry
-    qint64 m_dataLimit = 0;        // entry data must end here: the central directory, or the file's end
+    QList<EntryLayout> m_layouts; // one per directory entry
+    qint64 m_dataLimit = 0;       // entry data must end here: the central directory, or the file's end
     bool m_hasCentralDirectory = false;
-    QList<TExtractFailure> m_extractFailures;
+    QList<ExtractFailure> m_extractFailures;
     bool m_extractAborted = false;
 
     Prompts& m_prompts;
     Progress* m_progress = &NoProgress();
     QString m_name;
     QFile m_file;
-    QList<TZipDirEntry> m_directory;
+    QList<ZipDirEntry> m_directory;
     QByteArray m_archiveComment;
     std::uint32_t m_centralDirectoryOffset = 0; // where the next commit starts writing
     bool m_createdOnOpen = false;               // OpenArchive() made the file: CloseArchive writes the end record

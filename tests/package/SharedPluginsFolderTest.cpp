@@ -19,7 +19,7 @@ using namespace Qt::StringLiterals;
 using namespace zentri;
 using namespace zentri::test;
 
-class SharedProgramFolderTest : public QObject
+class SharedPluginsFolderTest : public QObject
 {
     Q_OBJECT
 
@@ -365,5 +365,5 @@ private slots:
     }
 };
 
-ZENTRI_TEST(SharedProgramFolderTest)
-#include "SharedProgramFolderTest.moc"
+ZENTRI_TEST(SharedPluginsFolderTest)
+#include "SharedPluginsFolderTest.moc"

@@ -22,7 +22,7 @@ void ShowText(QLineEdit* field, const QString& text)
     field->setText(text);
 }
 
-void ShowMemo(QPlainTextEdit* field, const QString& text)
+void ShowParagraph(QPlainTextEdit* field, const QString& text)
 {
     if (field->toPlainText() == text)
         return;
@@ -78,7 +78,7 @@ void MainWindow::TextChanged(EntryText field)
     const QString& text = m_editor.Fields().Text(field);
     switch (field) {
     case EntryText::Name: ShowText(entryNameEdit, text); break;
-    case EntryText::Description: ShowMemo(entryDescriptionEdit, text); break;
+    case EntryText::Description: ShowParagraph(entryDescriptionEdit, text); break;
     case EntryText::Uid: ShowText(repositoryUidEdit, text); break;
     case EntryText::Key: ShowText(keyEdit, text); break;
     case EntryText::Minimum: ShowText(minimumEdit, text); break;
@@ -131,8 +131,8 @@ void MainWindow::Changed(EditorPart part)
         break;
     case EditorPart::ChoiceCount: SetChoiceCount(m_editor.ChoiceCount()); break;
     case EditorPart::CurrentEntry: ShowSelection(tweakList, static_cast<int>(m_editor.CurrentEntry())); break;
-    case EditorPart::EntrySignal: SetEntrySignal(m_editor.EntrySignal()); break;
-    case EditorPart::ChoiceSignal: SetChoiceSignal(m_editor.ChoiceSignal()); break;
+    case EditorPart::EntryUnsaved: SetEntryUnsaved(m_editor.EntryUnsaved()); break;
+    case EditorPart::ChoiceUnsaved: SetChoiceUnsaved(m_editor.ChoiceUnsaved()); break;
     }
 }
 

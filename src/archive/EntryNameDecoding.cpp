@@ -1,5 +1,5 @@
 // Decoding entry names and keeping extraction inside its folder.
-#include "EntryNames.h"
+#include "EntryNameDecoding.h"
 
 #include "ZipRecords.h"
 #include "base/ByteReader.h"

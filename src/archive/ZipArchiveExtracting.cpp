@@ -2,9 +2,9 @@
 #include "ArchiveFileReads.h"
 #include "DosTime.h"
 #include "EntryMask.h"
-#include "EntryNames.h"
+#include "EntryNameDecoding.h"
 #include "Inflater.h"
-#include "TPackwell.h"
+#include "ZipArchive.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -19,7 +19,7 @@ namespace {
 
 constexpr qint64 kDataBlock = 1048576;
 
-void FillSearchRec(const TZipDirEntry& entry, qsizetype position, TZipSearchRec& f)
+void FillSearchRec(const ZipDirEntry& entry, qsizetype position, ZipSearchResult& f)
 {
     const zip::CentralRecord& r = entry.record;
     f.FileName = EntryFilePart(entry.storedName);
@@ -99,28 +99,28 @@ private:
 
 } // namespace
 
-bool TPackwell::TakesEntryName(const QString& storedName, const QString& mask, const QString& exclusionMask)
+bool ZipArchive::TakesEntryName(const QString& storedName, const QString& mask, const QString& exclusionMask)
 {
     return IsSafeEntryName(storedName) && MatchesEntryMask(storedName, mask) &&
            (exclusionMask.isEmpty() || !MatchesEntryMask(storedName, exclusionMask));
 }
 
-bool TPackwell::TakesPart(qsizetype index, const QString& mask, std::uint32_t searchAttr,
-                          const QString& exclusionMask) const
+bool ZipArchive::TakesPart(qsizetype index, const QString& mask, std::uint32_t searchAttr,
+                           const QString& exclusionMask) const
 {
-    const TZipDirEntry& entry = m_directory[index];
+    const ZipDirEntry& entry = m_directory[index];
     return TakesEntryName(entry.storedName, mask, exclusionMask) &&
            PassesAttributeFilter(entry.record.externalAttributes, searchAttr);
 }
 
-bool TPackwell::FindFirst(const QString& fileMask, TZipSearchRec& f, std::uint32_t searchAttr,
-                          const QString& exclusionMask)
+bool ZipArchive::FindFirst(const QString& fileMask, ZipSearchResult& f, std::uint32_t searchAttr,
+                           const QString& exclusionMask)
 {
     f.Handle = {-1, fileMask, searchAttr, exclusionMask};
     return FindNext(f);
 }
 
-bool TPackwell::FindNext(TZipSearchRec& f)
+bool ZipArchive::FindNext(ZipSearchResult& f)
 {
     for (qsizetype i = std::max<qsizetype>(f.Handle.position + 1, 0); i < m_directory.size(); ++i) {
         if (TakesPart(i, f.Handle.mask, f.Handle.searchAttr, f.Handle.exclusionMask)) {
@@ -131,7 +131,7 @@ bool TPackwell::FindNext(TZipSearchRec& f)
     return false;
 }
 
-void TPackwell::ExtractFiles(const QString& fileMask, std::uint32_t searchAttr, const QString& exclusionMask)
+void ZipArchive::ExtractFiles(const QString& fileMask, std::uint32_t searchAttr, const QString& exclusionMask)
 {
     if (!IsOpen())
         Fail(NativeCode::NotOpen);
@@ -140,7 +140,7 @@ void TPackwell::ExtractFiles(const QString& fileMask, std::uint32_t searchAttr, 
     QList<qsizetype> marked;
     qint64 total = 0;
     for (qsizetype i = 0; i < m_directory.size() && i < m_layouts.size(); ++i) {
-        const TZipDirEntry& entry = m_directory[i];
+        const ZipDirEntry& entry = m_directory[i];
         if (TakesPart(i, fileMask, searchAttr, exclusionMask) &&
             !(entry.record.externalAttributes & zip::kAttrFolder) && !entry.storedName.endsWith(u'/') &&
             !entry.storedName.endsWith(u'\\')) {
@@ -157,10 +157,10 @@ void TPackwell::ExtractFiles(const QString& fileMask, std::uint32_t searchAttr, 
     m_extractAborted = false;
     qint64 done = 0;
     for (const qsizetype i : std::as_const(marked)) {
-        const TZipDirEntry& entry = m_directory[i];
+        const ZipDirEntry& entry = m_directory[i];
         const QString target = folder + EntryFilePart(entry.storedName);
         for (;;) {
-            const TExtractFailure failure = ExtractEntry(i, target, done, total);
+            const ExtractFailure failure = ExtractEntry(i, target, done, total);
             if (failure.message.isEmpty())
                 break;
             const FileFailureAnswer answer = m_prompts.AskFileFailure(FileFailurePromptText(failure.message));
@@ -178,10 +178,10 @@ void TPackwell::ExtractFiles(const QString& fileMask, std::uint32_t searchAttr, 
     }
 }
 
-TExtractFailure TPackwell::ExtractEntry(qsizetype index, const QString& target, qint64 doneBefore, qint64 total)
+ExtractFailure ZipArchive::ExtractEntry(qsizetype index, const QString& target, qint64 doneBefore, qint64 total)
 {
     const zip::CentralRecord& central = m_directory[index].record;
-    const TEntryLayout& layout = m_layouts[index];
+    const EntryLayout& layout = m_layouts[index];
     const QString& name = m_directory[index].storedName;
     const QByteArray headerBytes = ReadArchiveBytes(m_file, layout.headerOffset, zip::kLocalHeaderSize);
     ByteReader headerIn(headerBytes);
@@ -196,16 +196,16 @@ TExtractFailure TPackwell::ExtractEntry(qsizetype index, const QString& target, 
         return {};
     TargetFile file(target);
     if (!file.Create())
-        return {name, TExtractFault::CannotCreate, NativeMessage(m_name, NativeCode::CannotCreateTarget, {target})};
+        return {name, ExtractFault::CannotCreate, NativeMessage(m_name, NativeCode::CannotCreateTarget, {target})};
     const QString badEntry = NativeMessage(m_name, NativeCode::BadEntry);
-    const TExtractFailure corrupt{name, TExtractFault::Corrupt, badEntry};
+    const ExtractFailure corrupt{name, ExtractFault::Corrupt, badEntry};
     // Data that would run past the file's end was cut off with the end of the archive.
-    const TExtractFailure truncated{name, TExtractFault::Truncated, badEntry};
+    const ExtractFailure truncated{name, ExtractFault::Truncated, badEntry};
     const bool runsPastEnd = layout.dataEnd > m_file.size();
     if (central.method == zip::kMethodDeflate64)
-        return {name, TExtractFault::Unsupported, NativeMessage(m_name, NativeCode::Deflate64)};
+        return {name, ExtractFault::Unsupported, NativeMessage(m_name, NativeCode::Deflate64)};
     if (central.method != zip::kMethodStored && central.method != zip::kMethodDeflated)
-        return {name, TExtractFault::Unsupported, badEntry};
+        return {name, ExtractFault::Unsupported, badEntry};
     if (!signature || !layout.sound || !zip::LocalHeaderAgrees(local, central))
         return runsPastEnd ? truncated : corrupt;
     if (central.method == zip::kMethodStored && central.compressedSize != central.uncompressedSize)
@@ -217,7 +217,7 @@ TExtractFailure TPackwell::ExtractEntry(qsizetype index, const QString& target, 
         return dataEnd > m_file.size() ? truncated : corrupt;
 
     const auto writeFailed = [&] {
-        return TExtractFailure{name, TExtractFault::Write, WriteFailureMessage(m_name, target, file.Errno())};
+        return ExtractFailure{name, ExtractFault::Write, WriteFailureMessage(m_name, target, file.Errno())};
     };
     std::uint32_t crc = 0;
     qint64 written = 0;

@@ -2,7 +2,7 @@
 #include "DosTime.h"
 #include "EntryNameEncoding.h"
 #include "FileSearch.h"
-#include "TPackwell.h"
+#include "ZipArchive.h"
 #include "platform/SystemCalls.h"
 
 #include <QDateTime>
@@ -27,9 +27,9 @@ constexpr qint64 kArchiveLimit = 0xFFFFFFFF;
 // The placeholder CRC of a local header whose data is still being copied.
 constexpr std::uint32_t kCrcPlaceholder = 0xFFFFFFFF;
 
-TZipDirEntry NewEntry(const FoundFile& file)
+ZipDirEntry NewEntry(const FoundFile& file)
 {
-    TZipDirEntry entry;
+    ZipDirEntry entry;
     entry.storedName = QFileInfo(file.path).fileName();
     entry.sourcePath = file.path;
     entry.record.externalAttributes = file.attributes;
@@ -80,7 +80,7 @@ qint64 ReadBlock(QFile& source, char* data, qint64 count)
 
 } // namespace
 
-void TPackwell::AddFiles(const QString& fileMask, std::uint32_t searchAttr, const QString& exclusionMask)
+void ZipArchive::AddFiles(const QString& fileMask, std::uint32_t searchAttr, const QString& exclusionMask)
 {
     if (!IsOpen())
         Fail(NativeCode::NotOpen);
@@ -96,7 +96,7 @@ void TPackwell::AddFiles(const QString& fileMask, std::uint32_t searchAttr, cons
     if (!exclusionMask.isEmpty())
         exclusions.append(exclusionMask);
 
-    for (TZipDirEntry& entry : m_directory)
+    for (ZipDirEntry& entry : m_directory)
         entry.modified = false;
     m_rollbackCopy = m_directory;
     m_writePosition = m_centralDirectoryOffset;
@@ -106,9 +106,9 @@ void TPackwell::AddFiles(const QString& fileMask, std::uint32_t searchAttr, cons
             if (IsArchiveFile(file, m_file.handle()))
                 continue;
             // A file of a name the archive already holds takes that entry's place.
-            TZipDirEntry entry = NewEntry(file);
+            ZipDirEntry entry = NewEntry(file);
             const auto same = std::find_if(m_directory.begin(), m_directory.end(),
-                                           [&](const TZipDirEntry& e) { return e.storedName == entry.storedName; });
+                                           [&](const ZipDirEntry& e) { return e.storedName == entry.storedName; });
             if (same != m_directory.end()) {
                 *same = std::move(entry);
                 continue;
@@ -132,7 +132,7 @@ void TPackwell::AddFiles(const QString& fileMask, std::uint32_t searchAttr, cons
 // Writes every entry of this update behind what the archive already holds, then the central
 // directory. Nothing in front of the old central directory is touched, so the archive as it was
 // can always be restored by writing the old directory again at the write position.
-void TPackwell::Commit()
+void ZipArchive::Commit()
 {
     m_updateCounter = 0;
     qsizetype first = std::min(m_directory.size(), m_rollbackCopy.size());
@@ -155,7 +155,7 @@ void TPackwell::Commit()
     FlushToDevice();
 }
 
-TPackwell::EntryOutcome TPackwell::WriteEntryAsking(TZipDirEntry& entry)
+ZipArchive::EntryOutcome ZipArchive::WriteEntryAsking(ZipDirEntry& entry)
 {
     for (;;) {
         const qint64 start = m_file.pos();
@@ -175,7 +175,7 @@ TPackwell::EntryOutcome TPackwell::WriteEntryAsking(TZipDirEntry& entry)
 
 // The local header goes out first with a placeholder CRC and no extra length, and is written
 // again once the data is copied and its CRC-32 is known.
-QString TPackwell::WriteEntry(TZipDirEntry& entry)
+QString ZipArchive::WriteEntry(ZipDirEntry& entry)
 {
     QFile source;
     qint64 length = 0;
@@ -245,30 +245,30 @@ QString TPackwell::WriteEntry(TZipDirEntry& entry)
     record.commentLength = 0;
     record.localHeaderOffset = static_cast<std::uint32_t>(offset);
     entry.name8 = name.bytes;
-    entry.extras = {TZipExtraBlock{zip::kUnicodeNameId, extra.mid(4)}};
+    entry.extras = {ZipExtraBlock{zip::kUnicodeNameId, extra.mid(4)}};
     entry.comment.clear();
     return {};
 }
 
 // The central directory is assembled in memory and written with one write, then the end record.
-void TPackwell::WriteCentralDirectory()
+void ZipArchive::WriteCentralDirectory()
 {
     const qint64 start = m_file.pos();
     QByteArray directory;
     ByteWriter out(directory);
-    for (const TZipDirEntry& entry : std::as_const(m_directory)) {
+    for (const ZipDirEntry& entry : std::as_const(m_directory)) {
         zip::CentralRecord record = entry.record;
         const EncodedEntryName name = EncodeEntryName(entry.storedName);
         record.flags = static_cast<std::uint16_t>((record.flags & ~zip::kFlagUtf8Name) | name.flags);
         record.nameLength = static_cast<std::uint16_t>(name.bytes.size());
         qsizetype extraLength = 0;
-        for (const TZipExtraBlock& block : entry.extras)
+        for (const ZipExtraBlock& block : entry.extras)
             extraLength += 4 + block.data.size();
         record.extraLength = static_cast<std::uint16_t>(extraLength);
         record.commentLength = 0;
         record.Write(out);
         out.Bytes(name.bytes);
-        for (const TZipExtraBlock& block : entry.extras) {
+        for (const ZipExtraBlock& block : entry.extras) {
             out.U16(block.headerId);
             out.U16(static_cast<std::uint16_t>(block.data.size()));
             out.Bytes(block.data);
@@ -290,7 +290,7 @@ void TPackwell::WriteCentralDirectory()
     m_centralDirectoryOffset = end.centralDirectoryOffset;
 }
 
-void TPackwell::RollBack()
+void ZipArchive::RollBack()
 {
     m_directory = m_rollbackCopy;
     m_updateCounter = 0;
@@ -298,7 +298,7 @@ void TPackwell::RollBack()
     WriteCentralDirectory();
 }
 
-void TPackwell::CutFileAt(qint64 position)
+void ZipArchive::CutFileAt(qint64 position)
 {
     if (!m_file.resize(position) || !m_file.seek(position))
         throw Error(u"Stream write error"_s);
@@ -307,7 +307,7 @@ void TPackwell::CutFileAt(qint64 position)
 // The commit is on the device before AddFiles returns, not only in the system's cache.
 // A package that did not reach the device is no package: the caller must not put it in place
 // of a good one.
-void TPackwell::FlushToDevice()
+void ZipArchive::FlushToDevice()
 {
     if (!m_file.flush() || System().fsync(m_file.handle()) != 0)
         throw Error(u"Stream write error"_s);
