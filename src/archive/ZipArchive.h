@@ -82,6 +82,15 @@ struct ExtractFailure
     QString message; // as the prompt showed it, without the prompt's own words
 };
 
+// What an ExtractFiles did not extract: each entry the user skipped or stopped at in the
+// file-failure prompt, in directory order, and whether the user stopped there («Прервать»): the
+// entries after the last failure were then not tried.
+struct ExtractOutcome
+{
+    QList<ExtractFailure> failures;
+    bool aborted = false;
+};
+
 class ZipArchive
 {
 public:
@@ -100,7 +109,7 @@ public:
     // Adds every file matching the mask as a new entry, then commits: on return the file is a
     // complete archive holding everything added so far.
     void AddFiles(const QString& fileMask, std::uint32_t searchAttr, const QString& exclusionMask);
-    void ExtractFiles(const QString& fileMask, std::uint32_t searchAttr, const QString& exclusionMask);
+    ExtractOutcome ExtractFiles(const QString& fileMask, std::uint32_t searchAttr, const QString& exclusionMask);
     bool FindFirst(const QString& fileMask, ZipSearchResult& f, std::uint32_t searchAttr, const QString& exclusionMask);
     bool FindNext(ZipSearchResult& f);
     void CloseArchive();
@@ -113,10 +122,6 @@ public:
     // Cancelled. It must outlive the component or be replaced first.
     void SetProgress(Progress& progress) { m_progress = &progress; }
 
-    // What the last ExtractFiles could not extract, in directory order, and whether the user
-    // stopped it there («Прервать»): the entries after the last failure were then not tried.
-    const QList<ExtractFailure>& ExtractFailures() const { return m_extractFailures; }
-    bool ExtractAborted() const { return m_extractAborted; }
     // Whether the directory came from the central directory; false when the archive had none
     // that could be read (cut short, or damaged at its end) and its local headers were scanned.
     bool HasCentralDirectory() const { return m_hasCentralDirectory; }
@@ -177,8 +182,6 @@ private:
     QList<EntryLayout> m_layouts; // one per directory entry
     qint64 m_dataLimit = 0;       // entry data must end here: the central directory, or the file's end
     bool m_hasCentralDirectory = false;
-    QList<ExtractFailure> m_extractFailures;
-    bool m_extractAborted = false;
 
     Prompts& m_prompts;
     Progress* m_progress = &NoProgress();

@@ -131,7 +131,7 @@ bool ZipArchive::FindNext(ZipSearchResult& f)
     return false;
 }
 
-void ZipArchive::ExtractFiles(const QString& fileMask, std::uint32_t searchAttr, const QString& exclusionMask)
+ExtractOutcome ZipArchive::ExtractFiles(const QString& fileMask, std::uint32_t searchAttr, const QString& exclusionMask)
 {
     if (!IsOpen())
         Fail(NativeCode::NotOpen);
@@ -153,8 +153,7 @@ void ZipArchive::ExtractFiles(const QString& fileMask, std::uint32_t searchAttr,
         folder += u'/';
     // Each entry counts with its declared size once it is done, whether it was written, skipped or
     // ignored, so the progress ends at its total.
-    m_extractFailures.clear();
-    m_extractAborted = false;
+    ExtractOutcome outcome;
     qint64 done = 0;
     for (const qsizetype i : std::as_const(marked)) {
         const ZipDirEntry& entry = m_directory[i];
@@ -166,16 +165,17 @@ void ZipArchive::ExtractFiles(const QString& fileMask, std::uint32_t searchAttr,
             const FileFailureAnswer answer = m_prompts.AskFileFailure(FileFailurePromptText(failure.message));
             if (answer == FileFailureAnswer::Retry)
                 continue;
-            m_extractFailures.append(failure);
+            outcome.failures.append(failure);
             if (answer == FileFailureAnswer::Abort) {
-                m_extractAborted = true;
-                return;
+                outcome.aborted = true;
+                return outcome;
             }
             break;
         }
         done += entry.record.uncompressedSize;
         AdvanceOrCancel(*m_progress, done, total);
     }
+    return outcome;
 }
 
 ExtractFailure ZipArchive::ExtractEntry(qsizetype index, const QString& target, qint64 doneBefore, qint64 total)

@@ -153,12 +153,12 @@ OpenOutcome OpenPackage(const QString& packagePath, const QString& opensFolder, 
         zipArchive.BaseDir = folder.Path();
         ProgressStage extracting(progress, kOpenedAt, kExtractedAt, kOpenSteps);
         zipArchive.SetProgress(extracting);
-        zipArchive.ExtractFiles(u"*"_s, kAnyFileAttr, QString());
+        const ExtractOutcome extracted = zipArchive.ExtractFiles(u"*"_s, kAnyFileAttr, QString());
         zipArchive.SetProgress(NoProgress());
         // The user stopped at a file the package could not give: the package is not read on.
-        if (zipArchive.ExtractAborted())
+        if (extracted.aborted)
             return refuse({OpenOutcome::Kind::Refused,
-                           ExtractionRefusal(packagePath, zipArchive.ExtractFailures().constLast(), folder.Path())});
+                           ExtractionRefusal(packagePath, extracted.failures.constLast(), folder.Path())});
         DescriptorTarget target;
         bool described = false;
         ZipSearchResult entry;
@@ -170,7 +170,7 @@ OpenOutcome OpenPackage(const QString& packagePath, const QString& opensFolder, 
                 described = true;
             }
         }
-        const QList<ExtractFailure> failures = zipArchive.ExtractFailures();
+        const QList<ExtractFailure>& failures = extracted.failures;
         const bool hasCentralDirectory = zipArchive.HasCentralDirectory();
         zipArchive.CloseArchive();
         AdvanceOrCancel(progress, kDescribedAt, kOpenSteps);

@@ -559,9 +559,18 @@ open(sys.argv[1], 'wb').write(bytes(s.data))
         test::RecordingPrompts prompts;
         prompts.answers = {Answer::Retry, Answer::Abort};
         ZipArchive zipArchive(prompts);
-        OpenExtractList(zipArchive, dir.filePath(u"p.zrk"_s), dir.path());
+        zipArchive.FileName = dir.filePath(u"p.zrk"_s);
+        zipArchive.OpenArchive();
+        zipArchive.BaseDir = dir.path();
+        const ExtractOutcome outcome = zipArchive.ExtractFiles(u"*"_s, kAnyFileAttr, {});
+        zipArchive.CloseArchive();
         QCOMPARE(prompts.questions, QStringList(2, Prompt(NativeCode::BadEntry)));
         QCOMPARE(FilesIn(dir.path()).keys(), QStringList{u"p.zrk"_s});
+        // The outcome names the entry the user stopped at, and says the rest was not tried.
+        QVERIFY(outcome.aborted);
+        QCOMPARE(outcome.failures.size(), 1);
+        QCOMPARE(outcome.failures.first().storedName, u"a.txt"_s);
+        QCOMPARE(outcome.failures.first().fault, ExtractFault::Corrupt);
     }
 
     // A path without a file becomes an empty archive that closes as the bare end record; a blank
