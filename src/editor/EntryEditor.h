@@ -55,8 +55,8 @@ enum class EntryEdit
 // in the same step, so a highlighted line is always the loaded one; an add makes the entry in the
 // fields current, a save stores the fields into it, and a move carries it with its line.
 //
-// The two signals are on while the fields hold changes not yet added or saved: the entry signal
-// for the entry's fields, the choice signal for the choice being typed.
+// The two unsaved marks are on while the fields hold changes not yet added or saved: the entry's unsaved mark
+// for the entry's fields, the choice's unsaved mark for the choice being typed.
 class EntryEditor : private TweakListMirror
 {
 public:
@@ -81,8 +81,8 @@ public:
     bool EntryUnsaved() const { return m_entryUnsaved; }
     bool ChoiceUnsaved() const { return m_choiceUnsaved; }
 
-    // The user's edits of single fields. A text that changes turns its signal on (the separator
-    // keeps its first character and turns none on); a type picked turns the entry signal on.
+    // The user's edits of single fields. A text that changes turns its unsaved mark on (the separator
+    // keeps its first character and turns none on); a type picked turns the entry's unsaved mark on.
     void EditText(EntryText field, const QString& text);
     void EditChoiceText(ChoiceText field, const QString& text);
     void PickType(int type);

@@ -305,8 +305,9 @@ private:
     // Keeps what a paste or a drop brings into the plugin UID field to what typing could give it.
     void LimitPluginUidEdits();
 
-    // The entry signal (saveEntryButton green, addEntryButton red) and the choice signal (saveChoiceButton green,
-    // addChoiceButton red): bold coloured captions while the fields hold changes not yet added or saved.
+    // The entry's unsaved mark (saveEntryButton green, addEntryButton red) and the choice's unsaved mark
+    // (saveChoiceButton green, addChoiceButton red): bold coloured captions while the fields hold changes not yet added
+    // or saved.
     void SetEntryUnsaved(bool on);
     void SetChoiceUnsaved(bool on);
     // Shows "Заполните все поля!" when the editor refused an incomplete entry.

@@ -1,4 +1,4 @@
-// The main window's two change signals, the text handlers that hand the editor's texts to the entry
+// The main window's two unsaved-change marks, the text handlers that hand the editor's texts to the entry
 // editor model, and the filters that keep the fields to what they may hold: no line breaks in the
 // descriptions, a hexadecimal plugin UID.
 #include "LabeledEdit.h"
@@ -34,7 +34,7 @@ void PaintCaption(QPushButton* button, bool bold, const QColor& colour)
     button->setPalette(palette);
 }
 
-// A save button green and its add button red while the signal is on; both regular otherwise.
+// A save button green and its add button red while its unsaved mark is on; both regular otherwise.
 void PaintSignal(QPushButton* save, QPushButton* add, bool on, const QColor& windowText)
 {
     PaintCaption(save, on, on ? kSignalGreen : windowText);

@@ -155,7 +155,7 @@ private slots:
         QCOMPARE(run.log.isEmpty() ? QString() : run.log.last(), error);
         QCOMPARE(run.editor.Fields().minimum, min);
         QCOMPARE(run.editor.Fields().maximum, max);
-        // A failed rule leaves the choice signal on; the entry signal is on either way.
+        // A failed rule leaves the choice's unsaved mark on; the entry's unsaved mark is on either way.
         QCOMPARE(run.editor.ChoiceUnsaved(), !error.isEmpty());
         QVERIFY(run.editor.EntryUnsaved());
         QCOMPARE(run.shown.Difference(), QString());

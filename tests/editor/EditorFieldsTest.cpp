@@ -1,5 +1,5 @@
 // The entry editor's fields without a window: the entry they compose, the kind rule and the two
-// signals. Every script also checks that what the model told its view shows what it holds.
+// unsaved marks. Every script also checks that what the model told its view shows what it holds.
 #include "EditorScript.h"
 #include "support/TestRegistry.h"
 
@@ -99,7 +99,7 @@ private slots:
         QCOMPARE(run.shown.Difference(), QString());
     }
 
-    // What turns the entry signal and the choice signal on, and what turns them off.
+    // What turns the entry's unsaved mark and the choice's unsaved mark on, and what turns them off.
     void changeSignals_data()
     {
         QTest::addColumn<QString>("script");

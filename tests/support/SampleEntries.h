@@ -1,4 +1,5 @@
-// Tweak entries the file tests share: the plain "Tone" entry, and the same entry with choices.
+// Tweak entries the repository, package and companion tests share: the plain "Tone" entry, and the same entry with
+// choices.
 #pragma once
 
 #include "model/TweakEntry.h"
