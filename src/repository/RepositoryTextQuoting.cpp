@@ -17,7 +17,6 @@ QString QuotedRepositoryString(QStringView text)
         switch (c.unicode()) {
         case u'\\': out += u"\\\\"_s; break;
         case u'"': out += u"\\\""_s; break;
-        case u'\t': out += u"\\t"_s; break;
         case u'\r': out += u"\\r"_s; break;
         case u'\n': out += u"\\n"_s; break;
         default: out += c;

@@ -7,8 +7,9 @@
 namespace zentri {
 
 // The text as a string value of a text repository source: in double quotes, with a backslash
-// before "\" and "\"", and TAB, CR and LF written as "\t", "\r" and "\n". The phone's converter
-// reads it back as the same text, and the value stays on its own line as visible text.
+// before "\" and "\"", and CR and LF written as "\r" and "\n", so the value stays on its own line.
+// Everything else, a TAB included, stands as it is: the phone's converter reads a quoted value up
+// to its closing quote, so it reads the same text back, and no value grows longer than it must.
 QString QuotedRepositoryString(QStringView text);
 
 } // namespace zentri

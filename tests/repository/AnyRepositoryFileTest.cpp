@@ -315,7 +315,7 @@ private slots:
                "[owner]\n0xe9066a16\n[defaultMeta]\n0x00000000\n[platsec]\n"
                "cap_rd=alwayspass cap_wr=TCB,CommDD,PowerMgmt,MultimediaDD,Location,SurroundingsDD,UserEnvironment\n"
                "[Main]\n0x00000005 int 2147483647 0x00000000 cap_rd=alwayspass cap_wr=alwaysfail\n"
-               "0x00000006 string \"line\\r\\nЁ\\t\" 0x00000000\n0x00000007 string8 \"Zürich\" 0x00000000\n"_s;
+               "0x00000006 string \"line\\r\\nЁ\t\" 0x00000000\n0x00000007 string8 \"Zürich\" 0x00000000\n"_s;
 
         // The root stream may start later than right after the store header.
         QByteArray later = Bytes(Version0());
@@ -419,7 +419,7 @@ private slots:
         QTest::newRow("UTF-16 outside the BMP") << string(Utf16Le(u"😀"_s)) << u"string \"😀\""_s << QString();
         QTest::newRow("empty") << string({}) << u"string \"\""_s << QString();
         QTest::newRow("ASCII, even length") << string("ab") << u"string8 \"ab\""_s << QString();
-        QTest::newRow("ASCII with escapes") << string("a\"\\b\t") << u"string8 \"a\\\"\\\\b\\t\""_s << QString();
+        QTest::newRow("ASCII with escapes") << string("a\"\\b\t") << u"string8 \"a\\\"\\\\b\t\""_s << QString();
         QTest::newRow("UTF-8, odd length") << string("\xc3\xa9t\xc3\xa9") << u"string8 \"été\""_s << QString();
         QTest::newRow("odd length, not UTF-8") << string("\xff\x01\x02") << u"binary ff0102"_s << QString();
         QTest::newRow("lone surrogate") << string(QByteArray::fromHex("00d8")) << u"binary 00d8"_s << QString();

@@ -134,7 +134,7 @@ private slots:
                                  << QStringList{u"109 string \"C:\\\\new \\\"x\\\"\""_s + kAccess,
                                                 u"110 string \"a\\r\\nb\""_s + kAccess};
         QTest::newRow("tab") << WithChoices(u"254"_s, {{u"a\tb"_s, u"\t"_s}})
-                             << QStringList{u"109 string \"a\\tb\""_s + kAccess, u"110 string \"\\t\""_s + kAccess};
+                             << QStringList{u"109 string \"a\tb\""_s + kAccess, u"110 string \"\t\""_s + kAccess};
         TweakEntry zeros = WithChoices(u"255"_s, {{u"A"_s, u"7"_s}});
         zeros.iChoiceCount = u"00"_s;
         QTest::newRow("count 00") << zeros << QStringList{u"108 int 00"_s + kAccess};
