@@ -17,7 +17,6 @@ class ChoicePairs
 public:
     const QList<TweakChoice>& Pairs() const { return m_pairs; }
     qsizetype Count() const { return m_pairs.size(); }
-    bool IsEmpty() const { return m_pairs.isEmpty(); }
     int Current() const { return m_current; }
     QStringList Labels() const;
     QStringList Values() const;
