@@ -48,6 +48,10 @@ std::int32_t ChoiceValueToInt(const QString& text);
 // significant digits, its bit pattern as it is.
 std::int64_t ChoiceValueToInt64(const QString& text);
 
+// The number after this one, in decimal; the largest wraps round as the 32-bit number it is
+// stored as. The next choice value and the next key both count this way.
+QString NumberAfter(std::int32_t value);
+
 // The value after this one, in decimal: "0" gives "1", "0x10" gives "17"; the largest value
 // wraps round as the 32-bit number it is stored as.
 QString NextChoiceValue(const QString& text);
