@@ -5,6 +5,7 @@
 #include "base/Prompts.h"
 #include "base/SilentPrompts.h"
 #include "package/PackageSave.h"
+#include "platform/WholeFile.h"
 #include "repository/RepositoryFileWriter.h"
 
 #include <QCoreApplication>
@@ -59,7 +60,7 @@ int main(int argc, char* argv[])
     const QString package = saved.packagePath;
     const QString json = folder + u"large.json"_s;
     const QString repositoryFile = folder + u"fac00000.cre"_s;
-    WriteRepositoryFile(repositoryFile, header.uidDigits, entries.Entries());
+    WriteWholeFile(repositoryFile, RepositoryFileBytes(header.uidDigits, entries.Entries()));
 
     std::printf("package: 1000 entries x 45 choices, %lld bytes; repository file %lld bytes\n",
                 static_cast<long long>(QFileInfo(package).size()),

@@ -27,7 +27,7 @@ int main(int argc, char* argv[])
 
     QTemporaryDir dir;
     const QString path = dir.filePath(u"fac12345.cre"_s);
-    WriteRepositoryFile(path, u"12345"_s, entries);
+    WriteWholeFile(path, RepositoryFileBytes(u"12345"_s, entries));
     const QByteArray written = ReadWholeFile(path);
     const int runs = 10;
     qint64 best = std::numeric_limits<qint64>::max();
@@ -38,7 +38,7 @@ int main(int argc, char* argv[])
     for (int i = 0; i < runs; ++i) {
         QElapsedTimer timer;
         timer.start();
-        WriteRepositoryFile(path, u"12345"_s, entries);
+        WriteWholeFile(path, RepositoryFileBytes(u"12345"_s, entries));
         times.push_back(timer.nsecsElapsed());
         best = std::min(best, times.back());
         const qint64 floorRun = bench::FloorNs(dir.filePath(u"floor.cre"_s), written);

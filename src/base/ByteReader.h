@@ -20,7 +20,6 @@ public:
     bool Ok() const { return m_ok; }
     qsizetype Position() const { return m_pos; }
     qsizetype Remaining() const { return m_bytes.size() - m_pos; }
-    qsizetype Size() const { return m_bytes.size(); }
 
     std::uint8_t U8()
     {

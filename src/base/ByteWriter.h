@@ -79,12 +79,6 @@ public:
         if (char* at = Grow(2 * text.size()))
             qToLittleEndian<char16_t>(text.utf16(), text.size(), at);
     }
-    // Room in a buffer for count more bytes, so one filled in many small steps is not moved as it grows.
-    void Reserve(qsizetype count)
-    {
-        if (m_out)
-            m_out->reserve(m_out->size() + count);
-    }
 
 private:
     template <typename T> void Little(T v)

@@ -23,7 +23,7 @@ int RunDump(const QStringList& words);
 // nothing when the command goes on.
 std::optional<int> ParseCommand(QCommandLineParser& parser, const QStringList& words, qsizetype positionals);
 
-// The plugin of a package as the editor opens it (in replace mode, in a working folder of the
+// The plugin of a package as the editor opens it (in replace mode, in a run folder of the
 // command's own); nothing, after the editor's message on standard error, when it does not open.
 std::optional<PluginJson> OpenPlugin(const QString& packagePath, ConsolePrompts& prompts);
 

@@ -65,8 +65,8 @@ std::optional<int> ParseCommand(QCommandLineParser& parser, const QStringList& w
 
 std::optional<PluginJson> OpenPlugin(const QString& packagePath, ConsolePrompts& prompts)
 {
-    // The open's opens folder goes into a folder of this run's own, removed at the end (the root
-    // is a folder below it: the open locks its root for itself).
+    // The opens folder is a folder inside this run's own folder, removed at the end; it is not the
+    // run folder itself, because the open locks the opens folder for itself.
     const RunFolder run(QDir::tempPath(), kRunFolderPrefix);
     RequireValid(run, u"Пакет не открыт: не удалось создать рабочую папку."_s);
     PluginJson plugin;

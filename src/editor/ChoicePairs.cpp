@@ -91,9 +91,14 @@ std::int64_t ChoiceValueToInt64(const QString& text)
     throw NotAnInteger(text);
 }
 
+QString NumberAfter(std::int32_t value)
+{
+    return QString::number(static_cast<std::int32_t>(static_cast<std::uint32_t>(value) + 1u));
+}
+
 QString NextChoiceValue(const QString& text)
 {
-    return QString::number(static_cast<std::int32_t>(static_cast<std::uint32_t>(ChoiceValueToInt(text)) + 1u));
+    return NumberAfter(ChoiceValueToInt(text));
 }
 
 QString BitmaskMaximum(qsizetype choices)

@@ -17,7 +17,6 @@ class ChoicePairs
 public:
     const QList<TweakChoice>& Pairs() const { return m_pairs; }
     qsizetype Count() const { return m_pairs.size(); }
-    bool IsEmpty() const { return m_pairs.isEmpty(); }
     int Current() const { return m_current; }
     QStringList Labels() const;
     QStringList Values() const;
@@ -48,6 +47,10 @@ std::int32_t ChoiceValueToInt(const QString& text);
 // The same syntax read as a signed 64-bit integer; a hexadecimal text takes at most sixteen
 // significant digits, its bit pattern as it is.
 std::int64_t ChoiceValueToInt64(const QString& text);
+
+// The number after this one, in decimal; the largest wraps round as the 32-bit number it is
+// stored as. The next choice value and the next key both count this way.
+QString NumberAfter(std::int32_t value);
 
 // The value after this one, in decimal: "0" gives "1", "0x10" gives "17"; the largest value
 // wraps round as the 32-bit number it is stored as.

@@ -5,15 +5,6 @@
 #include "model/NumberText.h"
 
 namespace zentri {
-namespace {
-
-// The next key: the key as a 32-bit number plus one, wrapping as the stored number does.
-QString NextKey(const QString& key)
-{
-    return QString::number(static_cast<std::int32_t>(static_cast<std::uint32_t>(ValueToInt(key)) + 1u));
-}
-
-} // namespace
 
 EntryEdit EntryEditor::AddEntry(bool nextKey)
 {
@@ -21,7 +12,7 @@ EntryEdit EntryEditor::AddEntry(bool nextKey)
         return EntryEdit::Incomplete;
     m_entries.Append(ComposeEntry(m_fields, m_choices.Pairs()));
     if (nextKey)
-        SetText(EntryText::Key, NextKey(m_fields.key));
+        SetText(EntryText::Key, NumberAfter(ValueToInt(m_fields.key)));
     // The new entry is in the fields already: it becomes current without a load.
     SetCurrent(m_entries.Count() - 1);
     SetEntryUnsaved(false);

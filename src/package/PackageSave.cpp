@@ -54,13 +54,13 @@ private:
 
 // Why the plugin cannot be saved under a plugin name whose package would hold a file that the open
 // skips (the archive's own rule for the entries it extracts and lists decides); empty when it can.
-QString EntryNamesRefusal(const QString& pluginName, const QStringList& entryNames)
+QString EntryNamesRefusal(const QString& packageName, const QStringList& entryNames)
 {
     for (const QString& name : entryNames) {
         if (!ZipArchive::TakesEntryName(name, u"*"_s, QString()) ||
             !ZipArchive::TakesEntryName(name, u"*.*"_s, QString()))
             return u"Недопустимое имя плагина: «%1». Пакет с файлом «%2» редактор не откроет."_s.arg(
-                ElidedText(pluginName), ElidedText(name));
+                ElidedText(packageName), ElidedText(name));
     }
     return QString();
 }
@@ -72,9 +72,9 @@ SaveOutcome Refused(const QString& message, const QString& details = QString())
 
 } // namespace
 
-QString SavedPackagePath(const QString& pluginsFolder, const QString& pluginName)
+QString SavedPackagePath(const QString& pluginsFolder, const QString& packageName)
 {
-    return pluginsFolder + pluginName + u'/' + pluginName + u".zrk"_s;
+    return pluginsFolder + packageName + u'/' + packageName + u".zrk"_s;
 }
 
 SaveOutcome SavePackage(const QString& pluginsFolder, const PluginHeader& header, const TweakList& entries,

@@ -28,8 +28,8 @@ using MayReplacePackage = std::function<bool(const QString& packagePath)>;
                                       const TweakList& entries, Prompts& prompts,
                                       const MayReplacePackage& mayReplace = {});
 
-// Where the package of the plugin named pluginName is saved: pluginsFolder + pluginName + "/" +
-// pluginName + ".zrk".
-QString SavedPackagePath(const QString& pluginsFolder, const QString& pluginName);
+// Where the package named packageName is saved: pluginsFolder + packageName + "/" +
+// packageName + ".zrk".
+QString SavedPackagePath(const QString& pluginsFolder, const QString& packageName);
 
 } // namespace zentri

@@ -32,9 +32,9 @@ QString OneLine(QString text)
 
 } // namespace
 
-QString DescriptorFileName(const QString& pluginName)
+QString DescriptorFileName(const QString& packageName)
 {
-    return pluginName + u".plg"_s;
+    return packageName + u".plg"_s;
 }
 
 void CheckFileNamePart(const QString& name)

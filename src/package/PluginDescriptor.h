@@ -17,8 +17,8 @@ struct DescriptorTarget
     QString repositoryFilePath;
 };
 
-// The plugin name + ".plg".
-QString DescriptorFileName(const QString& pluginName);
+// The package name + ".plg".
+QString DescriptorFileName(const QString& packageName);
 
 // Refuses a plugin name that would put the plugin's files outside its own folder or be taken for
 // a file mask: ".", "..", or a name holding "/", "\", "*", "?" or NUL; and the empty name, which

@@ -28,28 +28,28 @@ bool IsLooseRepositoryFileName(const QString& name)
 
 // The temporary files and the package's part file of earlier saves: "." + the file's name + "." +
 // a random number in base 36 + ".tmp", and the package's name + ".part".
-bool IsEarlierSaveLeftover(const QString& name, const QString& pluginName)
+bool IsEarlierSaveLeftover(const QString& name, const QString& packageName)
 {
-    if (name == pluginName + u".zrk.part"_s)
+    if (name == packageName + u".zrk.part"_s)
         return true;
     static const QRegularExpression random(u"^\\.[0-9a-z]{1,13}\\.tmp$"_s);
     static const QRegularExpression repository(u"^\\.fac[0-9A-Fa-f]{5}\\.cre\\.[0-9a-z]{1,13}\\.tmp$"_s);
-    const QString descriptor = u'.' + pluginName + u".plg"_s;
+    const QString descriptor = u'.' + packageName + u".plg"_s;
     return (name.startsWith(descriptor) && random.match(QStringView(name).sliced(descriptor.size())).hasMatch()) ||
            repository.match(name).hasMatch();
 }
 
 } // namespace
 
-void RemoveSaveLeftovers(const QString& folder, const QString& pluginName)
+void RemoveSaveLeftovers(const QString& folder, const QString& packageName)
 {
     const QDir dir(folder);
     const QStringList names = dir.entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks);
     for (const QString& name : names) {
         if (IsTemporaryFileName(name))
             RemoveEndedTemporaryFile(dir.filePath(name));
-        else if (name == DescriptorFileName(pluginName) || IsLooseRepositoryFileName(name) ||
-                 IsEarlierSaveLeftover(name, pluginName))
+        else if (name == DescriptorFileName(packageName) || IsLooseRepositoryFileName(name) ||
+                 IsEarlierSaveLeftover(name, packageName))
             QFile::remove(dir.filePath(name));
     }
 }

@@ -27,6 +27,6 @@ void RefuseLink(const QString& path);
 // hidden temporary files and ".zrk.part" that earlier versions of the save wrote for this plugin
 // name. Files of any other name are never touched. The caller holds the folder's lock, so no save
 // of the plugin is running.
-void RemoveSaveLeftovers(const QString& folder, const QString& pluginName);
+void RemoveSaveLeftovers(const QString& folder, const QString& packageName);
 
 } // namespace zentri

@@ -6,6 +6,8 @@
 #include "base/Utf16Le.h"
 #include "platform/WholeFile.h"
 
+#include <QtEndian>
+
 using namespace Qt::StringLiterals;
 
 namespace zentri {
@@ -31,9 +33,7 @@ public:
     {
         if (i >= m_count)
             return u'\0';
-        const auto lo = static_cast<unsigned char>(m_bytes[2 * i]);
-        const auto hi = static_cast<unsigned char>(m_bytes[2 * i + 1]);
-        return static_cast<char16_t>(lo | hi << 8);
+        return qFromLittleEndian<char16_t>(m_bytes.data() + 2 * i);
     }
 
     QString Text(qsizetype from, qsizetype to) const { return Utf16LeText(m_bytes.sliced(2 * from, 2 * (to - from))); }

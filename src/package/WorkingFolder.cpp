@@ -4,11 +4,10 @@
 #include "base/Error.h"
 #include "base/SilentPrompts.h"
 #include "platform/FolderTree.h"
+#include "platform/LockedFolders.h"
 
 #include <QDir>
 #include <QFile>
-#include <QRandomGenerator>
-#include <cerrno>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -18,85 +17,54 @@ namespace zentri {
 namespace {
 
 const QString kFolderPrefix = u"open-"_s;
-// Another editor holds the root while it makes its folder and removes ended ones, or while it
-// saves (or converts) a plugin that happens to be called like the root; an open waits that long
-// at most, then says the folder is taken.
-constexpr int kRootWaitMs = 5000;
-constexpr int kAttempts = 100;
+// Another editor holds the opens folder while it makes its folder and removes ended ones, or
+// while it saves (or converts) a plugin that happens to be called like the opens folder; an open
+// waits that long at most, then says the folder is taken.
+constexpr int kOpensFolderWaitMs = 5000;
 const QString kBusyReason = u"Папку занимает другая копия редактора."_s;
 
-// Folders of ended opens are removed as well as can be; what cannot go is tried again next time,
-// and nobody is asked about it.
-SilentPrompts Unheard()
+Error NoFolderError(const QString& opensFolder, const QString& reason)
 {
-    return SilentPrompts(FileFailureAnswer::Ignore);
+    return Error(u"Пакет не открыт: не удалось создать рабочую папку в «%1». %2"_s.arg(opensFolder, reason));
 }
 
-Error NoFolderError(const QString& root, const QString& reason)
-{
-    return Error(u"Пакет не открыт: не удалось создать рабочую папку в «%1». %2"_s.arg(root, reason));
-}
-
-// A symbolic link in the root's place is removed, so nothing is ever extracted where it points.
-void RemoveLinkAt(const QByteArray& root)
+// A symbolic link in the opens folder's place is removed, so nothing is ever extracted where it
+// points.
+void RemoveLinkAt(const QByteArray& opensFolder)
 {
     struct stat st = {};
-    if (::lstat(root.constData(), &st) == 0 && S_ISLNK(st.st_mode))
-        ::unlink(root.constData());
-}
-
-// Removes every folder of an open whose program has ended: its lock can be taken. The lock of a
-// running open's folder cannot, and a folder whose file system keeps no locks is never touched.
-void RemoveEndedOpens(const QString& root)
-{
-    const QFileInfoList entries = QDir(root).entryInfoList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
-    SilentPrompts unheard = Unheard();
-    for (const QFileInfo& entry : entries) {
-        if (!entry.fileName().startsWith(kFolderPrefix) || entry.isSymLink())
-            continue;
-        FolderLock probe;
-        if (probe.Lock(entry.absoluteFilePath(), 0) == FolderLock::Outcome::Locked)
-            DeleteFolderTree(entry.absoluteFilePath(), unheard);
-    }
+    if (::lstat(opensFolder.constData(), &st) == 0 && S_ISLNK(st.st_mode))
+        ::unlink(opensFolder.constData());
 }
 
 } // namespace
 
-WorkingFolder::WorkingFolder(const QString& root) : m_root(QDir::cleanPath(root))
+WorkingFolder::WorkingFolder(const QString& opensFolder) : m_opensFolder(QDir::cleanPath(opensFolder))
 {
-    RemoveLinkAt(QFile::encodeName(m_root));
-    FolderLock rootLock;
-    const FolderLock::Outcome outcome = rootLock.MakeAndLock(m_root, kRootWaitMs);
+    RemoveLinkAt(QFile::encodeName(m_opensFolder));
+    FolderLock opensFolderLock;
+    const FolderLock::Outcome outcome = opensFolderLock.MakeAndLock(m_opensFolder, kOpensFolderWaitMs);
     if (outcome == FolderLock::Outcome::Failed)
-        throw NoFolderError(m_root, rootLock.FailureReason());
+        throw NoFolderError(m_opensFolder, opensFolderLock.FailureReason());
     if (outcome == FolderLock::Outcome::Busy)
-        throw NoFolderError(m_root, kBusyReason);
+        throw NoFolderError(m_opensFolder, kBusyReason);
 
-    RemoveEndedOpens(m_root);
-    for (int attempt = 0; attempt < kAttempts; ++attempt) {
-        const QString path =
-            m_root + u'/' + kFolderPrefix + QString::number(QRandomGenerator::system()->generate64(), 36);
-        if (::mkdir(QFile::encodeName(path).constData(), 0700) != 0) {
-            if (errno == EEXIST)
-                continue;
-            throw NoFolderError(m_root, qt_error_string(errno));
-        }
-        const FolderLock::Outcome own = m_lock.Lock(path, 0);
-        if (own != FolderLock::Outcome::Locked && own != FolderLock::Outcome::Unsupported) {
-            // A lock that another holder has comes with no reason of the system's own.
-            const QString reason = own == FolderLock::Outcome::Busy ? kBusyReason : m_lock.FailureReason();
-            ::rmdir(QFile::encodeName(path).constData());
-            throw NoFolderError(m_root, reason);
-        }
-        m_path = path + u'/';
-        return;
+    // While the opens folder is locked no other open makes or removes a folder in it, so a fresh
+    // folder's lock that someone else holds is a failure, not a race.
+    RemoveEndedFolders(m_opensFolder, kFolderPrefix);
+    const LockedFolder made = MakeLockedFolder(m_opensFolder, kFolderPrefix, m_lock, 0, WhenBusy::GiveUp);
+    switch (made.outcome) {
+    case LockedFolder::Outcome::Made: m_path = made.path + u'/'; return;
+    case LockedFolder::Outcome::Busy: throw NoFolderError(m_opensFolder, kBusyReason);
+    case LockedFolder::Outcome::Failed: break;
     }
-    throw NoFolderError(m_root, qt_error_string(EEXIST));
+    throw NoFolderError(m_opensFolder, made.reason);
 }
 
 WorkingFolder::~WorkingFolder()
 {
-    SilentPrompts unheard = Unheard();
+    // What cannot go is tried again by the next open, and nobody is asked about it.
+    SilentPrompts unheard(FileFailureAnswer::Ignore);
     Remove(unheard);
 }
 
@@ -108,11 +76,11 @@ void WorkingFolder::Remove(Prompts& prompts)
     DeleteFolderTree(m_path, prompts);
     m_lock.Release();
     m_path.clear();
-    // The root goes when it is empty; the root's lock keeps this from pulling it away under an
+    // The opens folder goes when it is empty; its lock keeps this from pulling it away under an
     // open that is making its folder there.
-    FolderLock rootLock;
-    if (rootLock.Lock(m_root, 0) == FolderLock::Outcome::Locked)
-        ::rmdir(QFile::encodeName(m_root).constData());
+    FolderLock opensFolderLock;
+    if (opensFolderLock.Lock(m_opensFolder, 0) == FolderLock::Outcome::Locked)
+        ::rmdir(QFile::encodeName(m_opensFolder).constData());
 }
 
 } // namespace zentri

@@ -15,10 +15,10 @@ class Prompts;
 class WorkingFolder
 {
 public:
-    // Makes the root when it is missing (a symbolic link in its place is removed, never
+    // Makes the opens folder when it is missing (a symbolic link in its place is removed, never
     // followed), removes the folders left by opens whose program has ended, and makes a fresh
     // folder. Throws Error when no folder of its own can be had.
-    explicit WorkingFolder(const QString& root);
+    explicit WorkingFolder(const QString& opensFolder);
     // Removes the folder with everything in it, without a word, unless Remove already did.
     ~WorkingFolder();
     WorkingFolder(const WorkingFolder&) = delete;
@@ -26,12 +26,12 @@ public:
 
     // Ends in "/".
     const QString& Path() const { return m_path; }
-    // Removes the folder now, "Could NOT delete " + path for each file that stays, and the root
-    // too when nothing else is left in it.
+    // Removes the folder now, "Could NOT delete " + path for each file that stays, and the opens
+    // folder too when nothing else is left in it.
     void Remove(Prompts& prompts);
 
 private:
-    QString m_root;
+    QString m_opensFolder;
     QString m_path;
     FolderLock m_lock;
 };

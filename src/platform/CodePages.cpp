@@ -3,6 +3,7 @@
 
 #include <QHash>
 #include <QStringDecoder>
+#include <QtEndian>
 #include <array>
 #include <iconv.h>
 
@@ -30,8 +31,7 @@ CodePageTable BuildTable(const char* name)
             size_t outLeft = sizeof out;
             iconv(cd, nullptr, nullptr, nullptr, nullptr);
             if (iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft) != static_cast<size_t>(-1) && outLeft == 2)
-                unit =
-                    static_cast<char16_t>(static_cast<unsigned char>(out[0]) | static_cast<unsigned char>(out[1]) << 8);
+                unit = qFromLittleEndian<char16_t>(out);
         } else if (b < 0x80) {
             unit = static_cast<char16_t>(b);
         }

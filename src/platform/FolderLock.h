@@ -26,9 +26,8 @@ public:
     // Opens the folder without following a symbolic link in its place and takes the lock, trying
     // again for up to waitMs while another holder has it.
     Outcome Lock(const QString& folder, int waitMs);
-    // The system's reason when Lock failed, and its error number.
+    // The system's reason when Lock failed.
     const QString& FailureReason() const { return m_reason; }
-    int FailureCode() const { return m_error; }
     // Makes the folder when it is missing, then locks it as Lock does. A folder that another
     // holder removes or replaces meanwhile (an empty opens folder goes when its last open ends)
     // is made and locked again, so the lock is always on the folder at that path. When the

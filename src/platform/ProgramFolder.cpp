@@ -1,4 +1,4 @@
-// Choosing the plugin and working folders once at start-up: a portable copy, or the user's own folders.
+// Choosing the plugins folder and the opens folder once at start-up: a portable copy, or the user's own folders.
 #include "ProgramFolder.h"
 
 #include "base/Error.h"

@@ -8,7 +8,7 @@ namespace zentri {
 struct ProgramFolders
 {
     QString plugins; // the plugins folder: one folder per plugin, each with its package; ends in "/"
-    QString opens;   // the root under which each open makes its working folder; ends in "/"
+    QString opens;   // the opens folder: each open makes its working folder in it; ends in "/"
 };
 
 // A portable copy (a file named "portable" beside the executable) keeps everything beside the

@@ -1,6 +1,8 @@
 // The 32-bit view of HKEY_LOCAL_MACHINE through a Wine prefix's system.reg.
 #include "RegistryView.h"
 
+#include "base/Utf16Le.h"
+
 #include <QStringList>
 
 using namespace Qt::StringLiterals;
@@ -42,15 +44,10 @@ std::optional<QString> RegistryString(const RegistryValue& value)
 {
     if (value.type != RegString && value.type != RegExpandString)
         return std::nullopt;
-    QString text;
-    text.reserve(value.data.size() / 2);
-    for (qsizetype i = 0; i + 1 < value.data.size(); i += 2) {
-        const auto unit = static_cast<char16_t>(static_cast<unsigned char>(value.data[i]) |
-                                                static_cast<unsigned char>(value.data[i + 1]) << 8);
-        if (unit == 0)
-            break;
-        text.append(QChar(unit));
-    }
+    // The stored text ends at its first NUL, where there is one.
+    QString text = Utf16LeText(value.data);
+    if (const qsizetype end = text.indexOf(QChar(u'\0')); end >= 0)
+        text.truncate(end);
     return text;
 }
 

@@ -1,5 +1,5 @@
-// A working folder of one run of a program, in a shared folder such as the system's temporary
-// folder, and the removal of those left by runs that ended without removing theirs.
+// A folder of one run's own, in a shared folder such as the system's temporary folder, and the
+// removal of those left by runs that ended without removing theirs.
 #pragma once
 
 #include "FolderLock.h"

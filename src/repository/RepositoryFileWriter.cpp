@@ -7,7 +7,6 @@
 #include "base/Error.h"
 #include "model/Codes.h"
 #include "model/NumberText.h"
-#include "platform/WholeFile.h"
 
 #include <algorithm>
 
@@ -94,9 +93,9 @@ template <typename Take> void ForEachKey(const QList<TweakEntry>& entries, Take 
 class RepositoryFileBuilder
 {
 public:
-    QByteArray Build(const QString& setUid, const QList<TweakEntry>& entries)
+    QByteArray Build(const QString& uidDigits, const QList<TweakEntry>& entries)
     {
-        const std::int32_t repositoryUid = RepositoryUid(setUid);
+        const std::int32_t repositoryUid = RepositoryUid(uidDigits);
         qsizetype keys = 0;
         ForEachKey(entries, [&keys](std::int32_t) { ++keys; });
         const auto count = static_cast<std::int32_t>(keys);
@@ -195,51 +194,19 @@ private:
 
 } // namespace
 
-QString RepositoryFileName(const QString& setUid)
+QString RepositoryFileName(const QString& uidDigits)
 {
-    return u"fac"_s + setUid + u".cre"_s;
+    return u"fac"_s + uidDigits + u".cre"_s;
 }
 
-std::int32_t RepositoryUid(const QString& setUid)
+std::int32_t RepositoryUid(const QString& uidDigits)
 {
-    return ValueToInt(u"$fac"_s + setUid);
+    return ValueToInt(u"$fac"_s + uidDigits);
 }
 
-void WritePolicy(QByteArray& policies, std::int32_t key)
+QByteArray RepositoryFileBytes(const QString& uidDigits, const QList<TweakEntry>& entries)
 {
-    ByteWriter out(policies);
-    if (key == 0)
-        rf::PolicyTail{}.Write(out);
-    else
-        rf::SinglePolicy{key}.Write(out);
-}
-
-void WriteStringSetting(QByteArray& settings, std::int32_t key, const QString& text)
-{
-    ByteWriter out(settings);
-    WriteString(out, key, text);
-}
-
-void WriteIntSetting(QByteArray& settings, std::int32_t key, std::int32_t value)
-{
-    ByteWriter out(settings);
-    WriteInt(out, key, value);
-}
-
-void WriteRealSetting(QByteArray& settings, std::int32_t key, double value)
-{
-    ByteWriter out(settings);
-    WriteReal(out, key, value);
-}
-
-QByteArray RepositoryFileBytes(const QString& setUid, const QList<TweakEntry>& entries)
-{
-    return RepositoryFileBuilder().Build(setUid, entries);
-}
-
-void WriteRepositoryFile(const QString& path, const QString& setUid, const QList<TweakEntry>& entries)
-{
-    WriteWholeFile(path, RepositoryFileBytes(setUid, entries));
+    return RepositoryFileBuilder().Build(uidDigits, entries);
 }
 
 } // namespace zentri

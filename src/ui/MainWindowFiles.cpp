@@ -118,9 +118,7 @@ bool MainWindow::MayReplace(const QString& packagePath)
 
 bool MainWindow::SavePlugin()
 {
-    // The save writes nothing for an empty tweak list.
-    if (tweaks.IsEmpty())
-        return false;
+    // An empty tweak list comes back as NothingToSave before anything is asked or written.
     const SaveOutcome outcome = SavePackage(m_pluginsFolder, HeaderFromFields(), tweaks, m_prompts,
                                             [this](const QString& packagePath) { return MayReplace(packagePath); });
     TellSaveOutcome(outcome, m_prompts);

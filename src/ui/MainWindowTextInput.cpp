@@ -3,6 +3,7 @@
 // descriptions, a hexadecimal plugin UID.
 #include "LabeledEdit.h"
 #include "MainWindow.h"
+#include "base/HexDigit.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -39,11 +40,6 @@ void PaintSignal(QPushButton* save, QPushButton* add, bool on, const QColor& win
 {
     PaintCaption(save, on, on ? kSignalGreen : windowText);
     PaintCaption(add, on, on ? kSignalRed : windowText);
-}
-
-bool IsHexDigit(QChar c)
-{
-    return (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'F') || (c >= u'a' && c <= u'f');
 }
 
 } // namespace
@@ -108,7 +104,7 @@ void MainWindow::PluginUidKeyPressed(QChar& key)
         return;
     // A digit typed over selected digits replaces them, so a full field takes it.
     const qsizetype kept = pluginUidEdit->text().size() - pluginUidEdit->selectedText().size();
-    if (kept >= kPluginUidDigits || !IsHexDigit(key))
+    if (kept >= kPluginUidDigits || HexDigitValue(key) < 0)
         key = QChar();
 }
 

@@ -8,6 +8,7 @@
 #include "repository/RepositorySource.h"
 #include "support/FlowFixture.h"
 #include "support/GeneratedPlugins.h"
+#include "support/RepositoryFileRecords.h"
 #include "support/TestRegistry.h"
 
 #include <QDir>

@@ -10,6 +10,7 @@
 #include "repository/RepositoryFileLayout.h"
 #include "repository/RepositoryFileWriter.h"
 #include "support/FlowFixture.h"
+#include "support/RepositoryFileRecords.h"
 #include "support/ScopedVariable.h"
 #include "support/TestRegistry.h"
 

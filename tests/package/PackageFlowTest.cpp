@@ -10,6 +10,7 @@
 #include "repository/RepositoryFileWriter.h"
 #include "support/FlowFixture.h"
 #include "support/GeneratedPlugins.h"
+#include "support/RepositoryFileRecords.h"
 #include "support/TestRegistry.h"
 
 #include <QDir>

@@ -85,7 +85,7 @@ private slots:
         // 251 bytes: the descriptor's name then takes all 255 a file name may have.
         QTest::newRow("251 bytes") << QString(251, u'n');
         QTest::newRow("251 bytes cyrillic") << QString(125, u'ж') + u'n';
-        // The opens' opens folder under this plugins folder.
+        // The opens folder inside this plugins folder (a portable copy's temp/).
         QTest::newRow("opens folder") << u"temp"_s;
     }
     void oddNamesOpenBack()

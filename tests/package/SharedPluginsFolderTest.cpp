@@ -111,7 +111,7 @@ private slots:
 
     // The plugin called "temp" lives in the opens folder: opening other packages, or it, never
     // touches its package.
-    void pluginCalledLikeTheWorkingRootSurvivesOpens()
+    void pluginCalledLikeTheOpensFolderSurvivesOpens()
     {
         const QString demo = SavePlugin(m_folder, Demo(), {Tone()});
         PluginHeader temp = Other();

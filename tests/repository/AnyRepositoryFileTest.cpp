@@ -7,6 +7,7 @@
 #include "repository/RepositoryFileLayout.h"
 #include "repository/RepositoryFileWriter.h"
 #include "repository/RepositoryText.h"
+#include "support/RepositoryFileRecords.h"
 #include "support/SampleEntries.h"
 #include "support/TestRegistry.h"
 

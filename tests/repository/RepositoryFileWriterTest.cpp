@@ -4,6 +4,7 @@
 
 #include "base/ByteReader.h"
 #include "base/Error.h"
+#include "support/RepositoryFileRecords.h"
 #include "support/RepositorySettings.h"
 #include "support/SampleEntries.h"
 #include "support/TestRegistry.h"
@@ -18,6 +19,7 @@ using namespace zentri;
 using zentri::test::Settings;
 using zentri::test::Tone;
 using zentri::test::WithChoices;
+using zentri::test::WriteRepositoryFile;
 
 namespace {
 
@@ -190,11 +192,17 @@ private slots:
     {
         QFETCH(QString, text);
         QFETCH(QByteArray, prefix);
-        QByteArray settings;
-        WriteStringSetting(settings, 100, text);
-        QCOMPARE(settings.left(9), QByteArray::fromHex("640000000000000002"));
+        // The entry's name is the setting of key 100; the description's, key 101, follows it.
+        TweakEntry entry = Tone();
+        entry.iName = text;
+        const QByteArray file = RepositoryFileBytes(u"12345"_s, {entry});
+        QCOMPARE(Settings(file).value(100).value, Utf16(text));
+        const QByteArray header = QByteArray::fromHex("640000000000000002");
+        const QByteArray settings = file.mid(file.indexOf(header));
+        QCOMPARE(settings.left(9), header);
         QCOMPARE(settings.mid(9, prefix.size()).toHex(), prefix.toHex());
-        QCOMPARE(settings.mid(9 + prefix.size()), Utf16(text));
+        QCOMPARE(settings.mid(9 + prefix.size(), Utf16(text).size()), Utf16(text));
+        QCOMPARE(settings.mid(9 + prefix.size() + Utf16(text).size(), 4), QByteArray::fromHex("65000000"));
     }
 
     // Every failure is found before the file is created: the error names the first failing text

@@ -195,6 +195,26 @@ private slots:
         QCOMPARE(w.prompts.saveChangesQuestions.size(), error.isEmpty() ? 0 : 1);
     }
 
+    // An empty tweak list saves nothing and asks nothing, not even whether to replace a package of
+    // that name which this window did not write.
+    void emptyListSavesNothing()
+    {
+        WindowFixture w;
+        FillHeader(*w.form, {u"Тема"_s, u"Про всё"_s, u"0abcd"_s, u"round"_s});
+        QVERIFY(QDir().mkpath(w.pluginsFolder + u"round"_s));
+        const QString package = w.pluginsFolder + u"round/round.zrk"_s;
+        PutFile(package, "theirs");
+        ClickSavePackage(*w.form);
+        QCOMPARE(w.prompts.replaceQuestions, QStringList());
+        QCOMPARE(w.prompts.messages, QStringList());
+        QCOMPARE(w.prompts.errors, QStringList());
+        QCOMPARE(QDir(w.pluginsFolder + u"round"_s).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList{u"round.zrk"_s});
+        QFile file(package);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), QByteArray("theirs"));
+    }
+
     // Saved from the header fields and the tweak list, opened back into fresh ones: in place of
     // the open plugin (the editor cleared), or after its entries.
     void saveThenOpen()
