@@ -21,8 +21,8 @@ public:
     QStringList Labels() const;
     QStringList Values() const;
 
-    // Appends a pair past the most an entry holds is refused with "Вариант не добавлен: …" and
-    // changes nothing; the new pair becomes the current one.
+    // Appends the pair and makes it the current one; a pair beyond the 45 an entry holds is
+    // refused with "Вариант не добавлен: …" and nothing changes.
     void Append(const TweakChoice& pair);
     // Replaces the current pair; nothing without one.
     void ReplaceCurrent(const TweakChoice& pair);
