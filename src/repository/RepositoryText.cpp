@@ -1,6 +1,7 @@
 // Printing a decoded repository file as a text repository source, and the dump of a file on disk.
 #include "RepositoryText.h"
 
+#include "RepositoryRealText.h"
 #include "RepositoryTextQuoting.h"
 #include "base/Error.h"
 #include "base/HexText.h"
@@ -13,7 +14,6 @@
 #include <algorithm>
 #include <array>
 #include <bit>
-#include <charconv>
 #include <cmath>
 
 using namespace Qt::StringLiterals;
@@ -87,24 +87,13 @@ bool String8ReadsBackWhole(QByteArrayView utf8, QStringView text)
     return utf8.size() <= 2 * text.size();
 }
 
-// A real in the text: the shortest digits that give the same double back, and 0 for -0, which the
-// phone's reader of a real cannot give (it makes +0 of every zero, whatever its sign).
-QString RealValue(double value)
-{
-    if (value == 0)
-        return u"0"_s;
-    char buffer[32];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return QString::fromLatin1(buffer, result.ptr - buffer);
-}
-
 // Type and value of a setting in the text, each of which the converter stores as the same bytes.
 QString TypeAndValue(const Setting::Value& value)
 {
     if (const auto* i = std::get_if<std::int32_t>(&value))
         return u"int "_s + QString::number(*i);
     if (const auto* r = std::get_if<double>(&value))
-        return u"real "_s + RealValue(*r);
+        return u"real "_s + RealText(*r);
     if (const auto* s = std::get_if<QString>(&value))
         return TextCarries(*s) ? u"string "_s + QuotedRepositoryString(*s)
                                : u"binary "_s + BinaryValue(Utf16LeBytes(*s));

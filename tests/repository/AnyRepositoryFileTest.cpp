@@ -412,6 +412,9 @@ private slots:
         QTest::newRow("int max") << QByteArray::fromHex("00ffffff7f") << u"int 2147483647"_s << QString();
         QTest::newRow("real") << QByteArray::fromHex("01000000000000f83f") << u"real 1.5"_s << QString();
         QTest::newRow("real tiny") << QByteArray::fromHex("010100000000000000") << u"real 5e-324"_s << QString();
+        // The phone's reading rounds these shortest digits (13.8901939880734) one unit off.
+        QTest::newRow("real, shortest digits misread")
+            << QByteArray::fromHex("01fdbda381c7c72b40") << u"real 13.890193988073401"_s << QString();
         // The phone reads every zero of the text as +0.
         QTest::newRow("real -0") << QByteArray::fromHex("010000000000000080") << u"real 0"_s
                                  << u"# 0x00000010: вещественное значение -0 записано как 0: телефон читает любой "
