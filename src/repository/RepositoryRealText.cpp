@@ -14,12 +14,11 @@ namespace {
 
 // The phone reads a real of the text into a 64-bit integer of at most 19 significant digits
 // and a power of ten, turns the integer into its extended format (a 64-bit mantissa with its top
-// bit set, value = mantissa * 2^(exponent - 0x7FFF - 63)), multiplies it by at most two powers
-// of ten from tables (10^k, k = 1..31 and 32..992 in steps of 32, each rounded to 64 bits; a third,
-// for powers from 1024 on, no double needs), each
-// product rounded to nearest even at 64 bits, and rounds the last product to a double, breaking
-// a tie by the way the last product was rounded. The result can differ from the correctly
-// rounded double by one unit in the last place.
+// bit set, value = mantissa * 2^(exponent - 0x7FFF - 63)), multiplies it by powers of ten from
+// tables (10^k, k = 1..31 and 32..992 in steps of 32, each rounded to 64 bits; a third table for
+// 1024 and up no double needs), each product rounded to nearest even at 64 bits, and rounds the
+// last product to a double, breaking a tie by the way the last product was rounded. The result
+// can differ from the correctly rounded double by one unit in the last place.
 struct Extended
 {
     std::uint64_t mantissa;
