@@ -1,6 +1,7 @@
 // Printing a decoded repository file as a text repository source, and the dump of a file on disk.
 #include "RepositoryText.h"
 
+#include "RepositoryRealText.h"
 #include "RepositoryTextQuoting.h"
 #include "base/Error.h"
 #include "base/HexText.h"
@@ -10,9 +11,9 @@
 #include <QFile>
 #include <QSet>
 #include <QStringList>
+#include <algorithm>
 #include <array>
 #include <bit>
-#include <charconv>
 #include <cmath>
 
 using namespace Qt::StringLiterals;
@@ -76,27 +77,36 @@ QString BinaryValue(QByteArrayView bytes)
     return bytes.isEmpty() ? u"-"_s : HexBytes(bytes);
 }
 
+// The phone's converter reads a string8 value as UTF-16 text of n code units and converts it to
+// UTF-8 in a buffer of 2n bytes, keeping only what fits. One, two and four UTF-8 bytes stand for
+// one, one and two code units, but a three-byte sequence (U+0800..U+FFFF: 日, €) for one, so a
+// value full of them is cut short. The rule is the buffer's own: the value reads back whole when
+// its UTF-8 bytes are no more than twice its code units, whatever their mix.
+bool String8ReadsBackWhole(QByteArrayView utf8, QStringView text)
+{
+    return utf8.size() <= 2 * text.size();
+}
+
 // Type and value of a setting in the text, each of which the converter stores as the same bytes.
 QString TypeAndValue(const Setting::Value& value)
 {
     if (const auto* i = std::get_if<std::int32_t>(&value))
         return u"int "_s + QString::number(*i);
-    if (const auto* r = std::get_if<double>(&value)) {
-        char buffer[32];
-        const auto result = std::to_chars(buffer, buffer + sizeof buffer, *r);
-        return u"real "_s + QString::fromLatin1(buffer, result.ptr - buffer);
-    }
+    if (const auto* r = std::get_if<double>(&value))
+        return u"real "_s + RealText(*r);
     if (const auto* s = std::get_if<QString>(&value))
         return TextCarries(*s) ? u"string "_s + QuotedRepositoryString(*s)
                                : u"binary "_s + BinaryValue(Utf16LeBytes(*s));
     const QByteArray& bytes = std::get<QByteArray>(value);
     const QString text = QString::fromUtf8(bytes);
-    if (!bytes.isEmpty() && text.toUtf8() == bytes && TextCarries(text))
+    if (!bytes.isEmpty() && text.toUtf8() == bytes && TextCarries(text) && String8ReadsBackWhole(bytes, text))
         return u"string8 "_s + QuotedRepositoryString(text);
     return u"binary "_s + BinaryValue(bytes);
 }
 
-QString Capabilities(QByteArrayView caps, bool* valid)
+// The names of the capabilities a package demands. The phone checks only the numbers it knows
+// and ignores the others, so those are gathered in `unknown` instead.
+QString Capabilities(QByteArrayView caps, QStringList& unknown)
 {
     QStringList names;
     for (const char c : caps) {
@@ -104,20 +114,26 @@ QString Capabilities(QByteArrayView caps, bool* valid)
         if (cap < kCapabilityNames.size())
             names << QString::fromUtf16(kCapabilityNames[cap]);
         else if (cap != kNoCapability)
-            *valid = false;
+            unknown << QString::number(cap);
     }
     return names.join(u',');
 }
 
-// One security policy as "cap_rd=…" or "sid_rd=0x… cap_rd=…" (direction "rd" or "wr"). A package
-// the phone cannot use (not eight bytes, unknown type or capability) acts as always fail, and so
-// is written; so is a vendor policy, for which the text has no form. Both leave a note.
+// One security policy as "cap_rd=…" or "sid_rd=0x… cap_rd=…" (direction "rd" or "wr"), as the
+// phone applies it. A package the phone refuses acts as always fail, and so is written, with a
+// note saying why: not eight bytes, an unknown type, an always-pass or always-fail package whose
+// capability or SID fields are not all 0xFF, a three-capability package whose SID field is not.
+// A vendor policy, for which the text has no form, is written as always fail too. Capability
+// numbers the phone does not know are left out, as the phone leaves them, with a note.
 QString PolicyText(QByteArrayView package, const QString& direction, const QString& what, QStringList& notes)
 {
     const QString cap = u"cap_"_s + direction + u'=';
     const auto note = [&](const QString& text) {
         notes << u"# %1: %2"_s.arg(what, text);
         return cap + u"alwaysfail"_s;
+    };
+    const auto refused = [&](const QString& why) {
+        return note(u"пакет политики %1 недействителен%2, телефон применяет alwaysfail"_s.arg(HexBytes(package), why));
     };
     if (package.size() != 8)
         return note(
@@ -127,19 +143,28 @@ QString PolicyText(QByteArrayView package, const QString& direction, const QStri
     const std::uint32_t id = static_cast<std::uint8_t>(package[4]) | static_cast<std::uint8_t>(package[5]) << 8 |
                              static_cast<std::uint8_t>(package[6]) << 16 |
                              std::uint32_t{static_cast<std::uint8_t>(package[7])} << 24;
-    bool valid = true;
+    const bool threeCapsUnused = std::all_of(package.begin() + 1, package.begin() + 4,
+                                             [](char c) { return static_cast<std::uint8_t>(c) == kNoCapability; });
+    QStringList unknown;
     QString caps;
     switch (type) {
-    case kAlwaysFail: return cap + u"alwaysfail"_s;
-    case kAlwaysPass: return cap + u"alwayspass"_s;
+    case kAlwaysFail: return cap + u"alwaysfail"_s; // refused or not, it fails
+    case kAlwaysPass:
+        if (!threeCapsUnused || id != 0xFFFFFFFF)
+            return refused(u": у alwayspass поля возможностей и SID не все FF"_s);
+        return cap + u"alwayspass"_s;
     case kThreeCapabilities:
+        if (id != 0xFFFFFFFF)
+            return refused(u": у трёх возможностей поле SID не FFFFFFFF"_s);
+        caps = Capabilities(package.sliced(1, 3), unknown);
+        break;
     case kSecureIdAndCapabilities:
-    case kVendorIdAndCapabilities: caps = Capabilities(package.sliced(1, 3), &valid); break;
-    case kSevenCapabilities: caps = Capabilities(package.sliced(1), &valid); break;
-    default: valid = false;
+    case kVendorIdAndCapabilities: caps = Capabilities(package.sliced(1, 3), unknown); break;
+    case kSevenCapabilities: caps = Capabilities(package.sliced(1), unknown); break;
+    default: return refused(QString());
     }
-    if (!valid)
-        return note(u"пакет политики %1 недействителен, телефон применяет alwaysfail"_s.arg(HexBytes(package)));
+    if (!unknown.isEmpty())
+        notes << u"# %1: возможности с номерами %2 телефон не знает и не требует"_s.arg(what, unknown.join(u", "_s));
     if (type == kVendorIdAndCapabilities)
         return note(u"политика VID %1%2 не имеет записи в тексте, вместо неё alwaysfail"_s.arg(
             PrefixedHex(id), caps.isEmpty() ? QString() : u" и "_s + caps));
@@ -219,6 +244,8 @@ QString RepositoryText(const AnyRepositoryFile& file)
                 PrefixedHex(static_cast<std::uint32_t>(std::bit_cast<std::uint64_t>(*r) >> 32)));
             continue;
         }
+        if (const auto* r = std::get_if<double>(&setting.iValue); r && *r == 0 && std::signbit(*r))
+            notes << u"# %1: вещественное значение -0 записано как 0: телефон читает любой ноль как +0"_s.arg(key);
         QString line = key + u' ' + TypeAndValue(setting.iValue) + u' ' + PrefixedHex(setting.iMeta);
         if (const auto found = singleByKey.constFind(setting.iKey); found != singleByKey.cend()) {
             usedSingles.insert(*found);
@@ -234,10 +261,14 @@ QString RepositoryText(const AnyRepositoryFile& file)
             notes << u"# Одиночная политика ключа %1 хранит признаки %2 и %3"_s.arg(
                 PrefixedHex(single.iLowKey), PrefixedHex(single.iHighKey), PrefixedHex(single.iKeyMask));
         if (!usedSingles.contains(i)) {
+            // A later single policy of a key the phone already has one for is a duplicate, whether
+            // or not the key has a setting; the text can carry only the first.
+            const bool duplicate = singleByKey.value(single.iLowKey) != i;
             QStringList ignored;
-            notes << u"# Одиночная политика ключа %1 без настройки: %2"_s.arg(
-                PrefixedHex(single.iLowKey),
-                Policies(single.iReadPolicy, single.iWritePolicy, u"ключ "_s + PrefixedHex(single.iLowKey), ignored));
+            notes << (duplicate ? u"# Одиночная политика ключа %1 повторена, телефон берёт первую, эта пропущена: %2"_s
+                                : u"# Одиночная политика ключа %1 без настройки: %2"_s)
+                         .arg(PrefixedHex(single.iLowKey), Policies(single.iReadPolicy, single.iWritePolicy,
+                                                                    u"ключ "_s + PrefixedHex(single.iLowKey), ignored));
             notes << ignored;
         }
     }

@@ -412,7 +412,13 @@ private slots:
         QTest::newRow("int max") << QByteArray::fromHex("00ffffff7f") << u"int 2147483647"_s << QString();
         QTest::newRow("real") << QByteArray::fromHex("01000000000000f83f") << u"real 1.5"_s << QString();
         QTest::newRow("real tiny") << QByteArray::fromHex("010100000000000000") << u"real 5e-324"_s << QString();
-        QTest::newRow("real -0") << QByteArray::fromHex("010000000000000080") << u"real -0"_s << QString();
+        // The phone's reading rounds these shortest digits (13.8901939880734) one unit off.
+        QTest::newRow("real, shortest digits misread")
+            << QByteArray::fromHex("01fdbda381c7c72b40") << u"real 13.890193988073401"_s << QString();
+        // The phone reads every zero of the text as +0.
+        QTest::newRow("real -0") << QByteArray::fromHex("010000000000000080") << u"real 0"_s
+                                 << u"# 0x00000010: вещественное значение -0 записано как 0: телефон читает любой "
+                                    "ноль как +0"_s;
         QTest::newRow("real nan") << QByteArray::fromHex("01000000000000f87f") << QString()
                                   << u"# 0x00000010: вещественное значение nan (0x7ff80000) не имеет записи в "
                                      "тексте, настройка пропущена"_s;
@@ -422,6 +428,15 @@ private slots:
         QTest::newRow("ASCII, even length") << string("ab") << u"string8 \"ab\""_s << QString();
         QTest::newRow("ASCII with escapes") << string("a\"\\b\t") << u"string8 \"a\\\"\\\\b\t\""_s << QString();
         QTest::newRow("UTF-8, odd length") << string("\xc3\xa9t\xc3\xa9") << u"string8 \"été\""_s << QString();
+        // The phone converts a string8 value into twice its UTF-16 units of bytes: three-byte sequences
+        // fit only beside shorter ones.
+        QTest::newRow("UTF-8, three-byte sequences only")
+            << string(u"日本語"_s.toUtf8()) << u"binary e697a5e69cace8aa9e"_s << QString();
+        QTest::newRow("UTF-8, euro sign") << string("\xe2\x82\xac") << u"binary e282ac"_s << QString();
+        QTest::newRow("UTF-8, one byte over")
+            << string("a\xe2\x82\xac\xe2\x82\xac") << u"binary 61e282ace282ac"_s << QString();
+        QTest::newRow("UTF-8, three-byte sequence that fits")
+            << string("ab\xe2\x82\xac") << u"string8 \"ab€\""_s << QString();
         QTest::newRow("odd length, not UTF-8") << string("\xff\x01\x02") << u"binary ff0102"_s << QString();
         QTest::newRow("lone surrogate") << string(QByteArray::fromHex("00d8")) << u"binary 00d8"_s << QString();
         QTest::newRow("control character") << string(Utf16Le(u"a\u0001"_s)) << u"binary 61000100"_s << QString();
@@ -461,14 +476,29 @@ private slots:
         QTest::addColumn<QString>("note");
 
         QTest::newRow("always fail") << kFail << u"cap_rd=alwaysfail"_s << QString();
-        QTest::newRow("always pass, any bytes")
-            << QByteArray::fromHex("0100000000000000") << u"cap_rd=alwayspass"_s << QString();
+        QTest::newRow("always pass") << kPass << u"cap_rd=alwayspass"_s << QString();
+        QTest::newRow("always pass, zero bytes")
+            << QByteArray::fromHex("0100000000000000") << u"cap_rd=alwaysfail"_s
+            << u"# ключ 0x00000010, чтение: пакет политики 0100000000000000 недействителен: у alwayspass поля "
+               "возможностей и SID не все FF, телефон применяет alwaysfail"_s;
+        QTest::newRow("always pass with a capability")
+            << Policy(1, {5}) << u"cap_rd=alwaysfail"_s
+            << u"# ключ 0x00000010, чтение: пакет политики 0105ffffffffffff недействителен: у alwayspass поля "
+               "возможностей и SID не все FF, телефон применяет alwaysfail"_s;
+        QTest::newRow("always pass with a SID")
+            << Policy(1, {}, 0x12345678) << u"cap_rd=alwaysfail"_s
+            << u"# ключ 0x00000010, чтение: пакет политики 01ffffff78563412 недействителен: у alwayspass поля "
+               "возможностей и SID не все FF, телефон применяет alwaysfail"_s;
         QTest::newRow("three capabilities")
             << Policy(2, {0, 19, 8}) << u"cap_rd=TCB,UserEnvironment,ProtServ"_s << QString();
         QTest::newRow("seven capabilities") << Policy(3, {9, 10, 11, 12, 13, 14, 15})
                                             << u"cap_rd=DiskAdmin,NetworkControl,AllFiles,SwEvent,NetworkServices,"
                                                "LocalServices,ReadUserData"_s
                                             << QString();
+        QTest::newRow("three capabilities and a SID field")
+            << Policy(2, {5}, 0x12345678) << u"cap_rd=alwaysfail"_s
+            << u"# ключ 0x00000010, чтение: пакет политики 0205ffff78563412 недействителен: у трёх возможностей "
+               "поле SID не FFFFFFFF, телефон применяет alwaysfail"_s;
         QTest::newRow("no capabilities") << Policy(3) << u"cap_rd=alwayspass"_s << QString();
         QTest::newRow("SID only") << Policy(4, {}, 0xA0001234) << u"sid_rd=0xa0001234"_s << QString();
         QTest::newRow("SID and capabilities")
@@ -476,9 +506,16 @@ private slots:
         QTest::newRow("VID") << Policy(5, {}, 0x70000001) << u"cap_rd=alwaysfail"_s
                              << u"# ключ 0x00000010, чтение: политика VID 0x70000001 не имеет записи в тексте, "
                                 "вместо неё alwaysfail"_s;
-        QTest::newRow("unknown capability") << Policy(2, {20}) << u"cap_rd=alwaysfail"_s
-                                            << u"# ключ 0x00000010, чтение: пакет политики 0214ffffffffffff "
-                                               "недействителен, телефон применяет alwaysfail"_s;
+        // The phone ignores capability numbers it does not know and demands the others.
+        QTest::newRow("unknown capability") << Policy(2, {20}) << u"cap_rd=alwayspass"_s
+                                            << u"# ключ 0x00000010, чтение: возможности с номерами 20 телефон не "
+                                               "знает и не требует"_s;
+        QTest::newRow("unknown capabilities among known")
+            << Policy(3, {25, 5, 0xFE, 4}) << u"cap_rd=WriteDeviceData,ReadDeviceData"_s
+            << u"# ключ 0x00000010, чтение: возможности с номерами 25, 254 телефон не знает и не требует"_s;
+        QTest::newRow("SID and an unknown capability")
+            << Policy(4, {25}, 1) << u"sid_rd=0x00000001"_s
+            << u"# ключ 0x00000010, чтение: возможности с номерами 25 телефон не знает и не требует"_s;
         QTest::newRow("unknown type") << Policy(6) << u"cap_rd=alwaysfail"_s
                                       << u"# ключ 0x00000010, чтение: пакет политики 06ffffffffffffff "
                                          "недействителен, телефон применяет alwaysfail"_s;
@@ -497,6 +534,36 @@ private slots:
         const QString text = RepositoryText(ReadAnyRepositoryFile(Bytes(WithReadPolicy(package))));
         QCOMPARE(MainLines(text), QStringList{u"0x00000010 int 1 0x00000000 "_s + read + u" cap_wr=alwayspass"_s});
         QCOMPARE(Notes(text), note.isEmpty() ? QStringList() : QStringList{note});
+    }
+
+    // The phone takes the first single policy of a key: a later one is a duplicate, said so whether
+    // or not the key has a setting, and only a key without any setting is "без настройки".
+    void printsSinglePoliciesWithoutUse_data()
+    {
+        QTest::addColumn<QList<Setting>>("settings");
+        QTest::addColumn<QStringList>("notes");
+
+        const QString duplicate = u"# Одиночная политика ключа 0x00000010 повторена, телефон берёт первую, эта "
+                                  "пропущена: cap_rd=alwaysfail cap_wr=alwaysfail"_s;
+        QTest::newRow("key with a setting") << QList<Setting>{{0x10, 0, 1}} << QStringList{duplicate};
+        QTest::newRow("key without a setting")
+            << QList<Setting>{}
+            << QStringList{
+                   u"# Одиночная политика ключа 0x00000010 без настройки: cap_rd=alwayspass cap_wr=alwayspass"_s,
+                   duplicate};
+    }
+    void printsSinglePoliciesWithoutUse()
+    {
+        QFETCH(QList<Setting>, settings);
+        QFETCH(QStringList, notes);
+        AnyRepositoryFile model = Base(1);
+        model.singlePolicies = {{0x10, 0, 0, kPass, kPass}, {0x10, 0, 0, kFail, kFail}};
+        model.settings = settings;
+        const QString text = RepositoryText(ReadAnyRepositoryFile(Bytes(model)));
+        QCOMPARE(Notes(text), notes);
+        if (!settings.isEmpty())
+            QCOMPARE(MainLines(text),
+                     QStringList{u"0x00000010 int 1 0x00000000 cap_rd=alwayspass cap_wr=alwayspass"_s});
     }
 
     // A damaged file names the offset where reading failed and what was expected there: cut at
