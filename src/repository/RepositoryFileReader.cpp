@@ -1,6 +1,7 @@
 // The binary repository file reader: header checks, then settings decoded into entries.
 #include "RepositoryFileReader.h"
 
+#include "AnyRepositoryFile.h"
 #include "RepositoryFileLayout.h"
 #include "base/ByteReader.h"
 #include "base/Error.h"
@@ -120,14 +121,67 @@ void RepositorySettingDecoder::CompleteEntryIfReady()
 
 namespace {
 
+// Where the file departs from the layout the editor writes, so that the plugin reader, which
+// takes every policy and the settings at fixed places, cannot read its settings where the phone
+// does: a text per departure, none for the editor's layout.
+QStringList LayoutDepartures(const AnyRepositoryFile& file)
+{
+    QStringList departures;
+    if (file.streamPosition != rf::kStreamPosition)
+        departures.append(u"данные с байта %1"_s.arg(file.streamPosition));
+    if (file.version > rf::kFormatVersion)
+        departures.append(u"версия %1"_s.arg(file.version));
+    if (!file.rangePolicies.isEmpty())
+        departures.append(u"политики диапазонов: %1"_s.arg(file.rangePolicies.size()));
+    if (!file.rangeMeta.isEmpty())
+        departures.append(u"диапазоны метаданных: %1"_s.arg(file.rangeMeta.size()));
+    if (file.singlePolicies.size() != file.settings.size())
+        departures.append(
+            u"одиночных политик %1 на %2 настроек"_s.arg(file.singlePolicies.size()).arg(file.settings.size()));
+    const auto policySize = [](const QByteArray& policy) { return policy.size() == rf::kPolicySize - 1; };
+    bool sized = policySize(file.defaultReadPolicy) && policySize(file.defaultWritePolicy);
+    for (const AccessPolicy& policy : file.singlePolicies)
+        sized = sized && policySize(policy.iReadPolicy) && policySize(policy.iWritePolicy);
+    if (!sized)
+        departures.append(u"политики не по %1 байт"_s.arg(rf::kPolicySize - 1));
+    return departures;
+}
+
+// A repository file the phone reads whole but that is no plugin of this editor: what it is, and
+// what it lacks to be one.
+QString NotAPluginMessage(const QString& shownName, const AnyRepositoryFile& file, const QStringList& departures)
+{
+    bool counted = false;
+    bool completed = false;
+    for (const Setting& setting : file.settings) {
+        counted = counted || setting.iKey == static_cast<std::uint32_t>(rf::kEntryCountKey);
+        // An entry is complete with its choice count, the ninth of its keys 100n..100n+8.
+        completed = completed || (setting.iKey >= static_cast<std::uint32_t>(rf::kEntryKeyStep) &&
+                                  setting.iKey <= static_cast<std::uint32_t>(INT32_MAX) &&
+                                  setting.iKey % rf::kEntryKeyStep == rf::kEntryFieldCount - 1);
+    }
+    QStringList missing;
+    if (!counted)
+        missing.append(u"числа твиков (ключа 1)"_s);
+    if (!completed || departures.isEmpty())
+        missing.append(u"ни одного твика (ключей 100–108, 200–208 и так далее)"_s);
+    if (!departures.isEmpty())
+        missing.append(u"раскладки, которую пишет редактор (в нём %1)"_s.arg(departures.join(u"; "_s)));
+    return u"Файл репозитория %1 — исправный файл репозитория (версия %2, настроек: %3), но не плагин этого "
+           u"редактора: в нём нет %4."_s.arg(shownName, QString::number(file.version),
+                                             QString::number(file.settings.size()), missing.join(u", "_s));
+}
+
 // Reads the settings of a whole file in file order and hands each to the decoder, then to take;
 // gives the repository UID. A damaged file, or one the decoder refuses, ends with "Файл
-// репозитория «path» повреждён: reason".
+// репозитория <shownName> повреждён: reason"; one the phone reads but that is not in the editor's
+// layout, or that holds no tweak, with NotAPluginMessage.
 template <typename Take>
-std::uint32_t DecodeSettings(QByteArrayView bytes, const QString& path, RepositorySettingDecoder& decoder, Take take,
-                             Progress& progress = NoProgress())
+std::uint32_t DecodeSettings(QByteArrayView bytes, const QString& shownName, RepositorySettingDecoder& decoder,
+                             Take take, Progress& progress = NoProgress())
 {
     std::uint32_t repositoryUid = 0;
+    std::optional<QString> damage;
     try {
         const auto shortFile = Damage{u"он короче, чем обещают его счётчики"_s};
         ByteReader in(bytes);
@@ -176,32 +230,71 @@ std::uint32_t DecodeSettings(QByteArrayView bytes, const QString& path, Reposito
             throw Damage{u"у последнего твика не хватает вариантов выбора"_s};
         if (decoder.LacksChoiceCount())
             throw Damage{u"у последнего твика нет числа вариантов выбора"_s};
-    } catch (const Damage& damage) {
-        throw Error(u"Файл репозитория «%1» повреждён: %2."_s.arg(path, damage.reason));
+        // From version 1 on the settings are followed by the count of deleted settings and their
+        // keys; the phone refuses a file without them.
+        if (header.iFormatVersion >= rf::kFormatVersion) {
+            const std::uint32_t deleted = in.U32();
+            if (!in.Ok())
+                throw Damage{u"после настроек нет числа удалённых настроек"_s};
+            if (qint64(deleted) * rf::kCountSize > in.Remaining())
+                throw shortFile;
+        }
+    } catch (const Damage& found) {
+        damage = found.reason;
     } catch (const Error& e) {
-        throw Error(u"Файл репозитория «%1» повреждён: %2."_s.arg(path, e.Message()));
+        damage = e.Message();
     }
+
+    // A file the plugin reader refuses may be a valid repository file of another layout, which it
+    // read at the wrong places: the phone's reading of the file (the dump's too) tells. One it
+    // reads may be such a file read by chance, or hold no tweak.
+    std::optional<AnyRepositoryFile> file;
+    try {
+        file = ReadAnyRepositoryFile(bytes);
+    } catch (const Error&) {
+        // Refused by the phone as well: the plugin reader's reason stands. Read by the plugin
+        // reader, it is a plugin whose faults (strings too long for the phone) the check tells.
+    }
+    if (file) {
+        const QStringList departures = LayoutDepartures(*file);
+        if (!departures.isEmpty() || (!damage && decoder.Completed().isEmpty()))
+            throw Error(NotAPluginMessage(shownName, *file, departures));
+    }
+    if (damage)
+        throw Error(u"Файл репозитория %1 повреждён: %2."_s.arg(shownName, *damage));
     return repositoryUid;
 }
 
-} // namespace
-
-DecodedRepositoryFile DecodeRepositoryFile(QByteArrayView bytes, const QString& path, Progress& progress)
+DecodedRepositoryFile DecodeShownRepositoryFile(QByteArrayView bytes, const QString& shownName, Progress& progress)
 {
     DecodedRepositoryFile decoded;
     RepositorySettingDecoder decoder;
     decoded.repositoryUid = DecodeSettings(
-        bytes, path, decoder, [](RepositorySetting&&) {}, progress);
+        bytes, shownName, decoder, [](RepositorySetting&&) {}, progress);
     decoded.entries = std::move(decoder.Completed());
     return decoded;
 }
 
-QList<RepositorySetting> DecodeRepositorySettings(QByteArrayView bytes, const QString& path)
+} // namespace
+
+QString QuotedFileName(const QString& path)
+{
+    return u"«%1»"_s.arg(path);
+}
+
+DecodedRepositoryFile DecodeRepositoryFile(QByteArrayView bytes, const QString& path, Progress& progress)
+{
+    return DecodeShownRepositoryFile(bytes, QuotedFileName(path), progress);
+}
+
+QList<RepositorySetting> DecodeRepositorySettings(QByteArrayView bytes, const QString& path, QList<TweakEntry>* entries)
 {
     QList<RepositorySetting> settings;
     RepositorySettingDecoder decoder;
-    DecodeSettings(bytes, path, decoder,
+    DecodeSettings(bytes, QuotedFileName(path), decoder,
                    [&settings](RepositorySetting&& setting) { settings.append(std::move(setting)); });
+    if (entries)
+        *entries = std::move(decoder.Completed());
     return settings;
 }
 
@@ -217,7 +310,7 @@ std::optional<std::uint32_t> RepositoryFileUid(QByteArrayView bytes)
 }
 
 void ReadRepositoryFile(const QString& path, const QString& baseName, const std::function<void()>& reset,
-                        TweakList& entries, Prompts& prompts, Progress& progress)
+                        TweakList& entries, Prompts& prompts, Progress& progress, const QString& shownName)
 {
     // Of the way: a fifth for reading the file, then decoding it, then the list taking the entries.
     constexpr qint64 kSteps = 1000;
@@ -234,7 +327,8 @@ void ReadRepositoryFile(const QString& path, const QString& baseName, const std:
         prompts.ShowMessage(UpperHexDigits(*fileUid));
     }
     ProgressStage decoding(progress, kRead, kDecoded, kSteps);
-    const DecodedRepositoryFile decoded = DecodeRepositoryFile(bytes, path, decoding);
+    const DecodedRepositoryFile decoded =
+        DecodeShownRepositoryFile(bytes, shownName.isEmpty() ? QuotedFileName(path) : shownName, decoding);
     // The last moment the user can still cancel: from here on the entries replace the list, and
     // the bar only moves on (the list box of a large plugin takes a while to fill).
     AdvanceOrCancel(progress, kDecoded, kSteps);
