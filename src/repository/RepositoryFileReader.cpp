@@ -166,7 +166,7 @@ QString NotAPluginMessage(const QString& shownName, const AnyRepositoryFile& fil
     if (!completed || departures.isEmpty())
         missing.append(u"ни одного твика (ключей 100–108, 200–208 и так далее)"_s);
     if (!departures.isEmpty())
-        missing.append(u"раскладки, которую пишет редактор (в нём %1)"_s.arg(departures.join(u"; "_s)));
+        missing.append(u"раскладки, которую пишет редактор (у него %1)"_s.arg(departures.join(u"; "_s)));
     return u"Файл репозитория %1 — исправный файл репозитория (версия %2, настроек: %3), но не плагин этого "
            u"редактора: в нём нет %4."_s.arg(shownName, QString::number(file.version),
                                              QString::number(file.settings.size()), missing.join(u", "_s));
