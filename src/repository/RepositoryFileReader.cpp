@@ -147,6 +147,9 @@ QStringList LayoutDepartures(const AnyRepositoryFile& file)
     return departures;
 }
 
+// The general reader's damage message starts with this, its reason follows, and a full stop ends it.
+const QString kAnyFileDamagePrefix = u"Файл репозитория повреждён: "_s;
+
 // A repository file the phone reads whole but that is no plugin of this editor: what it is, and
 // what it lacks to be one.
 QString NotAPluginMessage(const QString& shownName, const AnyRepositoryFile& file, const QStringList& departures)
@@ -172,6 +175,34 @@ QString NotAPluginMessage(const QString& shownName, const AnyRepositoryFile& fil
                                              QString::number(file.settings.size()), missing.join(u", "_s));
 }
 
+// Whether the policies and the records before the settings stand as the editor writes them, from
+// the single policies at `start` on: every policy an 8-byte package, no range policies, no range
+// metadata, and as many settings as single policies. Then the settings are where the plugin
+// reader takes them; the bytes are there (the caller has checked the least size).
+bool InEditorLayout(QByteArrayView bytes, qsizetype start, std::int32_t count)
+{
+    constexpr int kWritePolicyAt = 12 + rf::kPolicySize;
+    const auto headerAt = [&bytes](qsizetype at) {
+        return static_cast<std::uint8_t>(bytes[at]) == rf::kPolicyDescriptorHeader;
+    };
+    for (std::int32_t i = 0; i < count; ++i) {
+        const qsizetype record = start + qsizetype(i) * rf::kAccessPolicyRecordSize;
+        if (!headerAt(record + 12) || !headerAt(record + kWritePolicyAt))
+            return false;
+    }
+    const qsizetype tail = start + qsizetype(count) * rf::kAccessPolicyRecordSize;
+    ByteReader in(bytes);
+    in.Seek(tail);
+    const std::uint32_t rangePolicies = in.U32();
+    if (rangePolicies != 0 || !headerAt(tail + rf::kCountSize) || !headerAt(tail + rf::kCountSize + rf::kPolicySize))
+        return false;
+    in.Seek(tail + rf::kPolicyTailSize + 4);
+    const std::uint32_t rangeMeta = in.U32();
+    in.Skip(8);
+    const std::uint32_t settings = in.U32();
+    return in.Ok() && rangeMeta == 0 && settings == static_cast<std::uint32_t>(count);
+}
+
 // Reads the settings of a whole file in file order and hands each to the decoder, then to take;
 // gives the repository UID. A damaged file, or one the decoder refuses, ends with "Файл
 // репозитория <shownName> повреждён: reason"; one the phone reads but that is not in the editor's
@@ -182,6 +213,7 @@ std::uint32_t DecodeSettings(QByteArrayView bytes, const QString& shownName, Rep
 {
     std::uint32_t repositoryUid = 0;
     std::optional<QString> damage;
+    bool editorLayout = false;
     try {
         const auto shortFile = Damage{u"он короче, чем обещают его счётчики"_s};
         ByteReader in(bytes);
@@ -197,6 +229,8 @@ std::uint32_t DecodeSettings(QByteArrayView bytes, const QString& shownName, Rep
                              rf::kBeforeSettingsSize + rf::kCountSize;
         if (least > in.Remaining())
             throw shortFile;
+        editorLayout = header.iStreamPosition == rf::kStreamPosition && header.iFormatVersion <= rf::kFormatVersion &&
+                       InEditorLayout(bytes, in.Position(), count);
         in.Skip(qint64(count) * rf::kAccessPolicyRecordSize + rf::kBeforeSettingsSize);
 
         for (std::int32_t i = 0; i < count; ++i) {
@@ -245,20 +279,24 @@ std::uint32_t DecodeSettings(QByteArrayView bytes, const QString& shownName, Rep
         damage = e.Message();
     }
 
-    // A file the plugin reader refuses may be a valid repository file of another layout, which it
-    // read at the wrong places: the phone's reading of the file (the dump's too) tells. One it
-    // reads may be such a file read by chance, or hold no tweak.
-    std::optional<AnyRepositoryFile> file;
-    try {
-        file = ReadAnyRepositoryFile(bytes);
-    } catch (const Error&) {
-        // Refused by the phone as well: the plugin reader's reason stands. Read by the plugin
-        // reader, it is a plugin whose faults (strings too long for the phone) the check tells.
-    }
-    if (file) {
-        const QStringList departures = LayoutDepartures(*file);
-        if (!departures.isEmpty() || (!damage && decoder.Completed().isEmpty()))
-            throw Error(NotAPluginMessage(shownName, *file, departures));
+    // A file in another layout, which the plugin reader read at the wrong places, or one without a
+    // tweak, may be a valid repository file all the same: the phone's reading of it (the dump's
+    // too) tells what it is.
+    const bool noTweak = !damage && decoder.Completed().isEmpty();
+    if (!editorLayout || noTweak) {
+        std::optional<AnyRepositoryFile> file;
+        QString refusal;
+        try {
+            file = ReadAnyRepositoryFile(bytes);
+        } catch (const Error& e) {
+            refusal = e.Message();
+        }
+        if (file)
+            throw Error(NotAPluginMessage(shownName, *file, LayoutDepartures(*file)));
+        // Refused by the phone as well: the plugin reader's reason stands, or the phone's when the
+        // plugin reader found neither fault nor tweak.
+        if (noTweak && refusal.startsWith(kAnyFileDamagePrefix) && refusal.endsWith(u'.'))
+            damage = refusal.sliced(kAnyFileDamagePrefix.size()).chopped(1);
     }
     if (damage)
         throw Error(u"Файл репозитория %1 повреждён: %2."_s.arg(shownName, *damage));

@@ -295,6 +295,15 @@ private slots:
         QTest::newRow("no settings") << AnyRepositoryFileBytes(EditorLayoutFile(1, {}))
                                      << notAPlugin.arg(u"%1"_s, u"1"_s, u"0"_s, noTweak);
 
+        AnyRepositoryFile emptyLater = EditorLayoutFile(2, {});
+        QTest::newRow("version 2, no settings")
+            << AnyRepositoryFileBytes(emptyLater)
+            << notAPlugin.arg(u"%1"_s, u"2"_s, u"0"_s, noTweak + u", "_s + layout.arg(u"версия 2"_s));
+        // Nor tweak nor fault for the plugin reader, but the phone refuses the file: it is damaged.
+        QTest::newRow("keys of another repository, UID checksum wrong")
+            << AnyRepositoryFileBytes(EditorLayoutFile(1, {{0x80000001, 0, 5}})).replace(12, 1, "\x86")
+            << u"Файл репозитория «%1» повреждён: смещение 12: ожидалось контрольная сумма UID 0xcc776985."_s;
+
         AnyRepositoryFile first = plugin;
         first.version = 0;
         QTest::newRow("version 0, the editor's layout") << AnyRepositoryFileBytes(first) << QString();

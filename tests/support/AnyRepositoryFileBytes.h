@@ -76,7 +76,7 @@ inline QByteArray AnyRepositoryFileBytes(const AnyRepositoryFile& f)
     }
     w.U64(static_cast<std::uint64_t>(f.timeStamp));
     w.U32(static_cast<std::uint32_t>(f.settings.size()));
-    for (const Setting& s : f.settings) {
+    for (const ::zentri::Setting& s : f.settings) {
         w.U32(s.iKey);
         w.U32(s.iMeta);
         if (const auto* i = std::get_if<std::int32_t>(&s.iValue)) {
@@ -105,7 +105,7 @@ inline QByteArray AnyRepositoryFileBytes(const AnyRepositoryFile& f)
 
 // A file in the editor's layout (one always-pass policy per setting, always-pass defaults, no
 // ranges) holding these settings, of the given version.
-inline AnyRepositoryFile EditorLayoutFile(std::uint8_t version, const QList<Setting>& settings)
+inline AnyRepositoryFile EditorLayoutFile(std::uint8_t version, const QList<::zentri::Setting>& settings)
 {
     AnyRepositoryFile f;
     f.version = version;
@@ -113,7 +113,7 @@ inline AnyRepositoryFile EditorLayoutFile(std::uint8_t version, const QList<Sett
     f.owner = repository_file::kOwnerUid;
     f.defaultReadPolicy = AlwaysPassPolicy();
     f.defaultWritePolicy = AlwaysPassPolicy();
-    for (const Setting& s : settings) {
+    for (const ::zentri::Setting& s : settings) {
         f.singlePolicies.append({s.iKey, 0, 0, AlwaysPassPolicy(), AlwaysPassPolicy()});
         f.settings.append(s);
     }
