@@ -2,6 +2,7 @@
 #include "RepositoryFileReader.h"
 
 #include "AnyRepositoryFile.h"
+#include "PluginLayout.h"
 #include "RepositoryFileLayout.h"
 #include "base/ByteReader.h"
 #include "base/Error.h"
@@ -121,87 +122,8 @@ void RepositorySettingDecoder::CompleteEntryIfReady()
 
 namespace {
 
-// Where the file departs from the layout the editor writes, so that the plugin reader, which
-// takes every policy and the settings at fixed places, cannot read its settings where the phone
-// does: a text per departure, none for the editor's layout.
-QStringList LayoutDepartures(const AnyRepositoryFile& file)
-{
-    QStringList departures;
-    if (file.streamPosition != rf::kStreamPosition)
-        departures.append(u"данные с байта %1"_s.arg(file.streamPosition));
-    if (file.version > rf::kFormatVersion)
-        departures.append(u"версия %1"_s.arg(file.version));
-    if (!file.rangePolicies.isEmpty())
-        departures.append(u"политики диапазонов: %1"_s.arg(file.rangePolicies.size()));
-    if (!file.rangeMeta.isEmpty())
-        departures.append(u"диапазоны метаданных: %1"_s.arg(file.rangeMeta.size()));
-    if (file.singlePolicies.size() != file.settings.size())
-        departures.append(
-            u"одиночных политик %1 на %2 настроек"_s.arg(file.singlePolicies.size()).arg(file.settings.size()));
-    const auto policySize = [](const QByteArray& policy) { return policy.size() == rf::kPolicySize - 1; };
-    bool sized = policySize(file.defaultReadPolicy) && policySize(file.defaultWritePolicy);
-    for (const AccessPolicy& policy : file.singlePolicies)
-        sized = sized && policySize(policy.iReadPolicy) && policySize(policy.iWritePolicy);
-    if (!sized)
-        departures.append(u"политики не по %1 байт"_s.arg(rf::kPolicySize - 1));
-    return departures;
-}
-
 // The general reader's damage message starts with this, its reason follows, and a full stop ends it.
 const QString kAnyFileDamagePrefix = u"Файл репозитория повреждён: "_s;
-
-// A repository file the phone reads whole but that is no plugin of this editor: what it is, and
-// what it lacks to be one.
-QString NotAPluginMessage(const QString& shownName, const AnyRepositoryFile& file, const QStringList& departures)
-{
-    bool counted = false;
-    bool completed = false;
-    for (const Setting& setting : file.settings) {
-        counted = counted || setting.iKey == static_cast<std::uint32_t>(rf::kEntryCountKey);
-        // An entry is complete with its choice count, the ninth of its keys 100n..100n+8.
-        completed = completed || (setting.iKey >= static_cast<std::uint32_t>(rf::kEntryKeyStep) &&
-                                  setting.iKey <= static_cast<std::uint32_t>(INT32_MAX) &&
-                                  setting.iKey % rf::kEntryKeyStep == rf::kEntryFieldCount - 1);
-    }
-    QStringList missing;
-    if (!counted)
-        missing.append(u"числа твиков (ключа 1)"_s);
-    if (!completed || departures.isEmpty())
-        missing.append(u"ни одного твика (ключей 100–108, 200–208 и так далее)"_s);
-    if (!departures.isEmpty())
-        missing.append(u"раскладки, которую пишет редактор (у него %1)"_s.arg(departures.join(u"; "_s)));
-    return u"Файл репозитория %1 — исправный файл репозитория (версия %2, настроек: %3), но не плагин этого "
-           u"редактора: в нём нет %4."_s.arg(shownName, QString::number(file.version),
-                                             QString::number(file.settings.size()), missing.join(u", "_s));
-}
-
-// Whether the policies and the records before the settings stand as the editor writes them, from
-// the single policies at `start` on: every policy an 8-byte package, no range policies, no range
-// metadata, and as many settings as single policies. Then the settings are where the plugin
-// reader takes them; the bytes are there (the caller has checked the least size).
-bool InEditorLayout(QByteArrayView bytes, qsizetype start, std::int32_t count)
-{
-    constexpr int kWritePolicyAt = 12 + rf::kPolicySize;
-    const auto headerAt = [&bytes](qsizetype at) {
-        return static_cast<std::uint8_t>(bytes[at]) == rf::kPolicyDescriptorHeader;
-    };
-    for (std::int32_t i = 0; i < count; ++i) {
-        const qsizetype record = start + qsizetype(i) * rf::kAccessPolicyRecordSize;
-        if (!headerAt(record + 12) || !headerAt(record + kWritePolicyAt))
-            return false;
-    }
-    const qsizetype tail = start + qsizetype(count) * rf::kAccessPolicyRecordSize;
-    ByteReader in(bytes);
-    in.Seek(tail);
-    const std::uint32_t rangePolicies = in.U32();
-    if (rangePolicies != 0 || !headerAt(tail + rf::kCountSize) || !headerAt(tail + rf::kCountSize + rf::kPolicySize))
-        return false;
-    in.Seek(tail + rf::kPolicyTailSize + 4);
-    const std::uint32_t rangeMeta = in.U32();
-    in.Skip(8);
-    const std::uint32_t settings = in.U32();
-    return in.Ok() && rangeMeta == 0 && settings == static_cast<std::uint32_t>(count);
-}
 
 // Reads the settings of a whole file in file order and hands each to the decoder, then to take;
 // gives the repository UID. A damaged file, or one the decoder refuses, ends with "Файл
