@@ -257,13 +257,15 @@ private:
         if (expected && actual && *actual != static_cast<std::uint32_t>(*expected))
             Add(u"Уид кре не сходится с названием файла «%1»: в файле %2, по названию %3."_s.arg(
                 name, UpperHexDigits(*actual), UpperHexDigits(static_cast<std::uint32_t>(*expected))));
+        // Read once, with the judgement every command makes of the file.
+        QList<RepositorySetting> settings;
         try {
-            m_entries = DecodeRepositoryFile(bytes, name).entries;
+            settings = DecodeRepositorySettings(bytes, name, &m_entries);
         } catch (const Error& e) {
             Add(e.Message());
             return;
         }
-        CheckSettings(DecodeRepositorySettings(bytes, name), name);
+        CheckSettings(settings, name);
         for (qsizetype i = 0; i < m_entries.size(); ++i)
             CheckEntry(i);
     }

@@ -91,6 +91,11 @@ QString NotAPackageReason(const QString& packagePath)
 
 } // namespace
 
+QString PackageEntryName(const QString& packagePath, const QString& entryName)
+{
+    return u"«%1» › %2"_s.arg(packagePath, entryName);
+}
+
 bool HasExtension(const QString& path, const QString& extension)
 {
     const QString name = QFileInfo(path).fileName();
@@ -205,7 +210,9 @@ OpenOutcome OpenPackage(const QString& packagePath, const QString& opensFolder, 
             clearEditor();
         };
         ProgressStage reading(progress, kDescribedAt, kOpenSteps, kOpenSteps);
-        ReadRepositoryFile(target.repositoryFilePath, target.baseName, replace, entries, prompts, reading);
+        // The working folder goes with the open: messages name the package and its entry instead.
+        const QString shownName = PackageEntryName(packagePath, QFileInfo(target.repositoryFilePath).fileName());
+        ReadRepositoryFile(target.repositoryFilePath, target.baseName, replace, entries, prompts, reading, shownName);
         folder.Remove(prompts);
         return {OpenOutcome::Kind::Opened, {}};
     } catch (const Cancelled&) {

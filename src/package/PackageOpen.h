@@ -33,6 +33,9 @@ class ZipArchive;
                                       TweakList& entries, bool appendMode, const std::function<void()>& clearEditor,
                                       Prompts& prompts, Progress& progress = NoProgress());
 
+// How messages name a file of a package: «package» › entry.
+QString PackageEntryName(const QString& packagePath, const QString& entryName);
+
 // Whether the file name's extension, from its last "." on, is exactly this one (".ZRK" is not ".zrk").
 bool HasExtension(const QString& path, const QString& extension);
 

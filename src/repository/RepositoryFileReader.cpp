@@ -1,6 +1,8 @@
 // The binary repository file reader: header checks, then settings decoded into entries.
 #include "RepositoryFileReader.h"
 
+#include "AnyRepositoryFile.h"
+#include "PluginLayout.h"
 #include "RepositoryFileLayout.h"
 #include "base/ByteReader.h"
 #include "base/Error.h"
@@ -120,14 +122,20 @@ void RepositorySettingDecoder::CompleteEntryIfReady()
 
 namespace {
 
+// The general reader's damage message starts with this, its reason follows, and a full stop ends it.
+const QString kAnyFileDamagePrefix = u"Файл репозитория повреждён: "_s;
+
 // Reads the settings of a whole file in file order and hands each to the decoder, then to take;
 // gives the repository UID. A damaged file, or one the decoder refuses, ends with "Файл
-// репозитория «path» повреждён: reason".
+// репозитория <shownName> повреждён: reason"; one the phone reads but that is not in the editor's
+// layout, or that holds no tweak, with NotAPluginMessage.
 template <typename Take>
-std::uint32_t DecodeSettings(QByteArrayView bytes, const QString& path, RepositorySettingDecoder& decoder, Take take,
-                             Progress& progress = NoProgress())
+std::uint32_t DecodeSettings(QByteArrayView bytes, const QString& shownName, RepositorySettingDecoder& decoder,
+                             Take take, Progress& progress = NoProgress())
 {
     std::uint32_t repositoryUid = 0;
+    std::optional<QString> damage;
+    bool editorLayout = false;
     try {
         const auto shortFile = Damage{u"он короче, чем обещают его счётчики"_s};
         ByteReader in(bytes);
@@ -143,6 +151,8 @@ std::uint32_t DecodeSettings(QByteArrayView bytes, const QString& path, Reposito
                              rf::kBeforeSettingsSize + rf::kCountSize;
         if (least > in.Remaining())
             throw shortFile;
+        editorLayout = header.iStreamPosition == rf::kStreamPosition && header.iFormatVersion <= rf::kFormatVersion &&
+                       InEditorLayout(bytes, in.Position(), count);
         in.Skip(qint64(count) * rf::kAccessPolicyRecordSize + rf::kBeforeSettingsSize);
 
         for (std::int32_t i = 0; i < count; ++i) {
@@ -176,32 +186,75 @@ std::uint32_t DecodeSettings(QByteArrayView bytes, const QString& path, Reposito
             throw Damage{u"у последнего твика не хватает вариантов выбора"_s};
         if (decoder.LacksChoiceCount())
             throw Damage{u"у последнего твика нет числа вариантов выбора"_s};
-    } catch (const Damage& damage) {
-        throw Error(u"Файл репозитория «%1» повреждён: %2."_s.arg(path, damage.reason));
+        // From version 1 on the settings are followed by the count of deleted settings and their
+        // keys; the phone refuses a file without them.
+        if (header.iFormatVersion >= rf::kFormatVersion) {
+            const std::uint32_t deleted = in.U32();
+            if (!in.Ok())
+                throw Damage{u"после настроек нет числа удалённых настроек"_s};
+            if (qint64(deleted) * rf::kCountSize > in.Remaining())
+                throw shortFile;
+        }
+    } catch (const Damage& found) {
+        damage = found.reason;
     } catch (const Error& e) {
-        throw Error(u"Файл репозитория «%1» повреждён: %2."_s.arg(path, e.Message()));
+        damage = e.Message();
     }
+
+    // A file in another layout, which the plugin reader read at the wrong places, or one without a
+    // tweak, may be a valid repository file all the same: the phone's reading of it (the dump's
+    // too) tells what it is.
+    const bool noTweak = !damage && decoder.Completed().isEmpty();
+    if (!editorLayout || noTweak) {
+        std::optional<AnyRepositoryFile> file;
+        QString refusal;
+        try {
+            file = ReadAnyRepositoryFile(bytes);
+        } catch (const Error& e) {
+            refusal = e.Message();
+        }
+        if (file)
+            throw Error(NotAPluginMessage(shownName, *file, LayoutDepartures(*file)));
+        // Refused by the phone as well: the plugin reader's reason stands, or the phone's when the
+        // plugin reader found neither fault nor tweak.
+        if (noTweak && refusal.startsWith(kAnyFileDamagePrefix) && refusal.endsWith(u'.'))
+            damage = refusal.sliced(kAnyFileDamagePrefix.size()).chopped(1);
+    }
+    if (damage)
+        throw Error(u"Файл репозитория %1 повреждён: %2."_s.arg(shownName, *damage));
     return repositoryUid;
 }
 
-} // namespace
-
-DecodedRepositoryFile DecodeRepositoryFile(QByteArrayView bytes, const QString& path, Progress& progress)
+DecodedRepositoryFile DecodeShownRepositoryFile(QByteArrayView bytes, const QString& shownName, Progress& progress)
 {
     DecodedRepositoryFile decoded;
     RepositorySettingDecoder decoder;
     decoded.repositoryUid = DecodeSettings(
-        bytes, path, decoder, [](RepositorySetting&&) {}, progress);
+        bytes, shownName, decoder, [](RepositorySetting&&) {}, progress);
     decoded.entries = std::move(decoder.Completed());
     return decoded;
 }
 
-QList<RepositorySetting> DecodeRepositorySettings(QByteArrayView bytes, const QString& path)
+} // namespace
+
+QString QuotedFileName(const QString& path)
+{
+    return u"«%1»"_s.arg(path);
+}
+
+DecodedRepositoryFile DecodeRepositoryFile(QByteArrayView bytes, const QString& path, Progress& progress)
+{
+    return DecodeShownRepositoryFile(bytes, QuotedFileName(path), progress);
+}
+
+QList<RepositorySetting> DecodeRepositorySettings(QByteArrayView bytes, const QString& path, QList<TweakEntry>* entries)
 {
     QList<RepositorySetting> settings;
     RepositorySettingDecoder decoder;
-    DecodeSettings(bytes, path, decoder,
+    DecodeSettings(bytes, QuotedFileName(path), decoder,
                    [&settings](RepositorySetting&& setting) { settings.append(std::move(setting)); });
+    if (entries)
+        *entries = std::move(decoder.Completed());
     return settings;
 }
 
@@ -217,7 +270,7 @@ std::optional<std::uint32_t> RepositoryFileUid(QByteArrayView bytes)
 }
 
 void ReadRepositoryFile(const QString& path, const QString& baseName, const std::function<void()>& reset,
-                        TweakList& entries, Prompts& prompts, Progress& progress)
+                        TweakList& entries, Prompts& prompts, Progress& progress, const QString& shownName)
 {
     // Of the way: a fifth for reading the file, then decoding it, then the list taking the entries.
     constexpr qint64 kSteps = 1000;
@@ -234,7 +287,8 @@ void ReadRepositoryFile(const QString& path, const QString& baseName, const std:
         prompts.ShowMessage(UpperHexDigits(*fileUid));
     }
     ProgressStage decoding(progress, kRead, kDecoded, kSteps);
-    const DecodedRepositoryFile decoded = DecodeRepositoryFile(bytes, path, decoding);
+    const DecodedRepositoryFile decoded =
+        DecodeShownRepositoryFile(bytes, shownName.isEmpty() ? QuotedFileName(path) : shownName, decoding);
     // The last moment the user can still cancel: from here on the entries replace the list, and
     // the bar only moves on (the list box of a large plugin takes a while to fill).
     AdvanceOrCancel(progress, kDecoded, kSteps);

@@ -50,8 +50,14 @@ struct DecodedRepositoryFile
     QList<TweakEntry> entries;
 };
 
-// Decodes a whole file; a file that is damaged or shorter than its counts promise ends with
-// "Файл репозитория «path» повреждён: reason" and nothing decoded is kept. Tells progress how
+// The path as the reader's messages name a file: «path».
+QString QuotedFileName(const QString& path);
+
+// Decodes a whole file; a file that is damaged or shorter than its counts promise, or that the
+// phone refuses, ends with "Файл репозитория «path» повреждён: reason", and a valid repository file
+// that is not in the editor's layout or holds no tweak with "Файл репозитория «path» — исправный
+// файл репозитория (версия N, настроек: M), но не плагин этого редактора: в нём нет …"; nothing
+// decoded is kept. Tells progress how
 // many of the file's bytes it has got through, and throws Cancelled when the user cancels there.
 DecodedRepositoryFile DecodeRepositoryFile(QByteArrayView bytes, const QString& path,
                                            Progress& progress = NoProgress());
@@ -68,8 +74,9 @@ struct RepositorySetting
 };
 
 // Every setting of a whole file in file order, decoded as DecodeRepositoryFile decodes them; a
-// file it refuses is refused with the same message.
-QList<RepositorySetting> DecodeRepositorySettings(QByteArrayView bytes, const QString& path);
+// file it refuses is refused with the same message. Gives the decoded entries too, when asked.
+QList<RepositorySetting> DecodeRepositorySettings(QByteArrayView bytes, const QString& path,
+                                                  QList<TweakEntry>* entries = nullptr);
 
 // The repository UID the file's header names, or nothing when the file is too short to hold it.
 std::optional<std::uint32_t> RepositoryFileUid(QByteArrayView bytes);
@@ -79,7 +86,10 @@ std::optional<std::uint32_t> RepositoryFileUid(QByteArrayView bytes);
 // action and appends the entries. Any failure leaves the tweak list as it was. Reading and
 // decoding report to progress; the last report a cancel is taken at comes just before the reset
 // action (Cancelled, with the tweak list as it was). Appending reports too, but runs to its end.
+// The decoder's messages name the file as shownName (QuotedFileName(path) when empty): a file
+// taken from a package is named by the package and its entry, not by where it was extracted.
 void ReadRepositoryFile(const QString& path, const QString& baseName, const std::function<void()>& reset,
-                        TweakList& entries, Prompts& prompts, Progress& progress = NoProgress());
+                        TweakList& entries, Prompts& prompts, Progress& progress = NoProgress(),
+                        const QString& shownName = QString());
 
 } // namespace zentri

@@ -6,6 +6,7 @@
 #include "platform/FolderLock.h"
 #include "repository/RepositoryFileWriter.h"
 #include "repository/RepositorySource.h"
+#include "support/AnyRepositoryFileBytes.h"
 #include "support/FlowFixture.h"
 #include "support/GeneratedPlugins.h"
 #include "support/RepositoryFileRecords.h"
@@ -322,6 +323,52 @@ private slots:
         RenderRepositorySource(opened.entries.Entries(), lines);
         QCOMPARE(run.out, command == u"export"_s ? PluginToJson(opened.header, opened.entries.Entries())
                                                  : (lines.join(u'\n') + u'\n').toUtf8());
+    }
+
+    // A package whose repository file is none the editor wrote fails with the reason, naming the
+    // package and its entry, not the working folder that is gone: export and source print nothing,
+    // check tells it as a finding.
+    void repositoryFilesNoPluginHolds_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QByteArray>("repository");
+        QTest::addColumn<QString>("err"); // %1 the package
+
+        AnyRepositoryFile ranged = ReadAnyRepositoryFile(RepositoryFileBytes(u"12345"_s, {Tone()}));
+        ranged.rangePolicies.append({0x1000, 0x1FFF, 0, AlwaysPassPolicy(), AlwaysPassPolicy()});
+        const QString rangedErr = u"Файл репозитория «%1» › fac12345.cre — исправный файл репозитория (версия 1, "
+                                  u"настроек: 10), но не плагин этого редактора: в нём нет раскладки, которую пишет "
+                                  u"редактор (у него политики диапазонов: 1).\n"_s;
+        const QByteArray noTweak = AnyRepositoryFileBytes(EditorLayoutFile(1, {{0x80000001, 0, 5}}));
+        const QString noTweakErr = u"Файл репозитория «%1» › fac12345.cre — исправный файл репозитория (версия 1, "
+                                   u"настроек: 1), но не плагин этого редактора: в нём нет числа твиков (ключа 1), "
+                                   u"ни одного твика (ключей 100–108, 200–208 и так далее).\n"_s;
+        const QByteArray noEnd = RepositoryFileBytes(u"12345"_s, {Tone()}).chopped(4);
+        const QString noEndErr =
+            u"Файл репозитория «%1» › fac12345.cre повреждён: после настроек нет числа удалённых настроек.\n"_s;
+        for (const QString& command : {u"export"_s, u"source"_s}) {
+            QTest::addRow("%s: range policy", qPrintable(command))
+                << command << AnyRepositoryFileBytes(ranged) << rangedErr;
+            QTest::addRow("%s: no tweak", qPrintable(command)) << command << noTweak << noTweakErr;
+            QTest::addRow("%s: no count of deleted settings", qPrintable(command)) << command << noEnd << noEndErr;
+        }
+        QTest::newRow("check: no count of deleted settings")
+            << u"check"_s << noEnd
+            << u"%1: Файл репозитория «fac12345.cre» повреждён: после настроек нет числа удалённых настроек.\n"_s;
+    }
+    void repositoryFilesNoPluginHolds()
+    {
+        QFETCH(QString, command);
+        QFETCH(QByteArray, repository);
+        QFETCH(QString, err);
+        WriteDescriptor(m_folder + u"Real.plg"_s, u"Real"_s, u"d"_s, u"fac12345"_s);
+        PutBytes(m_folder + u"fac12345.cre"_s, repository);
+        const QString package = m_folder + u"Real.zrk"_s;
+        PackFiles(package, m_folder, {u"Real.plg"_s, u"fac12345.cre"_s});
+        const Run run = RunCli({command, package});
+        QCOMPARE(run.status, 1);
+        QCOMPARE(run.err, err.arg(package));
+        QCOMPARE(run.out, QByteArray());
     }
 
     // source prints exactly what the source window shows, each line ended.

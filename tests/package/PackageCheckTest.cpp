@@ -7,8 +7,10 @@
 #include "model/Codes.h"
 #include "model/NumberText.h"
 #include "package/Utf16TextFile.h"
+#include "repository/AnyRepositoryFile.h"
 #include "repository/RepositoryFileLayout.h"
 #include "repository/RepositoryFileWriter.h"
+#include "support/AnyRepositoryFileBytes.h"
 #include "support/FlowFixture.h"
 #include "support/RepositoryFileRecords.h"
 #include "support/ScopedVariable.h"
@@ -369,6 +371,20 @@ private slots:
         QTest::newRow("no entry count")
             << WithRepository(Settings().Entry(1, Tone()).Bytes())
             << QStringList{u"В файле репозитория «fac12345.cre» нет числа твиков (ключа 1)."_s} << QString();
+        // A repository file the phone reads but the editor did not write is told as such, and a
+        // file the phone refuses for its end as damaged, as every command tells them.
+        AnyRepositoryFile ranged = ReadAnyRepositoryFile(RepositoryFileBytes(u"12345"_s, {Tone()}));
+        ranged.rangePolicies.append({0x1000, 0x1FFF, 0, AlwaysPassPolicy(), AlwaysPassPolicy()});
+        QTest::newRow("repository file of another layout")
+            << WithRepository(AnyRepositoryFileBytes(ranged))
+            << QStringList{u"Файл репозитория «fac12345.cre» — исправный файл репозитория (версия 1, настроек: 10), "
+                           u"но не плагин этого редактора: в нём нет раскладки, которую пишет редактор (у него "
+                           u"политики диапазонов: 1)."_s}
+            << QString();
+        QTest::newRow("no count of deleted settings")
+            << WithRepository(RepositoryFileBytes(u"12345"_s, {Tone()}).chopped(4))
+            << QStringList{u"Файл репозитория «fac12345.cre» повреждён: после настроек нет числа удалённых настроек."_s}
+            << QString();
 
         TweakEntry unknown = Entry(u"Odd"_s, u"13"_s, u"300"_s, u"9"_s, u"5"_s, u"1"_s);
         QTest::newRow("author's mistakes")

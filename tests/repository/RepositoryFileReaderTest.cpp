@@ -3,7 +3,9 @@
 #include "repository/RepositoryFileReader.h"
 
 #include "base/Error.h"
+#include "repository/AnyRepositoryFile.h"
 #include "repository/RepositoryFileWriter.h"
+#include "support/AnyRepositoryFileBytes.h"
 #include "support/LinesMirror.h"
 #include "support/RecordingPrompts.h"
 #include "support/SampleEntries.h"
@@ -248,11 +250,96 @@ private slots:
         QCOMPARE(mirror.lines.size(), 1);
     }
 
+    // A valid repository file that is no plugin of the editor says so, with what it lacks, rather
+    // than what the plugin reader took for damage at the wrong places; a damaged plugin stays
+    // damaged, and the phone's own judgement of the file's end holds.
+    void filesOfOtherLayouts_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("message"); // %1 the path; empty: the entries are read
+
+        const AnyRepositoryFile plugin = ReadAnyRepositoryFile(RepositoryFileBytes(u"12345"_s, {Tone()}));
+        const QString notAPlugin = u"Файл репозитория «%1» — исправный файл репозитория (версия %2, настроек: %3), "
+                                   u"но не плагин этого редактора: в нём нет %4."_s;
+        const QString layout = u"раскладки, которую пишет редактор (у него %1)"_s;
+
+        AnyRepositoryFile ranged = plugin;
+        ranged.rangePolicies.append({0x1000, 0x1FFF, 0, AlwaysPassPolicy(), AlwaysPassPolicy()});
+        QTest::newRow("range policy") << AnyRepositoryFileBytes(ranged)
+                                      << notAPlugin.arg(u"%1"_s, u"1"_s, u"10"_s,
+                                                        layout.arg(u"политики диапазонов: 1"_s));
+        AnyRepositoryFile later = plugin;
+        later.version = 2;
+        later.rangeMeta.append({0x100, 0x1FF, 0, 0x01000000});
+        QTest::newRow("version 2 with range metadata")
+            << AnyRepositoryFileBytes(later)
+            << notAPlugin.arg(u"%1"_s, u"2"_s, u"10"_s, layout.arg(u"версия 2; диапазоны метаданных: 1"_s));
+        AnyRepositoryFile protectedFile = plugin;
+        protectedFile.version = 3;
+        protectedFile.keyspaceType = 1;
+        protectedFile.singlePolicies.removeLast();
+        QTest::newRow("version 3, a key without its policy")
+            << AnyRepositoryFileBytes(protectedFile)
+            << notAPlugin.arg(u"%1"_s, u"3"_s, u"10"_s, layout.arg(u"версия 3; одиночных политик 9 на 10 настроек"_s));
+        AnyRepositoryFile capabilities = plugin;
+        capabilities.defaultWritePolicy = QByteArray::fromHex("03010203040506FF");
+        capabilities.defaultReadPolicy = QByteArray::fromHex("0301");
+        QTest::newRow("a short policy") << AnyRepositoryFileBytes(capabilities)
+                                        << notAPlugin.arg(u"%1"_s, u"1"_s, u"10"_s,
+                                                          layout.arg(u"политики не по 8 байт"_s));
+        // In the editor's layout but with keys no tweak has: the plugin reader would find nothing.
+        const QString noTweak = u"числа твиков (ключа 1), ни одного твика (ключей 100–108, 200–208 и так далее)"_s;
+        QTest::newRow("keys of another repository")
+            << AnyRepositoryFileBytes(EditorLayoutFile(1, {{0x80000001, 0, 5}, {0x80000064, 0, u"x"_s}}))
+            << notAPlugin.arg(u"%1"_s, u"1"_s, u"2"_s, noTweak);
+        QTest::newRow("no settings") << AnyRepositoryFileBytes(EditorLayoutFile(1, {}))
+                                     << notAPlugin.arg(u"%1"_s, u"1"_s, u"0"_s, noTweak);
+
+        AnyRepositoryFile emptyLater = EditorLayoutFile(2, {});
+        QTest::newRow("version 2, no settings")
+            << AnyRepositoryFileBytes(emptyLater)
+            << notAPlugin.arg(u"%1"_s, u"2"_s, u"0"_s, noTweak + u", "_s + layout.arg(u"версия 2"_s));
+        // Nor tweak nor fault for the plugin reader, but the phone refuses the file: it is damaged.
+        QTest::newRow("keys of another repository, UID checksum wrong")
+            << AnyRepositoryFileBytes(EditorLayoutFile(1, {{0x80000001, 0, 5}})).replace(12, 1, "\x86")
+            << u"Файл репозитория «%1» повреждён: смещение 12: ожидалось контрольная сумма UID 0xcc776985."_s;
+
+        AnyRepositoryFile first = plugin;
+        first.version = 0;
+        QTest::newRow("version 0, the editor's layout") << AnyRepositoryFileBytes(first) << QString();
+        QTest::newRow("no count of deleted settings")
+            << AnyRepositoryFileBytes(plugin).chopped(4)
+            << u"Файл репозитория «%1» повреждён: после настроек нет числа удалённых настроек."_s;
+        QTest::newRow("deleted settings beyond the end")
+            << AnyRepositoryFileBytes(plugin).chopped(4) + QByteArray::fromHex("01000000")
+            << u"Файл репозитория «%1» повреждён: он короче, чем обещают его счётчики."_s;
+        QTest::newRow("damaged plugin in the editor's layout")
+            << AnyRepositoryFileBytes(EditorLayoutFile(1, {{1, 0, 1}, {109, 0, u"a"_s}}))
+            << u"Файл репозитория «%1» повреждён: вариант выбора у ключа 109 не относится ни к одному твику."_s;
+    }
+    void filesOfOtherLayouts()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, message);
+        QTemporaryDir dir;
+        const QString path = WriteFile(dir, bytes);
+        TweakList entries;
+        RecordingPrompts prompts;
+        try {
+            ReadRepositoryFile(
+                path, u"fac12345"_s, [] {}, entries, prompts);
+            QVERIFY2(message.isEmpty(), "read");
+            QCOMPARE(entries.Entries(), QList<TweakEntry>{Tone()});
+        } catch (const Error& e) {
+            QCOMPARE(e.Message(), message.arg(path));
+        }
+    }
+
     // Every cut of a good file is refused, never half-read.
     void everyTruncationIsRefused()
     {
         const QByteArray good = RepositoryFileBytes(u"1"_s, {WithChoices(u"253"_s, {{u"a"_s, u"1.5"_s}}), Tone()});
-        for (qsizetype size = 0; size < good.size() - 4; ++size) {
+        for (qsizetype size = 0; size < good.size(); ++size) {
             try {
                 DecodeRepositoryFile(good.left(size), u"f"_s);
                 QFAIL(qPrintable(u"a cut at %1 was read"_s.arg(size)));
