@@ -4,9 +4,11 @@
 
 #include "base/ByteWriter.h"
 #include "base/Error.h"
+#include "base/Utf16Le.h"
 #include "repository/RepositoryFileLayout.h"
 #include "repository/RepositoryFileWriter.h"
 #include "repository/RepositoryText.h"
+#include "support/AnyRepositoryFileBytes.h"
 #include "support/RepositoryFileRecords.h"
 #include "support/SampleEntries.h"
 #include "support/TestRegistry.h"
@@ -27,18 +29,10 @@ namespace {
 
 namespace rf = repository_file;
 
-// An 8-bit descriptor: the cardinality 2 * length + 1 in its one- or two-byte form, then the bytes.
+// The 8-bit descriptor and the file's bytes, written as the phone's writer lays them out.
 QByteArray Descriptor(QByteArrayView bytes)
 {
-    QByteArray out;
-    ByteWriter w(out);
-    const auto value = static_cast<std::uint32_t>(2 * bytes.size() + 1);
-    if (value < 128)
-        w.U8(static_cast<std::uint8_t>(value << 1));
-    else
-        w.U16(static_cast<std::uint16_t>(value << 2 | 1));
-    w.Bytes(bytes);
-    return out;
+    return test::AnyFileDescriptor(bytes);
 }
 
 // A security policy package: type, three capabilities (0xFF for none), then four more
@@ -61,77 +55,12 @@ const QByteArray kFail = Policy(0);
 
 QByteArray Utf16Le(const QString& text)
 {
-    QByteArray out;
-    ByteWriter w(out);
-    for (const QChar c : text)
-        w.U16(c.unicode());
-    return out;
+    return Utf16LeBytes(text);
 }
 
-// The file's bytes as the phone's writer lays them out, for the standard store header.
 QByteArray Bytes(const AnyRepositoryFile& f)
 {
-    QByteArray out;
-    ByteWriter w(out);
-    w.U32(rf::kDirectFileStoreUid);
-    w.U32(0);
-    w.U32(rf::kCentralRepositoryUid);
-    w.U32(rf::kUidChecksum);
-    w.U32(rf::kStreamPosition);
-    w.U8(f.version);
-    w.U32(f.repositoryUid);
-    if (f.version >= 3)
-        w.U8(f.keyspaceType);
-    w.U32(f.owner);
-    for (const QList<AccessPolicy>* policies : {&f.singlePolicies, &f.rangePolicies}) {
-        w.U32(static_cast<std::uint32_t>(policies->size()));
-        for (const AccessPolicy& p : *policies) {
-            w.U32(p.iLowKey);
-            w.U32(p.iHighKey);
-            w.U32(p.iKeyMask);
-            w.Bytes(Descriptor(p.iReadPolicy));
-            w.Bytes(Descriptor(p.iWritePolicy));
-        }
-    }
-    w.Bytes(Descriptor(f.defaultReadPolicy));
-    w.Bytes(Descriptor(f.defaultWritePolicy));
-    if (f.version >= 2) {
-        w.U32(f.defaultPolicyHighKey);
-        w.U32(f.defaultPolicyKeyMask);
-    }
-    w.U32(f.defaultMeta);
-    w.U32(static_cast<std::uint32_t>(f.rangeMeta.size()));
-    for (const RangeMeta& r : f.rangeMeta) {
-        w.U32(r.iLowKey);
-        w.U32(r.iHighKey);
-        w.U32(r.iKeyMask);
-        w.U32(r.iMeta);
-    }
-    w.U64(static_cast<std::uint64_t>(f.timeStamp));
-    w.U32(static_cast<std::uint32_t>(f.settings.size()));
-    for (const Setting& s : f.settings) {
-        w.U32(s.iKey);
-        w.U32(s.iMeta);
-        if (const auto* i = std::get_if<std::int32_t>(&s.iValue)) {
-            w.U8(0);
-            w.I32(*i);
-        } else if (const auto* r = std::get_if<double>(&s.iValue)) {
-            w.U8(1);
-            w.F64(*r);
-        } else if (const auto* t = std::get_if<QString>(&s.iValue)) {
-            w.U8(2);
-            w.Bytes(Descriptor(Utf16Le(*t)));
-        } else {
-            w.U8(2);
-            w.Bytes(Descriptor(std::get<QByteArray>(s.iValue)));
-        }
-    }
-    if (f.version >= 1) {
-        w.U32(static_cast<std::uint32_t>(f.deletedSettings.size()));
-        for (const std::uint32_t key : f.deletedSettings)
-            w.U32(key);
-    }
-    return out;
+    return test::AnyRepositoryFileBytes(f);
 }
 
 AnyRepositoryFile Base(std::uint8_t version)
