@@ -46,8 +46,8 @@ std::optional<int> ParseCommand(QCommandLineParser& parser, const QStringList& w
     parser.addOption(help);
     const QString& command = words.first();
     if (!parser.parse(words)) {
-        WriteErr(parser.errorText());
-        WriteErr(CommandHelp(parser, command).trimmed());
+        WriteErr(command + u": "_s + parser.errorText());
+        WriteUsage(CommandHelp(parser, command).trimmed());
         return kExitUnusable;
     }
     if (parser.isSet(help)) {
@@ -57,7 +57,7 @@ std::optional<int> ParseCommand(QCommandLineParser& parser, const QStringList& w
     if (positionals >= 0 ? parser.positionalArguments().size() != positionals
                          : parser.positionalArguments().isEmpty()) {
         WriteErr(u"%1: wrong number of arguments."_s.arg(command));
-        WriteErr(CommandHelp(parser, command).trimmed());
+        WriteUsage(CommandHelp(parser, command).trimmed());
         return kExitUnusable;
     }
     return std::nullopt;
@@ -94,8 +94,9 @@ int RunExport(const QStringList& words)
     parser.addOption(output);
     if (const auto exit = ParseCommand(parser, words, 1))
         return *exit;
-    ConsolePrompts prompts;
-    const std::optional<PluginJson> plugin = OpenPlugin(parser.positionalArguments().first(), prompts);
+    const QString package = parser.positionalArguments().first();
+    ConsolePrompts prompts(package);
+    const std::optional<PluginJson> plugin = OpenPlugin(package, prompts);
     if (!plugin)
         return kExitFailed;
     WriteOutput(parser.value(output), PluginToJson(plugin->header, plugin->entries));
@@ -116,9 +117,17 @@ int RunImport(const QStringList& words)
         WriteErr(u"import: the package to write is missing: -o PACKAGE."_s);
         return kExitUnusable;
     }
-    const PluginJson plugin = PluginFromJson(ReadInput(parser.positionalArguments().first()));
+    const QString json = parser.positionalArguments().first();
+    const QByteArray text = ReadInput(json);
+    PluginJson plugin;
+    try {
+        plugin = PluginFromJson(text);
+        CheckPluginNumbers(plugin);
+    } catch (const Error& error) {
+        throw Error(InputName(json) + u": "_s + error.Message(), error.Details());
+    }
     if (plugin.entries.isEmpty()) {
-        WriteErr(u"Создайте репы!"_s);
+        WriteErr(InputName(json) + u": Создайте репы!"_s);
         return kExitFailed;
     }
     // The editor's own save, in a plugins folder of this run's own; the package it makes then
@@ -128,7 +137,7 @@ int RunImport(const QStringList& words)
     TweakList entries;
     for (const TweakEntry& entry : plugin.entries)
         entries.Append(entry);
-    ConsolePrompts prompts;
+    ConsolePrompts prompts(json);
     const SaveOutcome outcome = SavePackage(pluginsFolder.Path() + u'/', plugin.header, entries, prompts);
     switch (outcome.kind) {
     case SaveOutcome::Kind::Written: break;

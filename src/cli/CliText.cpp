@@ -16,8 +16,9 @@ int RunSource(const QStringList& words)
     parser.addPositionalArgument(u"PACKAGE"_s, u"The .zrk package."_s);
     if (const auto exit = ParseCommand(parser, words, 1))
         return *exit;
-    ConsolePrompts prompts;
-    const std::optional<PluginJson> plugin = OpenPlugin(parser.positionalArguments().first(), prompts);
+    const QString package = parser.positionalArguments().first();
+    ConsolePrompts prompts(package);
+    const std::optional<PluginJson> plugin = OpenPlugin(package, prompts);
     if (!plugin)
         return kExitFailed;
     QStringList lines;

@@ -7,6 +7,7 @@
 #include "platform/RegularFile.h"
 
 #include <QFile>
+#include <cerrno>
 #include <cstdio>
 
 using namespace Qt::StringLiterals;
@@ -15,8 +16,7 @@ namespace zentri::cli {
 
 void WriteOut(const QByteArray& bytes)
 {
-    std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stdout);
-    std::fflush(stdout);
+    WriteOutput(u"-"_s, bytes);
 }
 
 void WriteOut(const QString& text)
@@ -24,12 +24,45 @@ void WriteOut(const QString& text)
     WriteOut(text.toUtf8());
 }
 
-// Every message goes out with the user's text in it cut to a readable length.
+namespace {
+
+void WriteStandardError(const QByteArray& bytes)
+{
+    std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stderr);
+    std::fflush(stderr);
+}
+
+} // namespace
+
+// Every message goes out with the user's text in it cut to a readable length, each line
+// prefixed so that it stands on its own among a pipeline's other messages.
 void WriteErr(const QString& text)
 {
-    const QByteArray line = ElidedMessage(text).toUtf8() + '\n';
-    std::fwrite(line.constData(), 1, static_cast<size_t>(line.size()), stderr);
-    std::fflush(stderr);
+    const QString prefix = QString::fromUtf16(kProgramName) + u": "_s;
+    QString lines;
+    for (const QString& line : ElidedMessage(text).split(u'\n'))
+        lines += prefix + line + u'\n';
+    WriteStandardError(lines.toUtf8());
+}
+
+void WriteUsage(const QString& text)
+{
+    WriteStandardError(text.toUtf8() + '\n');
+}
+
+QString CloseStandardOutput()
+{
+    // Everything went out through the descriptor itself; what the system still holds back (a
+    // delayed write of a network file system) shows when it is closed. A standard output the
+    // run was started without is no failure of the run.
+    if (std::fclose(stdout) != 0 && errno != EBADF)
+        return qt_error_string(errno);
+    return QString();
+}
+
+QString InputName(const QString& path)
+{
+    return path == u"-"_s ? u"standard input"_s : path;
 }
 
 QByteArray ReadInput(const QString& path)
@@ -59,18 +92,21 @@ void WriteOutput(const QString& path, const QByteArray& bytes)
         throw CannotCreateFileError(path, qt_error_string(error));
 }
 
-void ConsolePrompts::ShowMessage(const QString& text, const QString& details)
+void ConsolePrompts::Tell(const QString& text, const QString& details) const
 {
-    WriteErr(text);
+    WriteErr(m_file.isEmpty() ? text : InputName(m_file) + u": "_s + text);
     if (!details.isEmpty())
         WriteErr(details);
 }
 
+void ConsolePrompts::ShowMessage(const QString& text, const QString& details)
+{
+    Tell(text, details);
+}
+
 void ConsolePrompts::ShowError(const QString& message, const QString& details)
 {
-    WriteErr(ErrorDisplayText(message));
-    if (!details.isEmpty())
-        WriteErr(details);
+    Tell(ErrorDisplayText(message), details);
 }
 
 // The saved package is the command's own business (it moves it into place): only the text counts.
@@ -81,7 +117,7 @@ void ConsolePrompts::ShowSaved(const QString& text, const QString&)
 
 FileFailureAnswer ConsolePrompts::AskFileFailure(const QString& text)
 {
-    WriteErr(text);
+    Tell(text, QString());
     return FileFailureAnswer::Abort;
 }
 
