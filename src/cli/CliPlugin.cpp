@@ -5,6 +5,7 @@
 #include "package/PackageOpen.h"
 #include "package/PackageOutcome.h"
 #include "package/PackageSave.h"
+#include "package/PluginDescriptor.h"
 #include "platform/RunFolder.h"
 #include "platform/WholeFile.h"
 
@@ -145,6 +146,15 @@ int RunImport(const QStringList& words)
     // Neither comes from a save with entries into a folder of its own; nothing is written.
     case SaveOutcome::Kind::NothingToSave:
     case SaveOutcome::Kind::Declined: return kExitFailed;
+    }
+    // The descriptor holds the title and the description on one line each: what the save took
+    // out of them is said, as the JSON text is not what the package now holds.
+    const std::pair<QString, QString> lines[] = {{u"title"_s, plugin.header.title},
+                                                 {u"description"_s, plugin.header.description}};
+    for (const auto& [key, value] : lines) {
+        if (!KeptByDescriptor(value))
+            WriteErr(u"%1: warning: field \"%2\": line breaks removed, the package holds it on one line."_s.arg(
+                InputName(json), key));
     }
     WriteOutput(parser.value(output), ReadWholeFile(outcome.packagePath));
     return kExitOk;

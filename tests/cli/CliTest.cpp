@@ -254,6 +254,43 @@ private slots:
         QCOMPARE(Files(m_folder), QStringList{u"out.zrk"_s});
     }
 
+    // The descriptor holds the title and the description on one line each: an import whose JSON
+    // has line breaks (or NULs) there says what it took out, and goes on.
+    void importOfMultilineHeader_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("description");
+        QTest::addColumn<QStringList>("fields"); // the fields the warnings name
+        QTest::newRow("one line each") << u"Demo"_s << u"d"_s << QStringList();
+        QTest::newRow("title with LF") << u"De\nmo"_s << u"d"_s << QStringList{u"title"_s};
+        QTest::newRow("description with CR LF and NUL")
+            << u"Demo"_s << u"a\r\nb"_s + QChar(u'\0') << QStringList{u"description"_s};
+        QTest::newRow("both") << u"\r"_s << u"\n"_s << QStringList{u"title"_s, u"description"_s};
+    }
+    void importOfMultilineHeader()
+    {
+        QFETCH(QString, title);
+        QFETCH(QString, description);
+        QFETCH(QStringList, fields);
+        PluginHeader header = Demo();
+        header.title = title;
+        header.description = description;
+        const QString json = m_folder + u"demo.json"_s;
+        PutBytes(json, PluginToJson(header, {Tone()}));
+        const QString package = m_folder + u"out.zrk"_s;
+        const Run run = RunCli({u"import"_s, json, u"-o"_s, package});
+        QCOMPARE(run.status, 0);
+        QString err;
+        for (const QString& field : fields)
+            err += u"zentri-deviza-cli: %1: warning: field \"%2\": line breaks removed, the package holds it on "
+                   u"one line.\n"_s.arg(json, field);
+        QCOMPARE(run.err, err);
+        const Run exported = RunCli({u"export"_s, package});
+        const PluginHeader back = PluginFromJson(exported.out).header;
+        QCOMPARE(back.title, QString(title).remove(QRegularExpression(u"[\r\n\\x{0}]"_s)));
+        QCOMPARE(back.description, QString(description).remove(QRegularExpression(u"[\r\n\\x{0}]"_s)));
+    }
+
     // What cannot be opened gives the editor's own message, which file and why, status 1, and no output.
     void unopenablePackages_data()
     {
