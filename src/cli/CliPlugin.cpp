@@ -28,10 +28,6 @@ QString CommandHelp(const QCommandLineParser& parser, const QString& command)
     return help;
 }
 
-// A command that opens or saves works in a folder of its run's own in the system's temporary
-// folder; making one removes first those of runs that were killed.
-const QString kRunFolderPrefix = u"zentri-deviza-cli-"_s;
-
 // Throws Error with `failure` and the system's reason when the run has no folder.
 void RequireValid(const RunFolder& folder, const QString& failure)
 {
@@ -68,7 +64,7 @@ std::optional<PluginJson> OpenPlugin(const QString& packagePath, ConsolePrompts&
 {
     // The opens folder is a folder inside this run's own folder, removed at the end; it is not the
     // run folder itself, because the open locks the opens folder for itself.
-    const RunFolder run(QDir::tempPath(), kRunFolderPrefix);
+    const RunFolder run(QDir::tempPath(), QString::fromUtf16(kRunFolderPrefix));
     RequireValid(run, u"Пакет не открыт: не удалось создать рабочую папку."_s);
     PluginJson plugin;
     TweakList entries;
@@ -89,15 +85,16 @@ int RunExport(const QStringList& words)
     QCommandLineParser parser;
     parser.setApplicationDescription(u"Writes a plugin package as JSON: the header's four texts and every "
                                      u"tweak entry's fields, as the editor holds them."_s);
-    parser.addPositionalArgument(u"PACKAGE"_s, u"The .zrk package."_s);
+    parser.addPositionalArgument(u"PACKAGE"_s, u"The .zrk package (\"-\": standard input)."_s);
     const QCommandLineOption output({u"o"_s, u"output"_s}, u"Write to FILE (\"-\": standard output, the default)."_s,
                                     u"FILE"_s, u"-"_s);
     parser.addOption(output);
     if (const auto exit = ParseCommand(parser, words, 1))
         return *exit;
     const QString package = parser.positionalArguments().first();
-    ConsolePrompts prompts(package);
-    const std::optional<PluginJson> plugin = OpenPlugin(package, prompts);
+    const InputPackage input(package);
+    ConsolePrompts prompts(package, input.Path());
+    const std::optional<PluginJson> plugin = OpenPlugin(input.Path(), prompts);
     if (!plugin)
         return kExitFailed;
     WriteOutput(parser.value(output), PluginToJson(plugin->header, plugin->entries));
@@ -133,7 +130,7 @@ int RunImport(const QStringList& words)
     }
     // The editor's own save, in a plugins folder of this run's own; the package it makes then
     // takes the output's place in one step.
-    const RunFolder pluginsFolder(QDir::tempPath(), kRunFolderPrefix);
+    const RunFolder pluginsFolder(QDir::tempPath(), QString::fromUtf16(kRunFolderPrefix));
     RequireValid(pluginsFolder, u"Плагин не сохранён: не удалось создать рабочую папку."_s);
     TweakList entries;
     for (const TweakEntry& entry : plugin.entries)

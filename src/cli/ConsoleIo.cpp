@@ -6,6 +6,7 @@
 #include "platform/OutputFile.h"
 #include "platform/RegularFile.h"
 
+#include <QDir>
 #include <QFile>
 #include <cerrno>
 #include <cstdio>
@@ -65,13 +66,16 @@ QString InputName(const QString& path)
     return path == u"-"_s ? u"standard input"_s : path;
 }
 
-QByteArray ReadInput(const QString& path)
+QByteArray ReadInput(const QString& path, qint64 limit)
 {
     QFile file;
     if (path == u"-"_s) {
         if (!file.open(stdin, QIODevice::ReadOnly))
-            throw CannotOpenFileError(u"-"_s, file.errorString());
-        return file.readAll();
+            throw CannotOpenFileError(InputName(path), file.errorString());
+        QByteArray bytes = limit < 0 ? file.readAll() : file.read(limit + 1);
+        if (file.error() != QFileDevice::NoError)
+            throw CannotOpenFileError(InputName(path), file.errorString());
+        return bytes;
     }
     QString reason;
     if (!OpenRegularFile(file, path, &reason))
@@ -80,6 +84,39 @@ QByteArray ReadInput(const QString& path)
     if (file.error() != QFileDevice::NoError)
         throw CannotOpenFileError(path, file.errorString());
     return bytes;
+}
+
+InputPackage::InputPackage(const QString& argument) : m_path(argument)
+{
+    if (argument != u"-"_s)
+        return;
+    m_folder = std::make_unique<RunFolder>(QDir::tempPath(), QString::fromUtf16(kRunFolderPrefix));
+    if (!m_folder->IsValid())
+        throw CannotOpenFileError(InputName(argument), m_folder->FailureReason());
+    m_path = m_folder->Path() + u"/standard-input.zrk"_s;
+    // Copied a piece at a time: a package may be larger than is worth holding in memory.
+    QFile in;
+    QFile out(m_path);
+    if (!in.open(stdin, QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly))
+        throw CannotOpenFileError(InputName(argument), in.isOpen() ? out.errorString() : in.errorString());
+    for (;;) {
+        const QByteArray piece = in.read(1 << 20);
+        if (in.error() != QFileDevice::NoError)
+            throw CannotOpenFileError(InputName(argument), in.errorString());
+        if (piece.isEmpty())
+            break;
+        if (out.write(piece) != piece.size())
+            throw CannotOpenFileError(InputName(argument), out.errorString());
+    }
+    if (!out.flush())
+        throw CannotOpenFileError(InputName(argument), out.errorString());
+}
+
+QString InputPackage::AsNamed(QString text) const
+{
+    if (m_folder)
+        text.replace(m_path, InputName(u"-"_s));
+    return text;
 }
 
 void WriteOutput(const QString& path, const QByteArray& bytes)
@@ -94,9 +131,13 @@ void WriteOutput(const QString& path, const QByteArray& bytes)
 
 void ConsolePrompts::Tell(const QString& text, const QString& details) const
 {
-    WriteErr(m_file.isEmpty() ? text : InputName(m_file) + u": "_s + text);
+    // The copy of standard input is named as the user named it.
+    const auto named = [this](QString line) {
+        return m_opened.isEmpty() ? line : line.replace(m_opened, InputName(m_file));
+    };
+    WriteErr(named(m_file.isEmpty() ? text : InputName(m_file) + u": "_s + text));
     if (!details.isEmpty())
-        WriteErr(details);
+        WriteErr(named(details));
 }
 
 void ConsolePrompts::ShowMessage(const QString& text, const QString& details)

@@ -3,9 +3,11 @@
 #pragma once
 
 #include "base/Prompts.h"
+#include "platform/RunFolder.h"
 
 #include <QByteArray>
 #include <QString>
+#include <memory>
 
 namespace zentri::cli {
 
@@ -32,8 +34,31 @@ QString CloseStandardOutput();
 // How a message names an input file: its path, or "standard input" for "-".
 QString InputName(const QString& path);
 
-// The whole input file, or standard input for "-". Throws Error with the editor's open message.
-QByteArray ReadInput(const QString& path);
+// A command that opens or saves works in a folder of its run's own in the system's temporary
+// folder ("<prefix>…"); making one removes first those of runs that were killed.
+inline constexpr char16_t kRunFolderPrefix[] = u"zentri-deviza-cli-";
+
+// The whole input file, or standard input for "-" (of standard input no more than limit + 1 bytes
+// when a limit is given, so the caller can refuse what is too large without holding all of it).
+// Throws Error with the editor's open message.
+QByteArray ReadInput(const QString& path, qint64 limit = -1);
+
+// A package named on the command line as a file the core opens by its path: the path itself, or
+// for "-" standard input copied into a file "standard-input.zrk" in a run folder of its own,
+// removed with it. Throws Error with the reason when standard input cannot be copied.
+class InputPackage
+{
+public:
+    explicit InputPackage(const QString& argument);
+
+    const QString& Path() const { return m_path; }
+    // The text with the copy's path put back as the user named it ("standard input").
+    QString AsNamed(QString text) const;
+
+private:
+    std::unique_ptr<RunFolder> m_folder; // for "-" only
+    QString m_path;
+};
 // Writes the bytes to standard output for "-", else to what stands at the path: a regular file
 // (or none) is replaced in one step, so a failed write leaves the old file and nothing beside
 // it; a FIFO, a terminal or a device is written into as it is. Throws Error with the system's
@@ -46,11 +71,14 @@ void WriteOutput(const QString& path, const QByteArray& bytes);
 // get the answer that keeps it (the commands never ask them).
 //
 // Each message names the file it is about (the package opened, the JSON text imported): its first
-// line starts with "<file>: ".
+// line starts with "<file>: ", and a copy of standard input is named as standard input.
 class ConsolePrompts final : public Prompts
 {
 public:
-    explicit ConsolePrompts(QString file = QString()) : m_file(std::move(file)) {}
+    // file: what the user named; opened: the path the core opened it by, when another.
+    explicit ConsolePrompts(QString file = QString(), QString opened = QString())
+        : m_file(std::move(file)), m_opened(std::move(opened))
+    {}
     void ShowMessage(const QString& text, const QString& details = QString()) override;
     void ShowError(const QString& message, const QString& details = QString()) override;
     void ShowSaved(const QString& text, const QString& packagePath) override;
@@ -62,6 +90,7 @@ private:
     void Tell(const QString& text, const QString& details) const;
 
     QString m_file;
+    QString m_opened;
 };
 
 } // namespace zentri::cli

@@ -24,7 +24,9 @@ Commands:
   export PACKAGE [-o FILE]     a package as JSON
   import JSON -o PACKAGE       a package from JSON, as the editor saves it
   source PACKAGE               the package's text repository source
-  dump FILE.cre                any repository file as a text repository source
+  dump FILE.cre...             repository files of any version as text repository sources
+
+A file to read may be "-", standard input.
 
 Options:
   -h, --help                   this help; "COMMAND --help" for a command's own

@@ -408,6 +408,61 @@ private slots:
         QCOMPARE(damaged.out, QByteArray());
     }
 
+    // "-" reads standard input wherever a command reads a file: the same output, status and
+    // messages as for the file itself, the input named "standard input" and never by a copy of it.
+    void standardInput_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("input"); // "package", "repository file" or "not a package"
+        for (const QString& command : {u"export"_s, u"source"_s, u"check"_s, u"dump"_s}) {
+            const char* good = command == u"dump"_s ? "repository file" : "package";
+            QTest::addRow("%s: %s", qPrintable(command), good) << command << QString::fromLatin1(good);
+            QTest::addRow("%s: not a package", qPrintable(command)) << command << u"not a package"_s;
+        }
+    }
+    void standardInput()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, input);
+        const QString file = input == u"package"_s ? SavePlugin(m_folder, Demo(), {Tone()}) : m_folder + u"input.zrk"_s;
+        if (input == u"repository file"_s)
+            WriteRepositoryFile(file, u"12345"_s, {Tone()});
+        else if (input == u"not a package"_s)
+            PutBytes(file, "notes");
+        const Run named = RunCli({command, file});
+        const Run piped = RunCli({command, u"-"_s}, Bytes(file));
+        QCOMPARE(piped.status, named.status);
+        QCOMPARE(piped.out, named.out);
+        QCOMPARE(piped.err, QString(named.err).replace(file, u"standard input"_s));
+        QCOMPARE(named.err.isEmpty(), input != u"not a package"_s);
+        QVERIFY2(!piped.err.contains(u"zentri-deviza-cli-"_s), qPrintable(piped.err));
+    }
+
+    // dump of several files prints each after a line naming it; one that cannot be read is told on
+    // standard error, the others are printed, and the status is 1.
+    void dumpOfSeveralFiles()
+    {
+        const QString first = m_folder + u"fac12345.cre"_s;
+        const QString second = m_folder + u"fac54321.cre"_s;
+        WriteRepositoryFile(first, u"12345"_s, {Tone()});
+        WriteRepositoryFile(second, u"54321"_s, {Tone(), Second()});
+        const QByteArray firstText = RunCli({u"dump"_s, first}).out;
+        const QByteArray secondText = RunCli({u"dump"_s, second}).out;
+        QVERIFY(firstText.startsWith("cenrep\n") && secondText.startsWith("cenrep\n") && firstText != secondText);
+
+        const Run both = RunCli({u"dump"_s, first, u"-"_s}, Bytes(second));
+        QCOMPARE(both.status, 0);
+        QCOMPARE(both.err, QString());
+        QCOMPARE(both.out, "==> " + first.toUtf8() + " <==\n" + firstText + "\n==> standard input <==\n" + secondText);
+
+        const QString gone = m_folder + u"gone.cre"_s;
+        const Run withMissing = RunCli({u"dump"_s, gone, second});
+        QCOMPARE(withMissing.status, 1);
+        QCOMPARE(withMissing.err,
+                 u"zentri-deviza-cli: Cannot open file \"%1\". No such file or directory.\n"_s.arg(gone));
+        QCOMPARE(withMissing.out, "==> " + second.toUtf8() + " <==\n" + secondText);
+    }
+
     // check: nothing and status 0 for a clean package; a line per finding on standard error and
     // status 1; status 2 when a package cannot be read; the same findings as JSON.
     void check()
