@@ -438,6 +438,33 @@ private slots:
         QVERIFY2(!piped.err.contains(u"zentri-deviza-cli-"_s), qPrintable(piped.err));
     }
 
+    // Standard input closed when the program starts is a read that fails, not an empty input
+    // and not a file the program opened in its place.
+    void closedStandardInput_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("err");
+        const QString reason = u"Cannot open file \"standard input\". Bad file descriptor."_s;
+        QTest::newRow("export") << QStringList{u"export"_s, u"-"_s} << 1 << u"zentri-deviza-cli: "_s + reason;
+        QTest::newRow("dump") << QStringList{u"dump"_s, u"-"_s} << 1 << u"zentri-deviza-cli: "_s + reason;
+        QTest::newRow("import") << QStringList{u"import"_s, u"-"_s, u"-o"_s, u"-"_s} << 1
+                                << u"zentri-deviza-cli: "_s + reason;
+        QTest::newRow("check") << QStringList{u"check"_s, u"-"_s} << 2
+                               << u"zentri-deviza-cli: standard input: "_s +
+                                      reason.chopped(1); // check's lines end as the reason does
+    }
+    void closedStandardInput()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, status);
+        QFETCH(QString, err);
+        const Run run = RunCli(arguments, {}, {{}, {}, [] { ::close(STDIN_FILENO); }});
+        QCOMPARE(run.err, err + u'\n');
+        QCOMPARE(run.status, status);
+        QCOMPARE(run.out, QByteArray());
+    }
+
     // dump of several files prints each after a line naming it; one that cannot be read is told on
     // standard error, the others are printed, and the status is 1.
     void dumpOfSeveralFiles()
