@@ -7,6 +7,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <memory>
 
 using namespace Qt::StringLiterals;
 
@@ -18,7 +19,7 @@ int RunCheck(const QStringList& words)
     parser.setApplicationDescription(
         u"Finds what would keep plugin packages from opening in the editor or from working on the phone, "
         u"and the mistakes an author makes. Exit status: 0 clean, 1 findings, 2 a package unreadable."_s);
-    parser.addPositionalArgument(u"PACKAGE..."_s, u"The .zrk packages."_s);
+    parser.addPositionalArgument(u"PACKAGE..."_s, u"The .zrk packages (\"-\": standard input)."_s);
     const QCommandLineOption json(u"json"_s, u"Print the findings as a JSON array on standard output."_s);
     parser.addOption(json);
     if (const auto exit = ParseCommand(parser, words, -1))
@@ -36,15 +37,21 @@ int RunCheck(const QStringList& words)
     };
     for (const QString& package : parser.positionalArguments()) {
         CheckOutcome outcome;
+        std::unique_ptr<InputPackage> input;
         try {
-            outcome = CheckPackage(package);
+            input = std::make_unique<InputPackage>(package);
+            outcome = CheckPackage(input->Path());
         } catch (const Error& error) {
             // The check itself could not run on this package: it stays unread like one that cannot be.
-            tellUnreadable(package, error.Message());
+            tellUnreadable(InputName(package), error.Message());
             continue;
         }
+        // A copy of standard input is told as standard input.
+        outcome.reason = input->AsNamed(outcome.reason);
+        for (CheckFinding& finding : outcome.findings)
+            finding.file = input->AsNamed(finding.file);
         if (outcome.kind == CheckOutcome::Kind::Unreadable) {
-            tellUnreadable(package, outcome.reason);
+            tellUnreadable(InputName(package), outcome.reason);
             continue;
         }
         for (const CheckFinding& finding : std::as_const(outcome.findings)) {

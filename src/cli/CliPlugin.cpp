@@ -5,6 +5,7 @@
 #include "package/PackageOpen.h"
 #include "package/PackageOutcome.h"
 #include "package/PackageSave.h"
+#include "package/PluginDescriptor.h"
 #include "platform/RunFolder.h"
 #include "platform/WholeFile.h"
 
@@ -27,10 +28,6 @@ QString CommandHelp(const QCommandLineParser& parser, const QString& command)
     return help;
 }
 
-// A command that opens or saves works in a folder of its run's own in the system's temporary
-// folder; making one removes first those of runs that were killed.
-const QString kRunFolderPrefix = u"zentri-deviza-cli-"_s;
-
 // Throws Error with `failure` and the system's reason when the run has no folder.
 void RequireValid(const RunFolder& folder, const QString& failure)
 {
@@ -46,8 +43,8 @@ std::optional<int> ParseCommand(QCommandLineParser& parser, const QStringList& w
     parser.addOption(help);
     const QString& command = words.first();
     if (!parser.parse(words)) {
-        WriteErr(parser.errorText());
-        WriteErr(CommandHelp(parser, command).trimmed());
+        WriteErr(command + u": "_s + parser.errorText());
+        WriteUsage(CommandHelp(parser, command).trimmed());
         return kExitUnusable;
     }
     if (parser.isSet(help)) {
@@ -57,7 +54,7 @@ std::optional<int> ParseCommand(QCommandLineParser& parser, const QStringList& w
     if (positionals >= 0 ? parser.positionalArguments().size() != positionals
                          : parser.positionalArguments().isEmpty()) {
         WriteErr(u"%1: wrong number of arguments."_s.arg(command));
-        WriteErr(CommandHelp(parser, command).trimmed());
+        WriteUsage(CommandHelp(parser, command).trimmed());
         return kExitUnusable;
     }
     return std::nullopt;
@@ -67,7 +64,7 @@ std::optional<PluginJson> OpenPlugin(const QString& packagePath, ConsolePrompts&
 {
     // The opens folder is a folder inside this run's own folder, removed at the end; it is not the
     // run folder itself, because the open locks the opens folder for itself.
-    const RunFolder run(QDir::tempPath(), kRunFolderPrefix);
+    const RunFolder run(QDir::tempPath(), QString::fromUtf16(kRunFolderPrefix));
     RequireValid(run, u"Пакет не открыт: не удалось создать рабочую папку."_s);
     PluginJson plugin;
     TweakList entries;
@@ -88,14 +85,16 @@ int RunExport(const QStringList& words)
     QCommandLineParser parser;
     parser.setApplicationDescription(u"Writes a plugin package as JSON: the header's four texts and every "
                                      u"tweak entry's fields, as the editor holds them."_s);
-    parser.addPositionalArgument(u"PACKAGE"_s, u"The .zrk package."_s);
+    parser.addPositionalArgument(u"PACKAGE"_s, u"The .zrk package (\"-\": standard input)."_s);
     const QCommandLineOption output({u"o"_s, u"output"_s}, u"Write to FILE (\"-\": standard output, the default)."_s,
                                     u"FILE"_s, u"-"_s);
     parser.addOption(output);
     if (const auto exit = ParseCommand(parser, words, 1))
         return *exit;
-    ConsolePrompts prompts;
-    const std::optional<PluginJson> plugin = OpenPlugin(parser.positionalArguments().first(), prompts);
+    const QString package = parser.positionalArguments().first();
+    const InputPackage input(package);
+    ConsolePrompts prompts(package, input.Path());
+    const std::optional<PluginJson> plugin = OpenPlugin(input.Path(), prompts);
     if (!plugin)
         return kExitFailed;
     WriteOutput(parser.value(output), PluginToJson(plugin->header, plugin->entries));
@@ -116,19 +115,27 @@ int RunImport(const QStringList& words)
         WriteErr(u"import: the package to write is missing: -o PACKAGE."_s);
         return kExitUnusable;
     }
-    const PluginJson plugin = PluginFromJson(ReadInput(parser.positionalArguments().first()));
+    const QString json = parser.positionalArguments().first();
+    const QByteArray text = ReadInput(json);
+    PluginJson plugin;
+    try {
+        plugin = PluginFromJson(text);
+        CheckPluginNumbers(plugin);
+    } catch (const Error& error) {
+        throw Error(InputName(json) + u": "_s + error.Message(), error.Details());
+    }
     if (plugin.entries.isEmpty()) {
-        WriteErr(u"Создайте репы!"_s);
+        WriteErr(InputName(json) + u": Создайте репы!"_s);
         return kExitFailed;
     }
     // The editor's own save, in a plugins folder of this run's own; the package it makes then
     // takes the output's place in one step.
-    const RunFolder pluginsFolder(QDir::tempPath(), kRunFolderPrefix);
+    const RunFolder pluginsFolder(QDir::tempPath(), QString::fromUtf16(kRunFolderPrefix));
     RequireValid(pluginsFolder, u"Плагин не сохранён: не удалось создать рабочую папку."_s);
     TweakList entries;
     for (const TweakEntry& entry : plugin.entries)
         entries.Append(entry);
-    ConsolePrompts prompts;
+    ConsolePrompts prompts(json);
     const SaveOutcome outcome = SavePackage(pluginsFolder.Path() + u'/', plugin.header, entries, prompts);
     switch (outcome.kind) {
     case SaveOutcome::Kind::Written: break;
@@ -136,6 +143,15 @@ int RunImport(const QStringList& words)
     // Neither comes from a save with entries into a folder of its own; nothing is written.
     case SaveOutcome::Kind::NothingToSave:
     case SaveOutcome::Kind::Declined: return kExitFailed;
+    }
+    // The descriptor holds the title and the description on one line each: what the save took
+    // out of them is said, as the JSON text is not what the package now holds.
+    const std::pair<QString, QString> lines[] = {{u"title"_s, plugin.header.title},
+                                                 {u"description"_s, plugin.header.description}};
+    for (const auto& [key, value] : lines) {
+        if (!KeptByDescriptor(value))
+            WriteErr(u"%1: warning: field \"%2\": line breaks removed, the package holds it on one line."_s.arg(
+                InputName(json), key));
     }
     WriteOutput(parser.value(output), ReadWholeFile(outcome.packagePath));
     return kExitOk;

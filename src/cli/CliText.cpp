@@ -1,6 +1,7 @@
 // source and dump: the text repository source of a package, and of any repository file.
 #include "CliCommands.h"
 #include "ConsoleIo.h"
+#include "base/Error.h"
 #include "repository/RepositorySource.h"
 #include "repository/RepositoryText.h"
 
@@ -13,11 +14,13 @@ int RunSource(const QStringList& words)
     QCommandLineParser parser;
     parser.setApplicationDescription(u"Prints the text repository source of a plugin package, as the "
                                      u"editor's source window shows it."_s);
-    parser.addPositionalArgument(u"PACKAGE"_s, u"The .zrk package."_s);
+    parser.addPositionalArgument(u"PACKAGE"_s, u"The .zrk package (\"-\": standard input)."_s);
     if (const auto exit = ParseCommand(parser, words, 1))
         return *exit;
-    ConsolePrompts prompts;
-    const std::optional<PluginJson> plugin = OpenPlugin(parser.positionalArguments().first(), prompts);
+    const QString package = parser.positionalArguments().first();
+    const InputPackage input(package);
+    ConsolePrompts prompts(package, input.Path());
+    const std::optional<PluginJson> plugin = OpenPlugin(input.Path(), prompts);
     if (!plugin)
         return kExitFailed;
     QStringList lines;
@@ -30,16 +33,36 @@ int RunSource(const QStringList& words)
 int RunDump(const QStringList& words)
 {
     QCommandLineParser parser;
-    parser.setApplicationDescription(u"Prints any binary Central Repository file (versions 0 to 3) as a "
-                                     u"text repository source."_s);
-    parser.addPositionalArgument(u"FILE"_s, u"The .cre file."_s);
-    if (const auto exit = ParseCommand(parser, words, 1))
+    parser.setApplicationDescription(
+        u"Prints binary Central Repository files (versions 0 to 3) as text repository sources; several "
+        u"files each after a line \"==> FILE <==\". A file that cannot be read is told on standard error, "
+        u"the others are printed, and the exit status is 1."_s);
+    parser.addPositionalArgument(u"FILE..."_s, u"The .cre files (\"-\": standard input)."_s);
+    if (const auto exit = ParseCommand(parser, words, -1))
         return *exit;
-    QString text = DumpRepositoryFile(parser.positionalArguments().first());
-    if (!text.endsWith(u'\n'))
-        text += u'\n';
-    WriteOutput(u"-"_s, text.toUtf8());
-    return kExitOk;
+    const QStringList files = parser.positionalArguments();
+    int status = kExitOk;
+    bool first = true;
+    for (const QString& file : files) {
+        QString text;
+        try {
+            text = file == u"-"_s ? DumpRepositoryBytes(ReadInput(file, kMaxDumpedFileBytes), InputName(file))
+                                  : DumpRepositoryFile(file);
+        } catch (const Error& error) {
+            WriteErr(ErrorDisplayText(error.Message()));
+            if (!error.Details().isEmpty())
+                WriteErr(error.Details());
+            status = kExitFailed;
+            continue;
+        }
+        if (!text.endsWith(u'\n'))
+            text += u'\n';
+        if (files.size() > 1)
+            text = (first ? QString() : u"\n"_s) + u"==> %1 <==\n"_s.arg(InputName(file)) + text;
+        first = false;
+        WriteOut(text);
+    }
+    return status;
 }
 
 } // namespace zentri::cli

@@ -6,7 +6,9 @@
 #include "platform/OutputFile.h"
 #include "platform/RegularFile.h"
 
+#include <QDir>
 #include <QFile>
+#include <cerrno>
 #include <cstdio>
 
 using namespace Qt::StringLiterals;
@@ -15,8 +17,7 @@ namespace zentri::cli {
 
 void WriteOut(const QByteArray& bytes)
 {
-    std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stdout);
-    std::fflush(stdout);
+    WriteOutput(u"-"_s, bytes);
 }
 
 void WriteOut(const QString& text)
@@ -24,21 +25,57 @@ void WriteOut(const QString& text)
     WriteOut(text.toUtf8());
 }
 
-// Every message goes out with the user's text in it cut to a readable length.
-void WriteErr(const QString& text)
+namespace {
+
+void WriteStandardError(const QByteArray& bytes)
 {
-    const QByteArray line = ElidedMessage(text).toUtf8() + '\n';
-    std::fwrite(line.constData(), 1, static_cast<size_t>(line.size()), stderr);
+    std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stderr);
     std::fflush(stderr);
 }
 
-QByteArray ReadInput(const QString& path)
+} // namespace
+
+// Every message goes out with the user's text in it cut to a readable length, each line
+// prefixed so that it stands on its own among a pipeline's other messages.
+void WriteErr(const QString& text)
+{
+    const QString prefix = QString::fromUtf16(kProgramName) + u": "_s;
+    QString lines;
+    for (const QString& line : ElidedMessage(text).split(u'\n'))
+        lines += prefix + line + u'\n';
+    WriteStandardError(lines.toUtf8());
+}
+
+void WriteUsage(const QString& text)
+{
+    WriteStandardError(text.toUtf8() + '\n');
+}
+
+QString CloseStandardOutput()
+{
+    // Everything went out through the descriptor itself; what the system still holds back (a
+    // delayed write of a network file system) shows when it is closed. A standard output the
+    // run was started without is no failure of the run.
+    if (std::fclose(stdout) != 0 && errno != EBADF)
+        return qt_error_string(errno);
+    return QString();
+}
+
+QString InputName(const QString& path)
+{
+    return path == u"-"_s ? u"standard input"_s : path;
+}
+
+QByteArray ReadInput(const QString& path, qint64 limit)
 {
     QFile file;
     if (path == u"-"_s) {
         if (!file.open(stdin, QIODevice::ReadOnly))
-            throw CannotOpenFileError(u"-"_s, file.errorString());
-        return file.readAll();
+            throw CannotOpenFileError(InputName(path), file.errorString());
+        QByteArray bytes = limit < 0 ? file.readAll() : file.read(limit + 1);
+        if (file.error() != QFileDevice::NoError)
+            throw CannotOpenFileError(InputName(path), file.errorString());
+        return bytes;
     }
     QString reason;
     if (!OpenRegularFile(file, path, &reason))
@@ -47,6 +84,39 @@ QByteArray ReadInput(const QString& path)
     if (file.error() != QFileDevice::NoError)
         throw CannotOpenFileError(path, file.errorString());
     return bytes;
+}
+
+InputPackage::InputPackage(const QString& argument) : m_path(argument)
+{
+    if (argument != u"-"_s)
+        return;
+    m_folder = std::make_unique<RunFolder>(QDir::tempPath(), QString::fromUtf16(kRunFolderPrefix));
+    if (!m_folder->IsValid())
+        throw CannotOpenFileError(InputName(argument), m_folder->FailureReason());
+    m_path = m_folder->Path() + u"/standard-input.zrk"_s;
+    // Copied a piece at a time: a package may be larger than is worth holding in memory.
+    QFile in;
+    QFile out(m_path);
+    if (!in.open(stdin, QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly))
+        throw CannotOpenFileError(InputName(argument), in.isOpen() ? out.errorString() : in.errorString());
+    for (;;) {
+        const QByteArray piece = in.read(1 << 20);
+        if (in.error() != QFileDevice::NoError)
+            throw CannotOpenFileError(InputName(argument), in.errorString());
+        if (piece.isEmpty())
+            break;
+        if (out.write(piece) != piece.size())
+            throw CannotOpenFileError(InputName(argument), out.errorString());
+    }
+    if (!out.flush())
+        throw CannotOpenFileError(InputName(argument), out.errorString());
+}
+
+QString InputPackage::AsNamed(QString text) const
+{
+    if (m_folder)
+        text.replace(m_path, InputName(u"-"_s));
+    return text;
 }
 
 void WriteOutput(const QString& path, const QByteArray& bytes)
@@ -59,18 +129,25 @@ void WriteOutput(const QString& path, const QByteArray& bytes)
         throw CannotCreateFileError(path, qt_error_string(error));
 }
 
+void ConsolePrompts::Tell(const QString& text, const QString& details) const
+{
+    // The copy of standard input is named as the user named it.
+    const auto named = [this](QString line) {
+        return m_opened.isEmpty() ? line : line.replace(m_opened, InputName(m_file));
+    };
+    WriteErr(named(m_file.isEmpty() ? text : InputName(m_file) + u": "_s + text));
+    if (!details.isEmpty())
+        WriteErr(named(details));
+}
+
 void ConsolePrompts::ShowMessage(const QString& text, const QString& details)
 {
-    WriteErr(text);
-    if (!details.isEmpty())
-        WriteErr(details);
+    Tell(text, details);
 }
 
 void ConsolePrompts::ShowError(const QString& message, const QString& details)
 {
-    WriteErr(ErrorDisplayText(message));
-    if (!details.isEmpty())
-        WriteErr(details);
+    Tell(ErrorDisplayText(message), details);
 }
 
 // The saved package is the command's own business (it moves it into place): only the text counts.
@@ -81,7 +158,7 @@ void ConsolePrompts::ShowSaved(const QString& text, const QString&)
 
 FileFailureAnswer ConsolePrompts::AskFileFailure(const QString& text)
 {
-    WriteErr(text);
+    Tell(text, QString());
     return FileFailureAnswer::Abort;
 }
 

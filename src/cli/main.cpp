@@ -4,6 +4,7 @@
 #include "ConsoleIo.h"
 #include "base/Error.h"
 #include "platform/FileSizeSignal.h"
+#include "platform/StandardStreams.h"
 
 #include <QCoreApplication>
 #include <functional>
@@ -23,25 +24,20 @@ Commands:
   export PACKAGE [-o FILE]     a package as JSON
   import JSON -o PACKAGE       a package from JSON, as the editor saves it
   source PACKAGE               the package's text repository source
-  dump FILE.cre                any repository file as a text repository source
+  dump FILE.cre...             repository files of any version as text repository sources
+
+A file to read may be "-", standard input.
 
 Options:
   -h, --help                   this help; "COMMAND --help" for a command's own
   -v, --version                the version
 )"_s;
 
-} // namespace
-
-int main(int argc, char* argv[])
+// The command the words name, run; its exit status.
+int Run(const QStringList& words)
 {
-    // Past a file-size limit, a write fails and is told like any other.
-    CatchFileSizeSignal();
-    QCoreApplication app(argc, argv);
-    QCoreApplication::setApplicationName(u"zentri-deviza-cli"_s);
-    QCoreApplication::setApplicationVersion(QString::fromLatin1(ZENTRI_VERSION));
-    const QStringList words = QCoreApplication::arguments().mid(1);
     if (words.isEmpty()) {
-        WriteErr(kUsage.trimmed());
+        WriteUsage(kUsage.trimmed());
         return kExitUnusable;
     }
     const QString& command = words.first();
@@ -60,16 +56,36 @@ int main(int argc, char* argv[])
                                                                              {u"dump"_s, RunDump}};
     const auto found = commands.find(command);
     if (found == commands.end()) {
-        WriteErr(u"zentri-deviza-cli: unknown command \"%1\"."_s.arg(command));
-        WriteErr(kUsage.trimmed());
+        WriteErr(u"unknown command \"%1\"."_s.arg(command));
+        WriteUsage(kUsage.trimmed());
         return kExitUnusable;
     }
+    return found->second(words);
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    HoldStandardStreams();
+    // Past a file-size limit, a write fails and is told like any other.
+    CatchFileSizeSignal();
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(u"zentri-deviza-cli"_s);
+    QCoreApplication::setApplicationVersion(QString::fromLatin1(ZENTRI_VERSION));
+    const QStringList words = QCoreApplication::arguments().mid(1);
+    int status = kExitFailed;
     try {
-        return found->second(words);
+        status = Run(words);
     } catch (const Error& error) {
         WriteErr(ErrorDisplayText(error.Message()));
         if (!error.Details().isEmpty())
             WriteErr(error.Details());
-        return kExitFailed;
+        status = kExitFailed;
     }
+    if (const QString reason = CloseStandardOutput(); !reason.isEmpty()) {
+        WriteErr(u"standard output: %1."_s.arg(reason));
+        status = kExitFailed;
+    }
+    return status;
 }

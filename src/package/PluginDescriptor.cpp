@@ -52,6 +52,11 @@ void WriteDescriptor(const QString& path, const QString& title, const QString& d
     WriteUtf16TextFile(path, {OneLine(title), OneLine(description), baseName});
 }
 
+bool KeptByDescriptor(const QString& text)
+{
+    return std::none_of(text.cbegin(), text.cend(), IsRemovedFromLine);
+}
+
 std::uint64_t DescriptorSize(const QString& title, const QString& description, const QString& baseName)
 {
     // The byte order mark, then each line's code units and its CR LF, two bytes each.

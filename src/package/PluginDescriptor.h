@@ -31,6 +31,9 @@ void CheckFileNamePart(const QString& name);
 // folder. "Cannot create file "%s". %s" when the file cannot be written.
 void WriteDescriptor(const QString& path, const QString& title, const QString& description, const QString& baseName);
 
+// Whether WriteDescriptor writes the text as it is, holding no line break and no NUL it removes.
+bool KeptByDescriptor(const QString& text);
+
 // The size in bytes of the file WriteDescriptor writes from these texts, told without building it.
 std::uint64_t DescriptorSize(const QString& title, const QString& description, const QString& baseName);
 

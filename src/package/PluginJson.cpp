@@ -2,11 +2,16 @@
 #include "PluginJson.h"
 
 #include "base/Error.h"
+#include "model/Codes.h"
+#include "model/NumberText.h"
+#include "repository/RepositoryFileWriter.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSet>
 #include <QStringList>
+#include <functional>
 
 using namespace Qt::StringLiterals;
 
@@ -126,6 +131,72 @@ TweakEntry EntryFromJson(const QJsonValue& value, int entry)
     return e;
 }
 
+// "JSON: строка L, столбец C: " for the byte at offset, counting columns in characters.
+QString PlaceOf(const QByteArray& json, qsizetype offset)
+{
+    const QString before = QString::fromUtf8(json.left(offset));
+    const qsizetype line = before.count(u'\n') + 1;
+    const qsizetype column = before.size() - (before.lastIndexOf(u'\n') + 1) + 1;
+    return u"JSON: строка %1, столбец %2: "_s.arg(line).arg(column);
+}
+
+// The text of a JSON string whose quotes stand at start and end, escapes resolved.
+QString KeyText(const QByteArray& json, qsizetype start, qsizetype end)
+{
+    const QByteArray quoted = json.sliced(start, end - start + 1);
+    if (!quoted.contains('\\'))
+        return QString::fromUtf8(quoted.sliced(1, quoted.size() - 2));
+    return QJsonDocument::fromJson('[' + quoted + ']').array().first().toString();
+}
+
+// Qt's parser keeps the last of two equal keys of an object and drops the other without a word;
+// the form has each key once, so a second one is a mistake (two entries pasted into one, a field
+// written twice) and is refused with its place. The text is known to be JSON.
+void RefuseDuplicateKeys(const QByteArray& json)
+{
+    QList<QSet<QString>> objects; // the keys of each object open at this point
+    QList<bool> inObject;         // for each open container: whether it is an object
+    for (qsizetype i = 0; i < json.size(); ++i) {
+        const char c = json[i];
+        if (c == '{' || c == '[') {
+            inObject.append(c == '{');
+            if (c == '{')
+                objects.append(QSet<QString>());
+        } else if (c == '}' || c == ']') {
+            if (!inObject.isEmpty() && inObject.takeLast())
+                objects.removeLast();
+        } else if (c == '"') {
+            qsizetype end = i + 1;
+            while (end < json.size() && json[end] != '"')
+                end += json[end] == '\\' ? 2 : 1;
+            qsizetype next = end + 1;
+            while (next < json.size() &&
+                   (json[next] == ' ' || json[next] == '\t' || json[next] == '\n' || json[next] == '\r'))
+                ++next;
+            if (next < json.size() && json[next] == ':' && !inObject.isEmpty() && inObject.last()) {
+                const QString key = KeyText(json, i, end);
+                if (objects.last().contains(key))
+                    throw Error(PlaceOf(json, i) + u"поле «%1» повторяется."_s.arg(key));
+                objects.last().insert(key);
+            }
+            i = end;
+        }
+    }
+}
+
+// The number under key, converted as the save converts it; a failure names the tweak and the field.
+void CheckNumber(const std::function<void()>& convert, int entry, const QString& key)
+{
+    try {
+        convert();
+    } catch (const Error& error) {
+        QString reason = error.Message();
+        if (reason.endsWith(u'.'))
+            reason.chop(1);
+        throw WrongField(entry, key, reason);
+    }
+}
+
 } // namespace
 
 QByteArray PluginToJson(const PluginHeader& header, const QList<TweakEntry>& entries)
@@ -166,12 +237,9 @@ PluginJson PluginFromJson(const QByteArray& json)
 {
     QJsonParseError parseError;
     const QJsonDocument document = QJsonDocument::fromJson(json, &parseError);
-    if (parseError.error != QJsonParseError::NoError) {
-        const QString before = QString::fromUtf8(json.left(parseError.offset));
-        const qsizetype line = before.count(u'\n') + 1;
-        const qsizetype column = before.size() - (before.lastIndexOf(u'\n') + 1) + 1;
-        throw Error(u"JSON: строка %1, столбец %2: %3."_s.arg(line).arg(column).arg(parseError.errorString()));
-    }
+    if (parseError.error != QJsonParseError::NoError)
+        throw Error(PlaceOf(json, parseError.offset) + parseError.errorString() + u'.');
+    RefuseDuplicateKeys(json);
     if (!document.isObject())
         throw Error(u"JSON: ожидается объект с полями плагина."_s);
     const QJsonObject object = document.object();
@@ -185,6 +253,31 @@ PluginJson PluginFromJson(const QByteArray& json)
     for (qsizetype n = 0; n < tweaks.size(); ++n)
         plugin.entries.append(EntryFromJson(tweaks[n], static_cast<int>(n + 1)));
     return plugin;
+}
+
+void CheckPluginNumbers(const PluginJson& plugin)
+{
+    CheckNumber([&plugin] { (void)RepositoryUid(plugin.header.uidDigits); }, 0, u"uid"_s);
+    for (qsizetype n = 0; n < plugin.entries.size(); ++n) {
+        const TweakEntry& e = plugin.entries[n];
+        const int entry = static_cast<int>(n + 1);
+        const std::pair<const QString*, QString> numbers[] = {{&e.iUid, u"repository"_s}, {&e.iKey, u"key"_s},
+                                                              {&e.iType, u"type"_s},      {&e.iViewType, u"kind"_s},
+                                                              {&e.iMinValue, u"min"_s},   {&e.iMaxValue, u"max"_s}};
+        for (const auto& [text, key] : numbers)
+            CheckNumber([text] { (void)ValueToInt(*text); }, entry, key);
+        if (e.iChoices.isEmpty())
+            continue;
+        const std::int32_t type = ValueToInt(e.iType);
+        for (qsizetype j = 0; j < e.iChoices.size(); ++j) {
+            const QString& value = e.iChoices[j].iValue;
+            const QString key = u"choices[%1].value"_s.arg(j);
+            if (type == kTypeInteger)
+                CheckNumber([&value] { (void)ValueToInt(value); }, entry, key);
+            else if (type == kTypeReal)
+                CheckNumber([&value] { (void)ValueToReal(value); }, entry, key);
+        }
+    }
 }
 
 } // namespace zentri

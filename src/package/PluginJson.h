@@ -27,6 +27,14 @@ QByteArray PluginToJson(const PluginHeader& header, const QList<TweakEntry>& ent
 // a typing mistake is refused, not ignored. The entry's choice count is the number of its choices.
 // Throws Error naming the place: "JSON: строка L, столбец C: …" for text that is no JSON, and
 // "JSON: твик N, поле «key»: …" (or "JSON: поле «key»: …" for the header) for a wrong field.
+// A key given twice in one object is refused with its line and column, as Qt's parser would keep
+// only the last one.
 PluginJson PluginFromJson(const QByteArray& json);
+
+// Converts the plugin's numbers (the header's UID, each entry's repository, key, type, kind,
+// limits and, for integer and real types, its choices' values) as the save converts them, in the
+// order it does; the first that fails throws Error "JSON: твик N, поле «key»: <the save's reason>."
+// ("JSON: поле «uid»: …" for the header), so the place of a bad value is named.
+void CheckPluginNumbers(const PluginJson& plugin);
 
 } // namespace zentri

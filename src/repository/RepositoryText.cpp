@@ -21,7 +21,7 @@ using namespace Qt::StringLiterals;
 namespace zentri {
 namespace {
 
-constexpr qint64 kMaxFileBytes = 64 * 1024 * 1024;
+constexpr qint64 kMaxFileBytes = kMaxDumpedFileBytes;
 // The converter refuses a string or string8 value longer than this many UTF-16 code units.
 constexpr qsizetype kMaxTextLength = 1024;
 
@@ -306,6 +306,11 @@ QString DumpRepositoryFile(const QString& path)
     const QByteArray bytes = file.read(kMaxFileBytes + 1);
     if (file.error() != QFileDevice::NoError)
         throw CannotOpenFileError(path, file.errorString());
+    return DumpRepositoryBytes(bytes, path);
+}
+
+QString DumpRepositoryBytes(QByteArrayView bytes, const QString& path)
+{
     if (bytes.size() > kMaxFileBytes)
         throw Error(u"Файл репозитория «%1» слишком велик: %2 байт."_s.arg(path, QString::number(bytes.size())));
     AnyRepositoryFile decoded;

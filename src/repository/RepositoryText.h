@@ -16,9 +16,14 @@ namespace zentri {
 // key, type, value, metadata and the setting's own policies when a single policy names its key.
 QString RepositoryText(const AnyRepositoryFile& file);
 
+// The largest repository file dumped, far above any the phone holds.
+inline constexpr qint64 kMaxDumpedFileBytes = 64 * 1024 * 1024;
+
 // Reads the regular file at the path (at most 64 MiB) and returns RepositoryText of it.
 // "Cannot open file "%1". %2" when it cannot be opened or read, "Файл репозитория «%1» слишком
 // велик: N байт." over the limit, "Файл репозитория «%1» повреждён: смещение N: …" when damaged.
 QString DumpRepositoryFile(const QString& path);
+// The same for bytes already read (standard input), path naming them in the messages.
+QString DumpRepositoryBytes(QByteArrayView bytes, const QString& path);
 
 } // namespace zentri

@@ -21,6 +21,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtEndian>
+#include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
 #include <functional>
@@ -160,12 +161,15 @@ private slots:
             QTest::addRow("%s --help", qPrintable(command))
                 << QStringList{command, u"--help"_s} << 0 << u"Usage: zentri-deviza-cli "_s + command << QString();
             QTest::addRow("%s without arguments", qPrintable(command))
-                << QStringList{command} << 2 << QString() << command + u": wrong number of arguments."_s;
+                << QStringList{command} << 2 << QString()
+                << u"zentri-deviza-cli: "_s + command + u": wrong number of arguments."_s;
             QTest::addRow("%s with an unknown option", qPrintable(command))
-                << QStringList{command, u"--colour"_s, u"x"_s} << 2 << QString() << u"Unknown option 'colour'."_s;
+                << QStringList{command, u"--colour"_s, u"x"_s} << 2 << QString()
+                << u"zentri-deviza-cli: "_s + command + u": Unknown option 'colour'."_s;
         }
-        QTest::newRow("import without -o") << QStringList{u"import"_s, u"p.json"_s} << 2 << QString()
-                                           << u"import: the package to write is missing: -o PACKAGE."_s;
+        QTest::newRow("import without -o")
+            << QStringList{u"import"_s, u"p.json"_s} << 2 << QString()
+            << u"zentri-deviza-cli: import: the package to write is missing: -o PACKAGE."_s;
     }
     void commandLine()
     {
@@ -208,7 +212,8 @@ private slots:
         }
     }
 
-    // Bad JSON, or a plugin the editor would refuse to save, writes nothing and says why.
+    // Bad JSON, or a plugin the editor would refuse to save, writes nothing and says why, naming
+    // the input and, for JSON, the place.
     void importRefusals_data()
     {
         QTest::addColumn<QByteArray>("json");
@@ -233,7 +238,9 @@ private slots:
         TweakEntry bad = Tone();
         bad.iMaxValue = u"ten"_s;
         QTest::newRow("field that does not convert")
-            << PluginToJson(demo, {bad}) << u"''ten'' is not a valid integer value.\n"_s;
+            << PluginToJson(demo, {bad}) << u"JSON: твик 1, поле «max»: ''ten'' is not a valid integer value.\n"_s;
+        QTest::newRow("key twice") << QByteArray("{\"title\": \"a\",\n \"title\": \"b\"}")
+                                   << u"JSON: строка 2, столбец 2: поле «title» повторяется.\n"_s;
     }
     void importRefusals()
     {
@@ -243,9 +250,46 @@ private slots:
         PutBytes(package, "old");
         const Run run = RunCli({u"import"_s, u"-"_s, u"-o"_s, package}, json);
         QCOMPARE(run.status, 1);
-        QCOMPARE(run.err, err);
+        QCOMPARE(run.err, u"zentri-deviza-cli: standard input: "_s + err);
         QCOMPARE(Bytes(package), QByteArray("old"));
         QCOMPARE(Files(m_folder), QStringList{u"out.zrk"_s});
+    }
+
+    // The descriptor holds the title and the description on one line each: an import whose JSON
+    // has line breaks (or NULs) there says what it took out, and goes on.
+    void importOfMultilineHeader_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("description");
+        QTest::addColumn<QStringList>("fields"); // the fields the warnings name
+        QTest::newRow("one line each") << u"Demo"_s << u"d"_s << QStringList();
+        QTest::newRow("title with LF") << u"De\nmo"_s << u"d"_s << QStringList{u"title"_s};
+        QTest::newRow("description with CR LF and NUL")
+            << u"Demo"_s << u"a\r\nb"_s + QChar(u'\0') << QStringList{u"description"_s};
+        QTest::newRow("both") << u"\r"_s << u"\n"_s << QStringList{u"title"_s, u"description"_s};
+    }
+    void importOfMultilineHeader()
+    {
+        QFETCH(QString, title);
+        QFETCH(QString, description);
+        QFETCH(QStringList, fields);
+        PluginHeader header = Demo();
+        header.title = title;
+        header.description = description;
+        const QString json = m_folder + u"demo.json"_s;
+        PutBytes(json, PluginToJson(header, {Tone()}));
+        const QString package = m_folder + u"out.zrk"_s;
+        const Run run = RunCli({u"import"_s, json, u"-o"_s, package});
+        QCOMPARE(run.status, 0);
+        QString err;
+        for (const QString& field : fields)
+            err += u"zentri-deviza-cli: %1: warning: field \"%2\": line breaks removed, the package holds it on "
+                   u"one line.\n"_s.arg(json, field);
+        QCOMPARE(run.err, err);
+        const Run exported = RunCli({u"export"_s, package});
+        const PluginHeader back = PluginFromJson(exported.out).header;
+        QCOMPARE(back.title, QString(title).remove(QRegularExpression(u"[\r\n\\x{0}]"_s)));
+        QCOMPARE(back.description, QString(description).remove(QRegularExpression(u"[\r\n\\x{0}]"_s)));
     }
 
     // What cannot be opened gives the editor's own message, which file and why, status 1, and no output.
@@ -255,25 +299,27 @@ private slots:
         QTest::addColumn<QString>("package"); // below the plugins folder
         QTest::addColumn<QString>("err");
         for (const QString& command : {u"export"_s, u"source"_s}) {
-            const QString notFound = u"Файл настроек не найден!\n«<folder>"_s;
+            // <p> stands for "zentri-deviza-cli: ", <package> for the package's path.
+            const QString notFound = u"<p><package>: Файл настроек не найден!\n<p>«<package>»: "_s;
             QTest::addRow("%s: missing", qPrintable(command))
-                << command << u"gone.zrk"_s << notFound + u"gone.zrk»: такого файла нет.\n"_s;
+                << command << u"gone.zrk"_s << notFound + u"такого файла нет.\n"_s;
             QTest::addRow("%s: not a package", qPrintable(command))
-                << command << u"notes.txt"_s << notFound + u"notes.txt»: имя пакета не оканчивается на «.zrk».\n"_s;
+                << command << u"notes.txt"_s << notFound + u"имя пакета не оканчивается на «.zrk».\n"_s;
             QTest::addRow("%s: a FIFO", qPrintable(command))
-                << command << u"fifo.zrk"_s << notFound + u"fifo.zrk»: это не файл.\n"_s;
+                << command << u"fifo.zrk"_s << notFound + u"это не файл.\n"_s;
             QTest::addRow("%s: cut short", qPrintable(command))
                 << command << u"cut.zrk"_s
-                << u"Packwell1: Invalid size or check sum of file or unsupported compression format - Native error: "
-                   u"00008. File processing error, possibly disk is full\nПакет повреждён!\n«<folder>cut.zrk»: пакет "
-                   u"обрезан: файл «fac12345.cre» в нём обрывается на его конце.\n"_s;
+                << u"<p><package>: Packwell1: Invalid size or check sum of file or unsupported compression format - "
+                   u"Native error: 00008. File processing error, possibly disk is full\n<p><package>: Пакет "
+                   u"повреждён!\n<p>«<package>»: пакет обрезан: файл «fac12345.cre» в нём обрывается на его "
+                   u"конце.\n"_s;
             QTest::addRow("%s: not a ZIP archive", qPrintable(command))
                 << command << u"notes.zrk"_s
-                << u"Invalid archive file. - Native error: 00035.\n«<folder>notes.zrk»: это не архив ZIP, или архив "
-                   u"повреждён.\n"_s;
+                << u"<p><package>: Invalid archive file. - Native error: 00035.\n<p>«<package>»: это не архив ZIP, "
+                   u"или архив повреждён.\n"_s;
         }
         QTest::newRow("dump: a FIFO") << u"dump"_s << u"fifo.zrk"_s
-                                      << u"Cannot open file \"<folder>fifo.zrk\". Not a regular file.\n"_s;
+                                      << u"<p>Cannot open file \"<package>\". Not a regular file.\n"_s;
     }
     void unopenablePackages()
     {
@@ -292,7 +338,8 @@ private slots:
         QCOMPARE(::mkfifo(QFile::encodeName(m_folder + u"fifo.zrk"_s).constData(), 0600), 0);
         const Run run = RunCli({command, m_folder + package});
         QCOMPARE(run.status, 1);
-        QCOMPARE(run.err, QString(err).replace(u"<folder>"_s, m_folder));
+        QCOMPARE(run.err,
+                 QString(err).replace(u"<p>"_s, u"zentri-deviza-cli: "_s).replace(u"<package>"_s, m_folder + package));
         QCOMPARE(run.out, QByteArray());
     }
 
@@ -313,7 +360,10 @@ private slots:
         PackFiles(m_folder + u"Odd.zrk"_s, m_folder, {u"Odd.plg"_s, u"fac12345.cre"_s});
         const Run run = RunCli({command, m_folder + u"Odd.zrk"_s});
         QCOMPARE(run.status, 0);
-        QCOMPARE(run.err, u"Уид кре не сходится с названием файла!\nFAC54321\n"_s);
+        QCOMPARE(
+            run.err,
+            u"zentri-deviza-cli: %1: Уид кре не сходится с названием файла!\nzentri-deviza-cli: %1: FAC54321\n"_s.arg(
+                m_folder + u"Odd.zrk"_s));
         // The window opens it with the same notes.
         Window opened;
         QCOMPARE(opened.Open(m_folder + u"Odd.zrk"_s, m_folder).kind, OpenOutcome::Kind::Opened);
@@ -400,9 +450,91 @@ private slots:
         PutBytes(file, Bytes(file).left(40));
         const Run damaged = RunCli({u"dump"_s, file});
         QCOMPARE(damaged.status, 1);
-        QVERIFY2(damaged.err.startsWith(u"Файл репозитория «%1» повреждён: смещение "_s.arg(file)),
+        QVERIFY2(damaged.err.startsWith(u"zentri-deviza-cli: Файл репозитория «%1» повреждён: смещение "_s.arg(file)),
                  qPrintable(damaged.err));
         QCOMPARE(damaged.out, QByteArray());
+    }
+
+    // "-" reads standard input wherever a command reads a file: the same output, status and
+    // messages as for the file itself, the input named "standard input" and never by a copy of it.
+    void standardInput_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("input"); // "package", "repository file" or "not a package"
+        for (const QString& command : {u"export"_s, u"source"_s, u"check"_s, u"dump"_s}) {
+            const char* good = command == u"dump"_s ? "repository file" : "package";
+            QTest::addRow("%s: %s", qPrintable(command), good) << command << QString::fromLatin1(good);
+            QTest::addRow("%s: not a package", qPrintable(command)) << command << u"not a package"_s;
+        }
+    }
+    void standardInput()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, input);
+        const QString file = input == u"package"_s ? SavePlugin(m_folder, Demo(), {Tone()}) : m_folder + u"input.zrk"_s;
+        if (input == u"repository file"_s)
+            WriteRepositoryFile(file, u"12345"_s, {Tone()});
+        else if (input == u"not a package"_s)
+            PutBytes(file, "notes");
+        const Run named = RunCli({command, file});
+        const Run piped = RunCli({command, u"-"_s}, Bytes(file));
+        QCOMPARE(piped.status, named.status);
+        QCOMPARE(piped.out, named.out);
+        QCOMPARE(piped.err, QString(named.err).replace(file, u"standard input"_s));
+        QCOMPARE(named.err.isEmpty(), input != u"not a package"_s);
+        QVERIFY2(!piped.err.contains(u"zentri-deviza-cli-"_s), qPrintable(piped.err));
+    }
+
+    // Standard input closed when the program starts is a read that fails, not an empty input
+    // and not a file the program opened in its place.
+    void closedStandardInput_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("err");
+        const QString reason = u"Cannot open file \"standard input\". Bad file descriptor."_s;
+        QTest::newRow("export") << QStringList{u"export"_s, u"-"_s} << 1 << u"zentri-deviza-cli: "_s + reason;
+        QTest::newRow("dump") << QStringList{u"dump"_s, u"-"_s} << 1 << u"zentri-deviza-cli: "_s + reason;
+        QTest::newRow("import") << QStringList{u"import"_s, u"-"_s, u"-o"_s, u"-"_s} << 1
+                                << u"zentri-deviza-cli: "_s + reason;
+        QTest::newRow("check") << QStringList{u"check"_s, u"-"_s} << 2
+                               << u"zentri-deviza-cli: standard input: "_s +
+                                      reason.chopped(1); // check's lines end as the reason does
+    }
+    void closedStandardInput()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, status);
+        QFETCH(QString, err);
+        const Run run = RunCli(arguments, {}, {{}, {}, [] { ::close(STDIN_FILENO); }});
+        QCOMPARE(run.err, err + u'\n');
+        QCOMPARE(run.status, status);
+        QCOMPARE(run.out, QByteArray());
+    }
+
+    // dump of several files prints each after a line naming it; one that cannot be read is told on
+    // standard error, the others are printed, and the status is 1.
+    void dumpOfSeveralFiles()
+    {
+        const QString first = m_folder + u"fac12345.cre"_s;
+        const QString second = m_folder + u"fac54321.cre"_s;
+        WriteRepositoryFile(first, u"12345"_s, {Tone()});
+        WriteRepositoryFile(second, u"54321"_s, {Tone(), Second()});
+        const QByteArray firstText = RunCli({u"dump"_s, first}).out;
+        const QByteArray secondText = RunCli({u"dump"_s, second}).out;
+        QVERIFY(firstText.startsWith("cenrep\n") && secondText.startsWith("cenrep\n") && firstText != secondText);
+
+        const Run both = RunCli({u"dump"_s, first, u"-"_s}, Bytes(second));
+        QCOMPARE(both.status, 0);
+        QCOMPARE(both.err, QString());
+        QCOMPARE(both.out, "==> " + first.toUtf8() + " <==\n" + firstText + "\n==> standard input <==\n" + secondText);
+
+        const QString gone = m_folder + u"gone.cre"_s;
+        const Run withMissing = RunCli({u"dump"_s, gone, second});
+        QCOMPARE(withMissing.status, 1);
+        QCOMPARE(withMissing.err,
+                 u"zentri-deviza-cli: Cannot open file \"%1\". No such file or directory.\n"_s.arg(gone));
+        QCOMPARE(withMissing.out, "==> " + second.toUtf8() + " <==\n" + secondText);
     }
 
     // check: nothing and status 0 for a clean package; a line per finding on standard error and
@@ -421,7 +553,8 @@ private slots:
         const QString faulty = SavePlugin(m_folder, other, {Tone(), twin});
         const Run faultyRun = RunCli({u"check"_s, clean, faulty});
         QCOMPARE(faultyRun.status, 1);
-        QVERIFY2(faultyRun.err.startsWith(faulty + u": Твик 2 «»: "_s), qPrintable(faultyRun.err));
+        QVERIFY2(faultyRun.err.startsWith(u"zentri-deviza-cli: "_s + faulty + u": Твик 2 «»: "_s),
+                 qPrintable(faultyRun.err));
         QVERIFY(!faultyRun.err.contains(clean));
 
         const Run missing = RunCli({u"check"_s, faulty, m_folder + u"gone.zrk"_s});
@@ -554,7 +687,7 @@ private slots:
             QCOMPARE(run.err, QString());
             QCOMPARE(run.status, 0);
         } else {
-            QCOMPARE(run.err, u"Cannot create file \"%1\". %2.\n"_s.arg(path, reason));
+            QCOMPARE(run.err, u"zentri-deviza-cli: Cannot create file \"%1\". %2.\n"_s.arg(path, reason));
             QCOMPARE(run.status, 1);
         }
         if (kind != u"standard output"_s)
@@ -578,6 +711,64 @@ private slots:
             QCOMPARE(::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_mode & 07777 : 0u, 0640u);
         QCOMPARE(OutputSiblings(out), QStringList());
         QCOMPARE(Files(tmp), QStringList());
+    }
+
+    // Standard output that takes nothing (a full device, a pipe its reader closed while SIGPIPE is
+    // ignored, a descriptor closed at the start) fails every command that writes to it, with status
+    // 1 and the system's reason, never a silent 0.
+    void standardOutputFailures_data()
+    {
+        QTest::addColumn<QStringList>("arguments"); // <package>, <json> and <file> stand for the inputs
+        QTest::addColumn<QString>("failure");
+        const QList<QStringList> commands{{u"export"_s, u"<package>"_s},
+                                          {u"source"_s, u"<package>"_s},
+                                          {u"dump"_s, u"<file>"_s},
+                                          {u"import"_s, u"<json>"_s, u"-o"_s, u"-"_s},
+                                          {u"--help"_s},
+                                          {u"--version"_s},
+                                          {u"dump"_s, u"--help"_s}};
+        for (const QStringList& arguments : commands) {
+            for (const char* failure : {"full device", "closed pipe", "closed"})
+                QTest::addRow("%s: %s", qPrintable(arguments.join(u' ')), failure)
+                    << arguments << QString::fromLatin1(failure);
+        }
+    }
+    void standardOutputFailures()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, failure);
+        const QString package = SavePlugin(m_folder, Demo(), {Tone()});
+        const QString json = m_folder + u"demo.json"_s;
+        QCOMPARE(RunCli({u"export"_s, package, u"-o"_s, json}).status, 0);
+        const QString file = m_folder + u"fac12345.cre"_s;
+        WriteRepositoryFile(file, u"12345"_s, {Tone()});
+        arguments.replaceInStrings(u"<package>"_s, package);
+        arguments.replaceInStrings(u"<json>"_s, json);
+        arguments.replaceInStrings(u"<file>"_s, file);
+        RunSetting setting;
+        QString reason;
+        if (failure == u"full device"_s) {
+            setting.standardOutput = TestDevice(m_folder, u"full"_s, 7);
+            reason = u"No space left on device"_s;
+        } else if (failure == u"closed pipe"_s) {
+            setting.childSetUp = [] {
+                ::signal(SIGPIPE, SIG_IGN);
+                int ends[2];
+                if (::pipe(ends) == 0) {
+                    ::close(ends[0]);
+                    ::dup2(ends[1], STDOUT_FILENO);
+                    ::close(ends[1]);
+                }
+            };
+            reason = u"Broken pipe"_s;
+        } else {
+            setting.childSetUp = [] { ::close(STDOUT_FILENO); };
+            reason = u"Bad file descriptor"_s;
+        }
+        const Run run = RunCli(arguments, {}, setting);
+        QCOMPARE(run.err, u"zentri-deviza-cli: Cannot create file \"-\". %1.\n"_s.arg(reason));
+        QCOMPARE(run.status, 1);
+        QCOMPARE(run.out, QByteArray());
     }
 
     // A run's working folder and the new file beside its output go when it ends; those left by
@@ -632,12 +823,14 @@ private slots:
         QTest::addColumn<QStringList>("arguments"); // <package>, <json> and <out> stand for the files
         QTest::addColumn<QString>("err");
         QTest::newRow("export to a file") << QStringList{u"export"_s, u"<package>"_s, u"-o"_s, u"<out>"_s}
-                                          << u"Cannot create file \"<out>\". File too large.\n"_s;
+                                          << u"zentri-deviza-cli: Cannot create file \"<out>\". File too large.\n"_s;
         QTest::newRow("export to standard output")
-            << QStringList{u"export"_s, u"<package>"_s} << u"Cannot create file \"-\". File too large.\n"_s;
+            << QStringList{u"export"_s, u"<package>"_s}
+            << u"zentri-deviza-cli: Cannot create file \"-\". File too large.\n"_s;
         // The save's own loose files do not fit, long before the package would.
-        QTest::newRow("import") << QStringList{u"import"_s, u"<json>"_s, u"-o"_s, u"<out>"_s}
-                                << u"Cannot create file \"<tmp>/zentri-deviza-cli-*/Demo/*\". File too large.\n"_s;
+        QTest::newRow("import")
+            << QStringList{u"import"_s, u"<json>"_s, u"-o"_s, u"<out>"_s}
+            << u"zentri-deviza-cli: Cannot create file \"<tmp>/zentri-deviza-cli-*/Demo/*\". File too large.\n"_s;
     }
     void fileSizeLimit()
     {

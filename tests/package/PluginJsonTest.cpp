@@ -54,7 +54,8 @@ private slots:
         }
     }
 
-    // What is no JSON names its line and column; a wrong field names the entry and the field.
+    // What is no JSON, or a key given twice, names its line and column; a wrong field names the entry
+    // and the field. An empty message: the text is read.
     void badJsonIsRefused_data()
     {
         QTest::addColumn<QByteArray>("json");
@@ -87,14 +88,50 @@ private slots:
         QTest::newRow("choice not an object")
             << "{" + header + ", \"tweaks\": [{" + entry + ", \"choices\": [\"a\"]}]}"
             << u"JSON: твик 1, поле «choices[0]»: ожидается объект с «label» и «value»."_s;
+        // Qt's parser would keep the last of two equal keys; the form refuses the second, where it stands.
+        QTest::newRow("header key twice") << "{" + header + ",\n \"title\": \"u\", \"tweaks\": []}"
+                                          << u"JSON: строка 2, столбец 2: поле «title» повторяется."_s;
+        QTest::newRow("entry key twice, once escaped")
+            << "{" + header + ", \"tweaks\": [{" + entry + ", \"choices\": [],\n\"k\\u0065y\": \"2\"}]}"
+            << u"JSON: строка 2, столбец 1: поле «key» повторяется."_s;
+        QTest::newRow("choice key twice")
+            << "{" + header + ", \"tweaks\": [{" + entry +
+                   ", \"choices\": [\n{\"label\": \"a\", \"value\": \"1\", \"value\": \"2\"}]}]}"
+            << u"JSON: строка 2, столбец 30: поле «value» повторяется."_s;
+        // Equal keys in different objects, and texts that look like keys, are no repetition.
+        QTest::newRow("keys in other objects and in texts")
+            << "{" + header + ", \"tweaks\": [{" + entry +
+                   ", \"choices\": [{\"label\": \"\\\"label\\\": \", \"value\": \"1\"}, {\"label\": \"[{\", "
+                   "\"value\": \"2\"}]}]}"
+            << QString();
+        // A number the save would not convert names its entry and field, with the save's reason.
+        QTest::newRow("type not a number")
+            << "{" + header + ", \"tweaks\": [{" + QByteArray(entry).replace("\"255\"", "\"abc\"") +
+                   ", \"choices\": []}]}"
+            << u"JSON: твик 1, поле «type»: ''abc'' is not a valid integer value."_s;
+        QTest::newRow("uid not hexadecimal")
+            << "{" + QByteArray(header).replace("\"uid\": \"1\"", "\"uid\": \"zz\"") + ", \"tweaks\": []}"
+            << u"JSON: поле «uid»: ''$faczz'' is not a valid integer value."_s;
+        QTest::newRow("integer choice value")
+            << "{" + header + ", \"tweaks\": [{" + entry +
+                   ", \"choices\": [{\"label\": \"a\", \"value\": \"1\"}, {\"label\": \"b\", \"value\": \"x\"}]}]}"
+            << u"JSON: твик 1, поле «choices[1].value»: ''x'' is not a valid integer value."_s;
+        QTest::newRow("real choice value")
+            << "{" + header + ", \"tweaks\": [{" + QByteArray(entry).replace("\"255\"", "\"253\"") +
+                   ", \"choices\": [{\"label\": \"a\", \"value\": \"1.5.5\"}]}]}"
+            << u"JSON: твик 1, поле «choices[0].value»: ''1.5.5'' is not a valid floating point value."_s;
+        QTest::newRow("text choice value is any text")
+            << "{" + header + ", \"tweaks\": [{" + QByteArray(entry).replace("\"255\"", "\"254\"") +
+                   ", \"choices\": [{\"label\": \"a\", \"value\": \"x\"}]}]}"
+            << QString();
     }
     void badJsonIsRefused()
     {
         QFETCH(QByteArray, json);
         QFETCH(QString, message);
         try {
-            PluginFromJson(json);
-            QFAIL("read");
+            CheckPluginNumbers(PluginFromJson(json));
+            QVERIFY2(message.isEmpty(), "read");
         } catch (const Error& e) {
             QCOMPARE(e.Message(), message);
         }
