@@ -417,7 +417,7 @@ private slots:
         PackFiles(package, m_folder, {u"Real.plg"_s, u"fac12345.cre"_s});
         const Run run = RunCli({command, package});
         QCOMPARE(run.status, 1);
-        QCOMPARE(run.err, err.arg(package));
+        QCOMPARE(run.err, u"zentri-deviza-cli: "_s + err.arg(package));
         QCOMPARE(run.out, QByteArray());
     }
 
