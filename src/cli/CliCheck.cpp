@@ -1,49 +1,107 @@
-// check: the findings of each package, as lines on standard error or as JSON on standard output.
+// check: the findings of each package on standard output, as lines or as JSON; a package that
+// cannot be checked is told on standard error.
 #include "CliCommands.h"
 #include "ConsoleIo.h"
+#include "base/ElidedText.h"
 #include "base/Error.h"
+#include "package/JsonText.h"
 #include "package/PackageCheck.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
+#include <initializer_list>
 #include <memory>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
 namespace zentri::cli {
+
+namespace {
+
+QString JsonString(const QString& text)
+{
+    QString quoted;
+    AppendJsonString(quoted, text);
+    return quoted;
+}
+
+// The findings as a JSON array written as the export writes its JSON: two-space indents, one
+// object per finding or package left unchecked, its keys in a fixed order.
+class JsonReport
+{
+public:
+    // "entry" and "name" are always there: 0 and "" for a finding about the package as a whole.
+    void AddFinding(const CheckFinding& finding)
+    {
+        AddObject({{u"file"_s, JsonString(finding.file)},
+                   {u"code"_s, JsonString(FindingCodeName(finding.code))},
+                   {u"entry"_s, QString::number(finding.entry)},
+                   {u"name"_s, JsonString(finding.entryName)},
+                   {u"finding"_s, JsonString(finding.what)}});
+    }
+    void AddUnchecked(const QString& file, FindingCode code, const QString& reason)
+    {
+        AddObject({{u"file"_s, JsonString(file)},
+                   {u"code"_s, JsonString(FindingCodeName(code))},
+                   {u"error"_s, JsonString(reason)}});
+    }
+    QByteArray Text() const { return (m_objects.isEmpty() ? u"[]\n"_s : u"[\n"_s + m_objects + u"\n]\n"_s).toUtf8(); }
+
+private:
+    // Each value is already JSON text.
+    void AddObject(std::initializer_list<std::pair<QString, QString>> fields)
+    {
+        m_objects += m_objects.isEmpty() ? u"  {\n"_s : u",\n  {\n"_s;
+        qsizetype n = 0;
+        for (const auto& [key, value] : fields) {
+            AppendJsonKey(m_objects, 4, key);
+            m_objects += value;
+            m_objects += ++n < qsizetype(fields.size()) ? u",\n"_s : u"\n"_s;
+        }
+        m_objects += u"  }"_s;
+    }
+
+    QString m_objects;
+};
+
+} // namespace
 
 int RunCheck(const QStringList& words)
 {
     QCommandLineParser parser;
     parser.setApplicationDescription(
         u"Finds what would keep plugin packages from opening in the editor or from working on the phone, "
-        u"and the mistakes an author makes. Exit status: 0 clean, 1 findings, 2 a package unreadable."_s);
+        u"and the mistakes an author makes. The findings are the output, one line each; a package that "
+        u"cannot be read is told on standard error. Exit status: 0 clean, 1 findings, 2 a package "
+        u"unreadable."_s);
     parser.addPositionalArgument(u"PACKAGE..."_s, u"The .zrk packages (\"-\": standard input)."_s);
-    const QCommandLineOption json(u"json"_s, u"Print the findings as a JSON array on standard output."_s);
+    const QCommandLineOption json(u"json"_s, u"Print the findings as a JSON array, each with its code."_s);
     parser.addOption(json);
     if (const auto exit = ParseCommand(parser, words, -1))
         return *exit;
 
     bool findings = false;
     bool unreadable = false;
-    QJsonArray report;
-    const auto tellUnreadable = [&](const QString& package, const QString& reason) {
+    JsonReport report;
+    const auto tellUnchecked = [&](const QString& package, FindingCode code, const QString& reason) {
         unreadable = true;
         if (parser.isSet(json))
-            report.append(QJsonObject{{u"file"_s, package}, {u"error"_s, reason}});
-        else
-            WriteErr(u"%1: %2"_s.arg(package, reason));
+            report.AddUnchecked(package, code, reason);
+        WriteErr(u"%1: %2"_s.arg(package, reason));
     };
     for (const QString& package : parser.positionalArguments()) {
-        CheckOutcome outcome;
         std::unique_ptr<InputPackage> input;
         try {
             input = std::make_unique<InputPackage>(package);
+        } catch (const Error& error) {
+            tellUnchecked(InputName(package), FindingCode::PackageUnreadable, error.Message());
+            continue;
+        }
+        CheckOutcome outcome;
+        try {
             outcome = CheckPackage(input->Path());
         } catch (const Error& error) {
             // The check itself could not run on this package: it stays unread like one that cannot be.
-            tellUnreadable(InputName(package), error.Message());
+            tellUnchecked(InputName(package), FindingCode::CheckFailed, input->AsNamed(error.Message()));
             continue;
         }
         // A copy of standard input is told as standard input.
@@ -51,22 +109,23 @@ int RunCheck(const QStringList& words)
         for (CheckFinding& finding : outcome.findings)
             finding.file = input->AsNamed(finding.file);
         if (outcome.kind == CheckOutcome::Kind::Unreadable) {
-            tellUnreadable(InputName(package), outcome.reason);
+            tellUnchecked(InputName(package), FindingCode::PackageUnreadable, outcome.reason);
             continue;
         }
+        findings = findings || !outcome.findings.isEmpty();
+        QString lines;
         for (const CheckFinding& finding : std::as_const(outcome.findings)) {
-            findings = true;
             if (parser.isSet(json))
-                report.append(QJsonObject{{u"file"_s, finding.file},
-                                          {u"entry"_s, finding.entry},
-                                          {u"name"_s, finding.entryName},
-                                          {u"finding"_s, finding.what}});
+                report.AddFinding(finding);
             else
-                WriteErr(FindingLine(finding));
+                lines += ElidedMessage(FindingLine(finding)) + u'\n';
         }
+        // Each package's lines go out once it is checked, so a long run shows its progress.
+        if (!lines.isEmpty())
+            WriteOut(lines);
     }
     if (parser.isSet(json))
-        WriteOutput(u"-"_s, QJsonDocument(report).toJson(QJsonDocument::Indented));
+        WriteOut(report.Text());
     return unreadable ? kExitUnusable : findings ? kExitFailed : kExitOk;
 }
 

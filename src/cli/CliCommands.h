@@ -24,7 +24,8 @@ int RunDump(const QStringList& words);
 std::optional<int> ParseCommand(QCommandLineParser& parser, const QStringList& words, qsizetype positionals);
 
 // The plugin of a package as the editor opens it (in replace mode, in a run folder of the
-// command's own); nothing, after the editor's message on standard error, when it does not open.
+// command's own); nothing, after the editor's message on standard error, when it does not open or
+// the run has no folder to open it in.
 std::optional<PluginJson> OpenPlugin(const QString& packagePath, ConsolePrompts& prompts);
 
 } // namespace zentri::cli

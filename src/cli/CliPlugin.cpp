@@ -28,11 +28,13 @@ QString CommandHelp(const QCommandLineParser& parser, const QString& command)
     return help;
 }
 
-// Throws Error with `failure` and the system's reason when the run has no folder.
-void RequireValid(const RunFolder& folder, const QString& failure)
+// Whether the run has its folder; when not, tells `failure` and the system's reason through the
+// prompts, which name the file the command was given.
+bool HasFolder(const RunFolder& folder, const QString& failure, ConsolePrompts& prompts)
 {
     if (!folder.IsValid())
-        throw Error(failure + u' ' + folder.FailureReason());
+        prompts.ShowError(failure + u' ' + folder.FailureReason());
+    return folder.IsValid();
 }
 
 } // namespace
@@ -65,7 +67,8 @@ std::optional<PluginJson> OpenPlugin(const QString& packagePath, ConsolePrompts&
     // The opens folder is a folder inside this run's own folder, removed at the end; it is not the
     // run folder itself, because the open locks the opens folder for itself.
     const RunFolder run(QDir::tempPath(), QString::fromUtf16(kRunFolderPrefix));
-    RequireValid(run, u"Пакет не открыт: не удалось создать рабочую папку."_s);
+    if (!HasFolder(run, u"Пакет не открыт: не удалось создать рабочую папку."_s, prompts))
+        return std::nullopt;
     PluginJson plugin;
     TweakList entries;
     // What the open says on the way (a UID that does not agree) is printed as a warning, as the
@@ -130,12 +133,13 @@ int RunImport(const QStringList& words)
     }
     // The editor's own save, in a plugins folder of this run's own; the package it makes then
     // takes the output's place in one step.
+    ConsolePrompts prompts(json);
     const RunFolder pluginsFolder(QDir::tempPath(), QString::fromUtf16(kRunFolderPrefix));
-    RequireValid(pluginsFolder, u"Плагин не сохранён: не удалось создать рабочую папку."_s);
+    if (!HasFolder(pluginsFolder, u"Плагин не сохранён: не удалось создать рабочую папку."_s, prompts))
+        return kExitFailed;
     TweakList entries;
     for (const TweakEntry& entry : plugin.entries)
         entries.Append(entry);
-    ConsolePrompts prompts(json);
     const SaveOutcome outcome = SavePackage(pluginsFolder.Path() + u'/', plugin.header, entries, prompts);
     switch (outcome.kind) {
     case SaveOutcome::Kind::Written: break;

@@ -125,8 +125,11 @@ void WriteOutput(const QString& path, const QByteArray& bytes)
     const bool standard = path == u"-"_s;
     if (standard)
         std::fflush(stdout);
-    if (const int error = WriteOutputFile(standard ? u"/dev/stdout"_s : path, bytes))
+    if (const int error = WriteOutputFile(standard ? u"/dev/stdout"_s : path, bytes)) {
+        if (standard)
+            throw Error(u"Cannot write to standard output. %1"_s.arg(qt_error_string(error)));
         throw CannotCreateFileError(path, qt_error_string(error));
+    }
 }
 
 void ConsolePrompts::Tell(const QString& text, const QString& details) const

@@ -59,10 +59,11 @@ private:
     std::unique_ptr<RunFolder> m_folder; // for "-" only
     QString m_path;
 };
+
 // Writes the bytes to standard output for "-", else to what stands at the path: a regular file
 // (or none) is replaced in one step, so a failed write leaves the old file and nothing beside
 // it; a FIFO, a terminal or a device is written into as it is. Throws Error with the system's
-// reason.
+// reason ("Cannot write to standard output. <reason>" for "-").
 void WriteOutput(const QString& path, const QByteArray& bytes);
 
 // The core's messages become lines on standard error; a command judges how it went by the

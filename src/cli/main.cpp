@@ -84,7 +84,7 @@ int main(int argc, char* argv[])
         status = kExitFailed;
     }
     if (const QString reason = CloseStandardOutput(); !reason.isEmpty()) {
-        WriteErr(u"standard output: %1."_s.arg(reason));
+        WriteErr(u"Cannot write to standard output. %1."_s.arg(reason));
         status = kExitFailed;
     }
     return status;

@@ -89,7 +89,7 @@ public:
     CheckOutcome Run()
     {
         if (!HasExtension(m_path, u".zrk"_s))
-            Add(u"Редактор не откроет пакет: его имя не кончается на «.zrk»."_s);
+            Add(FindingCode::PackageNotZrk, u"Редактор не откроет пакет: его имя не кончается на «.zrk»."_s);
         m_zipArchive.FileName = m_path;
         try {
             m_zipArchive.OpenArchive();
@@ -99,7 +99,7 @@ public:
         CheckEntryNames();
         const QStringList oversize = OversizeReasons(m_zipArchive);
         for (const QString& reason : oversize)
-            Add(u"Пакет не похож на плагин: %1."_s.arg(reason));
+            Add(FindingCode::PackageTooLarge, u"Пакет не похож на плагин: %1."_s.arg(reason));
         const std::optional<QString> descriptor = FindDescriptor();
         // The editor refuses such a package before it extracts anything, and so does the check:
         // its files could fill the disk.
@@ -120,9 +120,9 @@ public:
 private:
     CheckOutcome Checked() const { return {CheckOutcome::Kind::Checked, m_findings, QString()}; }
 
-    void Add(const QString& what, qsizetype entry = -1)
+    void Add(FindingCode code, const QString& what, qsizetype entry = -1)
     {
-        CheckFinding finding{m_path, 0, QString(), what};
+        CheckFinding finding{m_path, code, 0, QString(), what};
         if (entry >= 0 && entry < m_entries.size()) {
             finding.entry = static_cast<int>(entry + 1);
             finding.entryName = m_entries[entry].iName;
@@ -139,22 +139,26 @@ private:
         for (const ZipDirEntry& entry : m_zipArchive.Directory()) {
             const QString& name = entry.storedName;
             if (!IsSafeEntryName(name)) {
-                Add(u"Файл «%1» в пакете назван недопустимо, редактор его пропустит."_s.arg(name));
+                Add(FindingCode::FileNameUnsafe,
+                    u"Файл «%1» в пакете назван недопустимо, редактор его пропустит."_s.arg(name));
                 continue;
             }
             if ((entry.record.externalAttributes & zip::kAttrFolder) || name.endsWith(u'/') || name.endsWith(u'\\')) {
-                Add(u"Папка «%1» в пакете: редактор берёт только файлы из его корня."_s.arg(name));
+                Add(FindingCode::FolderInPackage,
+                    u"Папка «%1» в пакете: редактор берёт только файлы из его корня."_s.arg(name));
                 continue;
             }
             if (!EntryFolderPart(name).isEmpty()) {
-                Add(u"Файл «%1» лежит в папке внутри пакета, а редактор берёт только файлы из его корня."_s.arg(name));
+                Add(FindingCode::FileInFolder,
+                    u"Файл «%1» лежит в папке внутри пакета, а редактор берёт только файлы из его корня."_s.arg(name));
                 continue;
             }
             m_rootNames.insert(name);
             if (++seen[name] == 2)
-                Add(u"Файл «%1» встречается в пакете не раз: при распаковке остаётся только последний."_s.arg(name));
+                Add(FindingCode::FileNameDuplicate,
+                    u"Файл «%1» встречается в пакете не раз: при распаковке остаётся только последний."_s.arg(name));
             if (entry.record.flags & zip::kFlagEncrypted) {
-                Add(u"Файл «%1» в пакете зашифрован, редактор его пропустит."_s.arg(name));
+                Add(FindingCode::FileEncrypted, u"Файл «%1» в пакете зашифрован, редактор его пропустит."_s.arg(name));
                 continue;
             }
             m_extracted.append({name, 0});
@@ -174,12 +178,13 @@ private:
                 descriptors.append(entry.FileName);
         }
         if (descriptors.isEmpty()) {
-            Add(u"В пакете нет описания плагина — файла «.plg»."_s);
+            Add(FindingCode::DescriptorMissing, u"В пакете нет описания плагина — файла «.plg»."_s);
             return std::nullopt;
         }
         if (descriptors.size() > 1)
-            Add(u"В пакете не одно описание плагина, а %1: «%2»; редактор прочтёт последнее."_s.arg(
-                QString::number(descriptors.size()), descriptors.join(u"», «"_s)));
+            Add(FindingCode::DescriptorSeveral,
+                u"В пакете не одно описание плагина, а %1: «%2»; редактор прочтёт последнее."_s.arg(
+                    QString::number(descriptors.size()), descriptors.join(u"», «"_s)));
         return descriptors.back();
     }
 
@@ -192,7 +197,7 @@ private:
         try {
             m_zipArchive.ExtractFiles(u"*"_s, kAnyFileAttr, QString());
         } catch (const Error& e) {
-            Add(u"Пакет не распаковывается: %1"_s.arg(ErrorDisplayText(e.Message())));
+            Add(FindingCode::PackageNotExtracted, u"Пакет не распаковывается: %1"_s.arg(ErrorDisplayText(e.Message())));
             return false;
         }
         QStringList failed;
@@ -203,9 +208,11 @@ private:
         const QStringList& failures = m_prompts.failures;
         for (qsizetype i = 0; i < failures.size(); ++i) {
             if (failed.size() == failures.size())
-                Add(u"Файл «%1» в пакете не распаковывается: %2"_s.arg(failed[i], ErrorDisplayText(failures[i])));
+                Add(FindingCode::FileNotExtracted,
+                    u"Файл «%1» в пакете не распаковывается: %2"_s.arg(failed[i], ErrorDisplayText(failures[i])));
             else
-                Add(u"Файл в пакете не распаковывается: %1"_s.arg(ErrorDisplayText(failures[i])));
+                Add(FindingCode::FileNotExtracted,
+                    u"Файл в пакете не распаковывается: %1"_s.arg(ErrorDisplayText(failures[i])));
         }
         return true;
     }
@@ -218,26 +225,29 @@ private:
         try {
             CheckFileNamePart(name.chopped(4));
         } catch (const Error&) {
-            Add(u"Имя описания «%1» не годится плагину: под ним редактор не сохранит плагин."_s.arg(name));
+            Add(FindingCode::DescriptorNameInvalid,
+                u"Имя описания «%1» не годится плагину: под ним редактор не сохранит плагин."_s.arg(name));
         }
         // One line past the three is enough to tell; a file of countless lines is never split whole.
         const QStringList lines = ReadUtf16TextFile(path, 4);
         const QString shape = u"название, описание, имя файла репозитория"_s;
         if (lines.size() > 3)
-            Add(u"Описание «%1» длиннее трёх строк (%2)."_s.arg(name, shape));
+            Add(FindingCode::DescriptorTooLong, u"Описание «%1» длиннее трёх строк (%2)."_s.arg(name, shape));
         else if (lines.size() < 3)
-            Add(u"Описание «%1» состоит не из трёх строк (%2), а из %3."_s.arg(name, shape,
-                                                                               QString::number(lines.size())));
+            Add(FindingCode::DescriptorTooShort, u"Описание «%1» состоит не из трёх строк (%2), а из %3."_s.arg(
+                                                     name, shape, QString::number(lines.size())));
         if (lines.size() < 3)
             return std::nullopt;
         PluginHeader header;
         const DescriptorTarget target = ReadDescriptor(path, header);
         const std::optional<QString> uid = BaseNameUid(target.baseName);
         if (!uid)
-            Add(u"Третья строка описания «%1» — «%2», а должна быть «fac» и UID из 1–8 шестнадцатеричных цифр."_s.arg(
-                name, target.baseName));
+            Add(FindingCode::RepositoryNameInvalid,
+                u"Третья строка описания «%1» — «%2», а должна быть «fac» и UID из 1–8 шестнадцатеричных цифр."_s.arg(
+                    name, target.baseName));
         else if (uid->size() > kUidFieldDigits)
-            Add(u"UID плагина «%1» длиннее пяти цифр: поле UID редактора вмещает не больше пяти, и пакет в редакторе не откроется."_s
+            Add(FindingCode::PluginUidTooLong,
+                u"UID плагина «%1» длиннее пяти цифр: поле UID редактора вмещает не больше пяти, и пакет в редакторе не откроется."_s
                     .arg(*uid));
         return target;
     }
@@ -248,21 +258,25 @@ private:
         if (!IsExtractedFile(target.repositoryFilePath, m_folder)) {
             // A file that is there but did not extract is told already.
             if (!m_rootNames.contains(name))
-                Add(u"Файла репозитория «%1», который называет описание, в пакете нет."_s.arg(name));
+                Add(FindingCode::RepositoryMissing,
+                    u"Файла репозитория «%1», который называет описание, в пакете нет."_s.arg(name));
             return;
         }
         const QByteArray bytes = ReadWholeFile(target.repositoryFilePath);
         const std::optional<std::int32_t> expected = TryValueToInt(u'$' + target.baseName);
         const std::optional<std::uint32_t> actual = RepositoryFileUid(bytes);
         if (expected && actual && *actual != static_cast<std::uint32_t>(*expected))
-            Add(u"Уид кре не сходится с названием файла «%1»: в файле %2, по названию %3."_s.arg(
-                name, UpperHexDigits(*actual), UpperHexDigits(static_cast<std::uint32_t>(*expected))));
+            Add(FindingCode::RepositoryUidMismatch,
+                u"Уид кре не сходится с названием файла «%1»: в файле %2, по названию %3."_s.arg(
+                    name, UpperHexDigits(*actual), UpperHexDigits(static_cast<std::uint32_t>(*expected))));
         // Read once, with the judgement every command makes of the file.
         QList<RepositorySetting> settings;
         try {
             settings = DecodeRepositorySettings(bytes, name, &m_entries);
         } catch (const Error& e) {
-            Add(e.Message());
+            // The reader says of a file it refuses either that it is damaged or what it is instead.
+            const bool damaged = e.Message().startsWith(u"Файл репозитория %1 повреждён: "_s.arg(QuotedFileName(name)));
+            Add(damaged ? FindingCode::RepositoryDamaged : FindingCode::RepositoryNotPlugin, e.Message());
             return;
         }
         CheckSettings(settings, name);
@@ -276,12 +290,14 @@ private:
         std::optional<QString> count;
         for (const RepositorySetting& setting : settings) {
             if (previousKey && setting.key <= *previousKey)
-                Add(u"ключ %1 идёт после ключа %2, а ключи файла репозитория должны возрастать."_s.arg(
+                Add(FindingCode::KeyOrder,
+                    u"ключ %1 идёт после ключа %2, а ключи файла репозитория должны возрастать."_s.arg(
                         QString::number(setting.key), QString::number(*previousKey)),
                     setting.entry);
             previousKey = setting.key;
             if (setting.type == rf::kSettingString && setting.text.size() > rf::kMaxStringLength)
-                Add(u"строка у ключа %1 длиной %2 знаков, а телефон загружает строки не длиннее %3."_s.arg(
+                Add(FindingCode::StringTooLong,
+                    u"строка у ключа %1 длиной %2 знаков, а телефон загружает строки не длиннее %3."_s.arg(
                         QString::number(setting.key), QString::number(setting.text.size()),
                         QString::number(rf::kMaxStringLength)),
                     setting.entry);
@@ -289,54 +305,59 @@ private:
                 count = setting.text;
         }
         if (!count)
-            Add(u"В файле репозитория «%1» нет числа твиков (ключа 1)."_s.arg(name));
+            Add(FindingCode::EntryCountMissing, u"В файле репозитория «%1» нет числа твиков (ключа 1)."_s.arg(name));
         else if (TryValueToInt(*count) != m_entries.size())
-            Add(u"Число твиков в файле репозитория «%1» (ключ 1) — %2, а твиков в нём %3."_s.arg(
-                name, *count, QString::number(m_entries.size())));
+            Add(FindingCode::EntryCountMismatch,
+                u"Число твиков в файле репозитория «%1» (ключ 1) — %2, а твиков в нём %3."_s.arg(
+                    name, *count, QString::number(m_entries.size())));
     }
 
     void CheckEntry(qsizetype index)
     {
         const TweakEntry& entry = m_entries[index];
-        const auto add = [&](const QString& what) { Add(what, index); };
+        const auto add = [&](FindingCode code, const QString& what) { Add(code, what, index); };
         if (entry.iName.isEmpty())
-            add(u"у твика нет названия."_s);
+            add(FindingCode::EntryNameEmpty, u"у твика нет названия."_s);
         const std::optional<std::int32_t> type = TryValueToInt(entry.iType);
         const std::optional<std::int32_t> kind = TryValueToInt(entry.iViewType);
         if (!type || *type < kTypeReal || *type > kTypeInteger)
-            add(u"неизвестный тип значения «%1»."_s.arg(entry.iType));
+            add(FindingCode::EntryTypeUnknown, u"неизвестный тип значения «%1»."_s.arg(entry.iType));
         if (!kind || *kind < kViewPlain || *kind > kViewSlider)
-            add(u"неизвестный вид показа «%1»."_s.arg(entry.iViewType));
+            add(FindingCode::EntryKindUnknown, u"неизвестный вид показа «%1»."_s.arg(entry.iViewType));
         // The file stores the minimum and the maximum as integers whatever the entry's type.
         const std::optional<std::int32_t> minimum = TryValueToInt(entry.iMinValue);
         const std::optional<std::int32_t> maximum = TryValueToInt(entry.iMaxValue);
         if (!minimum)
-            add(u"минимум «%1» не переводится в целое число."_s.arg(entry.iMinValue));
+            add(FindingCode::EntryMinNotInteger, u"минимум «%1» не переводится в целое число."_s.arg(entry.iMinValue));
         if (!maximum)
-            add(u"максимум «%1» не переводится в целое число."_s.arg(entry.iMaxValue));
+            add(FindingCode::EntryMaxNotInteger, u"максимум «%1» не переводится в целое число."_s.arg(entry.iMaxValue));
         // A UID list keeps its separator in the minimum and a path its file-or-folder switch; the
         // other kinds have a range.
         const bool ranged =
             kind && *kind >= kViewPlain && *kind <= kViewSlider && *kind != kViewUidList && *kind != kViewPath;
         const bool range = ranged && minimum && maximum;
         if (range && *minimum > *maximum)
-            add(u"минимум %1 больше максимума %2."_s.arg(QString::number(*minimum), QString::number(*maximum)));
+            add(FindingCode::EntryRangeInverted,
+                u"минимум %1 больше максимума %2."_s.arg(QString::number(*minimum), QString::number(*maximum)));
         for (qsizetype j = 0; j < entry.iChoices.size(); ++j) {
             const QString& value = entry.iChoices[j].iValue;
             const QString number = QString::number(j + 1);
             if (type == kTypeInteger) {
                 const std::optional<std::int32_t> v = TryValueToInt(value);
                 if (!v)
-                    add(u"значение варианта %1 «%2» не переводится в целое число."_s.arg(number, value));
+                    add(FindingCode::ChoiceNotInteger,
+                        u"значение варианта %1 «%2» не переводится в целое число."_s.arg(number, value));
                 // A bitmask's range holds the combinations of its choices' bits, not the bits.
                 else if (range && *kind != kViewBitmask && *minimum <= *maximum && (*v < *minimum || *v > *maximum))
-                    add(u"значение варианта %1 (%2) вне пределов от %3 до %4."_s.arg(
-                        number, value, QString::number(*minimum), QString::number(*maximum)));
+                    add(FindingCode::ChoiceOutOfRange,
+                        u"значение варианта %1 (%2) вне пределов от %3 до %4."_s.arg(
+                            number, value, QString::number(*minimum), QString::number(*maximum)));
             } else if (type == kTypeReal) {
                 try {
                     ValueToReal(value);
                 } catch (const Error&) {
-                    add(u"значение варианта %1 «%2» не переводится в вещественное число."_s.arg(number, value));
+                    add(FindingCode::ChoiceNotReal,
+                        u"значение варианта %1 «%2» не переводится в вещественное число."_s.arg(number, value));
                 }
             }
         }
@@ -346,8 +367,9 @@ private:
             return;
         const auto [at, fresh] = m_keys.insert({std::pair{*uid, *key}, index});
         if (!fresh)
-            add(u"тот же ключ %1 в репозитории %2, что у твика %3 «%4»."_s.arg(
-                entry.iKey, entry.iUid, QString::number(at->second + 1), m_entries[at->second].iName));
+            add(FindingCode::EntryKeyDuplicate,
+                u"тот же ключ %1 в репозитории %2, что у твика %3 «%4»."_s.arg(
+                    entry.iKey, entry.iUid, QString::number(at->second + 1), m_entries[at->second].iName));
     }
 
     QString m_path;

@@ -2,6 +2,8 @@
 // the phone, and the mistakes an author makes in its tweak entries.
 #pragma once
 
+#include "FindingCode.h"
+
 #include <QList>
 #include <QString>
 
@@ -9,10 +11,11 @@ namespace zentri {
 
 struct CheckFinding
 {
-    QString file;      // the package path as given
-    int entry = 0;     // the tweak entry's number, counting from 1; 0 when the finding is not about one entry
-    QString entryName; // its name, when entry > 0
-    QString what;      // the finding, one line, in Russian like the editor's own messages
+    QString file;       // the package path as given
+    FindingCode code{}; // the kind of finding
+    int entry = 0;      // the tweak entry's number, counting from 1; 0 when the finding is not about one entry
+    QString entryName;  // its name, when entry > 0
+    QString what;       // the finding, one line, in Russian like the editor's own messages
 };
 
 struct CheckOutcome

@@ -1,6 +1,7 @@
 // Writing the JSON form of a plugin by hand, for a fixed layout, and reading it with Qt's parser.
 #include "PluginJson.h"
 
+#include "JsonText.h"
 #include "base/Error.h"
 #include "model/Codes.h"
 #include "model/NumberText.h"
@@ -24,41 +25,10 @@ const QStringList kEntryKeys{u"name"_s, u"description"_s, u"repository"_s, u"key
                              u"kind"_s, u"min"_s,         u"max"_s,        u"choices"_s};
 const QStringList kChoiceKeys{u"label"_s, u"value"_s};
 
-// A JSON string: quotes, backslashes and control characters escaped, a lone surrogate as \u, every
-// other character as it is (the whole text becomes UTF-8 at the end).
-void AppendQuoted(QString& out, const QString& text)
-{
-    out += u'"';
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char16_t c = text[i].unicode();
-        if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
-            out += text.sliced(i, 2);
-            ++i;
-        } else if (c == u'"') {
-            out += u"\\\""_s;
-        } else if (c == u'\\') {
-            out += u"\\\\"_s;
-        } else if (c == u'\n') {
-            out += u"\\n"_s;
-        } else if (c == u'\r') {
-            out += u"\\r"_s;
-        } else if (c == u'\t') {
-            out += u"\\t"_s;
-        } else if (c < 0x20 || QChar::isSurrogate(c)) {
-            out += u"\\u"_s + QString::number(c, 16).rightJustified(4, u'0');
-        } else {
-            out += QChar(c);
-        }
-    }
-    out += u'"';
-}
-
 void AppendField(QString& out, int indent, const QString& key, const QString& value)
 {
-    out += QString(indent, u' ');
-    AppendQuoted(out, key);
-    out += u": "_s;
-    AppendQuoted(out, value);
+    AppendJsonKey(out, indent, key);
+    AppendJsonString(out, value);
     out += u",\n"_s;
 }
 
@@ -222,9 +192,9 @@ QByteArray PluginToJson(const PluginHeader& header, const QList<TweakEntry>& ent
         for (qsizetype j = 0; j < e.iChoices.size(); ++j) {
             const TweakChoice& c = e.iChoices[j];
             out += j == 0 ? u"\n        {\"label\": "_s : u",\n        {\"label\": "_s;
-            AppendQuoted(out, c.iDescription);
+            AppendJsonString(out, c.iDescription);
             out += u", \"value\": "_s;
-            AppendQuoted(out, c.iValue);
+            AppendJsonString(out, c.iValue);
             out += u'}';
         }
         out += e.iChoices.isEmpty() ? u"]\n    }"_s : u"\n      ]\n    }"_s;

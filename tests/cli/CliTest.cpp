@@ -1,6 +1,7 @@
 // zentri-deviza-cli run as a user runs it: usage and exit statuses, export and import of packages
 // (byte-identical files after a round trip), the source and dump texts, and check's findings.
 #include "archive/ZipArchive.h"
+#include "package/FindingCode.h"
 #include "package/PluginDescriptor.h"
 #include "package/PluginJson.h"
 #include "platform/FolderLock.h"
@@ -18,6 +19,7 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtEndian>
@@ -376,8 +378,8 @@ private slots:
     }
 
     // A package whose repository file is none the editor wrote fails with the reason, naming the
-    // package and its entry, not the working folder that is gone: export and source print nothing,
-    // check tells it as a finding.
+    // package and its entry, not the working folder that is gone: export and source print nothing
+    // and say why on standard error, check prints it as its finding.
     void repositoryFilesNoPluginHolds_data()
     {
         QTest::addColumn<QString>("command");
@@ -417,8 +419,13 @@ private slots:
         PackFiles(package, m_folder, {u"Real.plg"_s, u"fac12345.cre"_s});
         const Run run = RunCli({command, package});
         QCOMPARE(run.status, 1);
-        QCOMPARE(run.err, u"zentri-deviza-cli: "_s + err.arg(package));
-        QCOMPARE(run.out, QByteArray());
+        if (command == u"check"_s) {
+            QCOMPARE(QString::fromUtf8(run.out), err.arg(package));
+            QCOMPARE(run.err, QString());
+        } else {
+            QCOMPARE(run.err, u"zentri-deviza-cli: "_s + err.arg(package));
+            QCOMPARE(run.out, QByteArray());
+        }
     }
 
     // source prints exactly what the source window shows, each line ended.
@@ -537,7 +544,7 @@ private slots:
         QCOMPARE(withMissing.out, "==> " + second.toUtf8() + " <==\n" + secondText);
     }
 
-    // check: nothing and status 0 for a clean package; a line per finding on standard error and
+    // check: nothing and status 0 for a clean package; a line per finding on standard output and
     // status 1; status 2 when a package cannot be read; the same findings as JSON.
     void check()
     {
@@ -553,9 +560,9 @@ private slots:
         const QString faulty = SavePlugin(m_folder, other, {Tone(), twin});
         const Run faultyRun = RunCli({u"check"_s, clean, faulty});
         QCOMPARE(faultyRun.status, 1);
-        QVERIFY2(faultyRun.err.startsWith(u"zentri-deviza-cli: "_s + faulty + u": Твик 2 «»: "_s),
-                 qPrintable(faultyRun.err));
-        QVERIFY(!faultyRun.err.contains(clean));
+        QVERIFY2(QString::fromUtf8(faultyRun.out).startsWith(faulty + u": Твик 2 «»: "_s), faultyRun.out.constData());
+        QVERIFY(!faultyRun.out.contains(clean.toUtf8()));
+        QCOMPARE(faultyRun.err, QString());
 
         const Run missing = RunCli({u"check"_s, faulty, m_folder + u"gone.zrk"_s});
         QCOMPARE(missing.status, 2);
@@ -568,6 +575,138 @@ private slots:
         QVERIFY(!findings.isEmpty());
         QCOMPARE(findings[0].toObject().value(u"file"_s).toString(), faulty);
         QCOMPARE(findings[0].toObject().value(u"entry"_s).toInt(), 2);
+    }
+
+    // check's whole output, exactly: the findings on standard output as lines or as a JSON array
+    // (two-space indents, keys in a fixed order, "entry" 0 and "name" "" for a finding about the
+    // package as a whole), a package that cannot be read on standard error, and in the array too.
+    void checkOutput_data()
+    {
+        QTest::addColumn<QStringList>("arguments"); // <clean>, <zip> and <gone> stand for the packages
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("out");
+        QTest::addColumn<QString>("err");
+        const QString lines = u"<zip>: Редактор не откроет пакет: его имя не кончается на «.zrk».\n"
+                              u"<zip>: Твик 2 «»: у твика нет названия.\n"
+                              u"<zip>: Твик 2 «»: тот же ключ 5 в репозитории 0x10000001, что у твика 1 "
+                              u"«Tone \"A\\B\"».\n"_s;
+        const QString gone = u"zentri-deviza-cli: <gone>: Cannot open file \"<gone>\". No such file or directory\n"_s;
+        // One object to a finding, or to a package unreadable.
+        const QString json =
+            u"[\n"
+            u"  {\n"
+            u"    \"file\": \"<zip>\",\n"
+            u"    \"code\": \"package-not-zrk\",\n"
+            u"    \"entry\": 0,\n"
+            u"    \"name\": \"\",\n"
+            u"    \"finding\": \"Редактор не откроет пакет: его имя не кончается на «.zrk».\"\n"
+            u"  },\n"
+            u"  {\n"
+            u"    \"file\": \"<zip>\",\n"
+            u"    \"code\": \"entry-name-empty\",\n"
+            u"    \"entry\": 2,\n"
+            u"    \"name\": \"\",\n"
+            u"    \"finding\": \"у твика нет названия.\"\n"
+            u"  },\n"
+            u"  {\n"
+            u"    \"file\": \"<zip>\",\n"
+            u"    \"code\": \"entry-key-duplicate\",\n"
+            u"    \"entry\": 2,\n"
+            u"    \"name\": \"\",\n"
+            u"    \"finding\": \"тот же ключ 5 в репозитории 0x10000001, что у твика 1 «Tone \\\"A\\\\B\\\"».\"\n"
+            u"  },\n"
+            u"  {\n"
+            u"    \"file\": \"<gone>\",\n"
+            u"    \"code\": \"package-unreadable\",\n"
+            u"    \"error\": \"Cannot open file \\\"<gone>\\\". No such file or directory\"\n"
+            u"  }\n"
+            u"]\n"_s;
+        QTest::newRow("clean") << QStringList{u"check"_s, u"<clean>"_s} << 0 << QString() << QString();
+        QTest::newRow("findings") << QStringList{u"check"_s, u"<clean>"_s, u"<zip>"_s} << 1 << lines << QString();
+        QTest::newRow("findings and a package unreadable")
+            << QStringList{u"check"_s, u"<zip>"_s, u"<gone>"_s} << 2 << lines << gone;
+        QTest::newRow("JSON: clean") << QStringList{u"check"_s, u"--json"_s, u"<clean>"_s} << 0 << u"[]\n"_s
+                                     << QString();
+        QTest::newRow("JSON: findings and a package unreadable")
+            << QStringList{u"check"_s, u"--json"_s, u"<clean>"_s, u"<zip>"_s, u"<gone>"_s} << 2 << json << gone;
+    }
+    void checkOutput()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, status);
+        QFETCH(QString, out);
+        QFETCH(QString, err);
+        const QString clean = SavePlugin(m_folder, Demo(), {Tone()});
+        TweakEntry quoted = Tone();
+        quoted.iName = u"Tone \"A\\B\""_s;
+        TweakEntry nameless = Tone();
+        nameless.iName.clear();
+        const QString zip = m_folder + u"faulty.zip"_s;
+        QVERIFY(QFile::copy(SavePlugin(m_folder, Other(), {quoted, nameless}), zip));
+        const QString gone = m_folder + u"gone.zrk"_s;
+        const auto named = [&](QString text) {
+            return text.replace(u"<clean>"_s, clean).replace(u"<zip>"_s, zip).replace(u"<gone>"_s, gone);
+        };
+        arguments.replaceInStrings(u"<clean>"_s, clean);
+        arguments.replaceInStrings(u"<zip>"_s, zip);
+        arguments.replaceInStrings(u"<gone>"_s, gone);
+        const Run run = RunCli(arguments);
+        QCOMPARE(QString::fromUtf8(run.out), named(out));
+        QCOMPARE(run.err, named(err));
+        QCOMPARE(run.status, status);
+        if (arguments.contains(u"--json"_s))
+            QVERIFY(QJsonDocument::fromJson(run.out).isArray());
+    }
+
+    // Every kind of finding has a code of its own, a few lowercase words joined by "-", and the
+    // manual page lists each one.
+    void findingCodesDocumented()
+    {
+        QFile page(QStringLiteral(ZENTRI_FIXTURES_DIR) + u"/../../data/man/zentri-deviza-cli.1"_s);
+        QVERIFY(page.open(QIODevice::ReadOnly));
+        const QString manual = QString::fromUtf8(page.readAll());
+        const QRegularExpression shape(u"^[a-z]+(-[a-z]+)+$"_s);
+        QSet<QString> codes;
+        for (int i = 0; i <= static_cast<int>(kLastFindingCode); ++i) {
+            const QString code = FindingCodeName(static_cast<FindingCode>(i));
+            QVERIFY2(shape.match(code).hasMatch(), qPrintable(code));
+            QVERIFY2(!codes.contains(code), qPrintable(code));
+            codes.insert(code);
+            QVERIFY2(manual.contains(u"\n.B "_s + QString(code).replace(u"-"_s, u"\\-"_s) + u'\n'), qPrintable(code));
+        }
+    }
+
+    // A run that cannot make its folder in the temporary folder says so, naming the file it was given.
+    void runFolderUnavailable_data()
+    {
+        QTest::addColumn<QStringList>("arguments"); // <package> and <json> stand for the inputs
+        QTest::addColumn<QString>("err");
+        const QString opened = u"zentri-deviza-cli: <package>: Пакет не открыт: не удалось создать рабочую папку. Not "
+                               u"a directory.\n"_s;
+        QTest::newRow("export") << QStringList{u"export"_s, u"<package>"_s} << opened;
+        QTest::newRow("source") << QStringList{u"source"_s, u"<package>"_s} << opened;
+        QTest::newRow("import") << QStringList{u"import"_s, u"<json>"_s, u"-o"_s, u"<package>"_s}
+                                << u"zentri-deviza-cli: <json>: Плагин не сохранён: не удалось создать рабочую "
+                                   u"папку. Not a directory.\n"_s;
+    }
+    void runFolderUnavailable()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, err);
+        const QString package = SavePlugin(m_folder, Demo(), {Tone()});
+        const QString json = m_folder + u"demo.json"_s;
+        QCOMPARE(RunCli({u"export"_s, package, u"-o"_s, json}).status, 0);
+        const QByteArray before = Bytes(package);
+        arguments.replaceInStrings(u"<package>"_s, package);
+        arguments.replaceInStrings(u"<json>"_s, json);
+        // The temporary folder is a file, where no folder can be made.
+        const QString notAFolder = m_folder + u"tmp"_s;
+        PutBytes(notAFolder, "file");
+        const Run run = RunCli(arguments, {}, {notAFolder, {}, {}});
+        QCOMPARE(run.err, err.replace(u"<package>"_s, package).replace(u"<json>"_s, json));
+        QCOMPARE(run.status, 1);
+        QCOMPARE(run.out, QByteArray());
+        QCOMPARE(Bytes(package), before);
     }
 
     // -o writes into what stands at the path as a shell redirection would, and replaces only a
@@ -715,7 +854,7 @@ private slots:
 
     // Standard output that takes nothing (a full device, a pipe its reader closed while SIGPIPE is
     // ignored, a descriptor closed at the start) fails every command that writes to it, with status
-    // 1 and the system's reason, never a silent 0.
+    // 1 and the system's reason, never a silent 0: check's findings as lines or as JSON as well.
     void standardOutputFailures_data()
     {
         QTest::addColumn<QStringList>("arguments"); // <package>, <json> and <file> stand for the inputs
@@ -724,6 +863,8 @@ private slots:
                                           {u"source"_s, u"<package>"_s},
                                           {u"dump"_s, u"<file>"_s},
                                           {u"import"_s, u"<json>"_s, u"-o"_s, u"-"_s},
+                                          {u"check"_s, u"<faulty>"_s},
+                                          {u"check"_s, u"--json"_s, u"<package>"_s},
                                           {u"--help"_s},
                                           {u"--version"_s},
                                           {u"dump"_s, u"--help"_s}};
@@ -742,6 +883,10 @@ private slots:
         QCOMPARE(RunCli({u"export"_s, package, u"-o"_s, json}).status, 0);
         const QString file = m_folder + u"fac12345.cre"_s;
         WriteRepositoryFile(file, u"12345"_s, {Tone()});
+        TweakEntry nameless = Tone();
+        nameless.iName.clear();
+        const QString faulty = SavePlugin(m_folder, Other(), {nameless});
+        arguments.replaceInStrings(u"<faulty>"_s, faulty);
         arguments.replaceInStrings(u"<package>"_s, package);
         arguments.replaceInStrings(u"<json>"_s, json);
         arguments.replaceInStrings(u"<file>"_s, file);
@@ -766,7 +911,7 @@ private slots:
             reason = u"Bad file descriptor"_s;
         }
         const Run run = RunCli(arguments, {}, setting);
-        QCOMPARE(run.err, u"zentri-deviza-cli: Cannot create file \"-\". %1.\n"_s.arg(reason));
+        QCOMPARE(run.err, u"zentri-deviza-cli: Cannot write to standard output. %1.\n"_s.arg(reason));
         QCOMPARE(run.status, 1);
         QCOMPARE(run.out, QByteArray());
     }
@@ -826,7 +971,7 @@ private slots:
                                           << u"zentri-deviza-cli: Cannot create file \"<out>\". File too large.\n"_s;
         QTest::newRow("export to standard output")
             << QStringList{u"export"_s, u"<package>"_s}
-            << u"zentri-deviza-cli: Cannot create file \"-\". File too large.\n"_s;
+            << u"zentri-deviza-cli: Cannot write to standard output. File too large.\n"_s;
         // The save's own loose files do not fit, long before the package would.
         QTest::newRow("import")
             << QStringList{u"import"_s, u"<json>"_s, u"-o"_s, u"<out>"_s}

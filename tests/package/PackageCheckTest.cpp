@@ -451,6 +451,64 @@ private slots:
         QCOMPARE(Bytes(path), before);
         QCOMPARE(Files(temporary), QStringList());
     }
+
+    // Each finding carries the code of its kind, whatever its text: packages with findings of
+    // several kinds give their codes in the order of the findings.
+    void findingCodes_data()
+    {
+        QTest::addColumn<Maker>("make");
+        QTest::addColumn<QStringList>("codes");
+        QTest::newRow("names the editor skips")
+            << Raw({{u"Demo.plg"_s, Descriptor()},
+                    {u"fac12345.cre"_s, Repository()},
+                    {u".."_s, "x"},
+                    {u"sub/"_s, QByteArray()},
+                    {u"sub/Other.plg"_s, Descriptor()},
+                    {u"Demo.plg"_s, Descriptor()}})
+            << QStringList{u"file-name-unsafe"_s, u"folder-in-package"_s, u"file-in-folder"_s, u"file-name-duplicate"_s,
+                           u"descriptor-several"_s};
+        QTest::newRow("not .zrk, no descriptor") << Raw({{u"fac12345.cre"_s, Repository()}}, u"p.zip"_s)
+                                                 << QStringList{u"package-not-zrk"_s, u"descriptor-missing"_s};
+        QTest::newRow("checksum") << Raw({{u"Demo.plg"_s, Descriptor()}, {u"fac12345.cre"_s, Repository(), 0, 1}})
+                                  << QStringList{u"file-not-extracted"_s};
+        QTest::newRow("base name without fac")
+            << Raw({{u"Demo.plg"_s, Descriptor({u"Demo"_s, u"Test"_s, u"12345"_s})}, {u"12345.cre"_s, Repository()}})
+            << QStringList{u"repository-name-invalid"_s, u"repository-uid-mismatch"_s};
+        QTest::newRow("damaged repository file")
+            << WithRepository(Repository().chopped(10)) << QStringList{u"repository-damaged"_s};
+        AnyRepositoryFile ranged = ReadAnyRepositoryFile(Repository());
+        ranged.rangePolicies.append({0x1000, 0x1FFF, 0, AlwaysPassPolicy(), AlwaysPassPolicy()});
+        QTest::newRow("repository file of another layout")
+            << WithRepository(AnyRepositoryFileBytes(ranged)) << QStringList{u"repository-not-plugin"_s};
+        QTest::newRow("settings") << WithRepository(Settings().Int(1, 3).Entry(2, Second()).Entry(1, Tone()).Bytes())
+                                  << QStringList{u"key-order"_s, u"entry-count-mismatch"_s};
+        QTest::newRow("author's mistakes")
+            << Saved({Entry(QString(), u"5"_s, u"255"_s, u"1"_s, u"10"_s, u"0"_s),
+                      Entry(u"Level"_s, u"7"_s, u"255"_s, u"1"_s, u"0"_s, u"10"_s, {{u"High"_s, u"20"_s}}),
+                      Entry(u"Copy"_s, u"5"_s, u"300"_s, u"9"_s, u"0"_s, u"10"_s)})
+            << QStringList{u"entry-name-empty"_s,   u"entry-range-inverted"_s, u"choice-out-of-range"_s,
+                           u"entry-type-unknown"_s, u"entry-kind-unknown"_s,   u"entry-key-duplicate"_s};
+        QTest::newRow("values of another type")
+            << WithRepository(
+                   Settings()
+                       .Int(1, 2)
+                       .Entry(1, Entry(u"Tone"_s, u"5"_s, u"255"_s, u"1"_s, u"low"_s, u"5"_s, {{u"a"_s, u"abc"_s}}))
+                       .Entry(2, Entry(u"Bass"_s, u"6"_s, u"253"_s, u"1"_s, u"0"_s, u"1.5"_s, {{u"b"_s, u"x.5"_s}}))
+                       .Bytes())
+            << QStringList{u"entry-min-not-integer"_s, u"choice-not-integer"_s, u"entry-max-not-integer"_s,
+                           u"choice-not-real"_s};
+    }
+    void findingCodes()
+    {
+        QFETCH(Maker, make);
+        QFETCH(QStringList, codes);
+        const CheckOutcome outcome = CheckPackage(make(m_folder));
+        QCOMPARE(outcome.kind, CheckOutcome::Kind::Checked);
+        QStringList found;
+        for (const CheckFinding& finding : outcome.findings)
+            found.append(FindingCodeName(finding.code));
+        QCOMPARE(found, codes);
+    }
 };
 
 ZENTRI_TEST(PackageCheckTest)
