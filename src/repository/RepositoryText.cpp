@@ -2,6 +2,7 @@
 #include "RepositoryText.h"
 
 #include "RepositoryRealText.h"
+#include "RepositoryTextInheritance.h"
 #include "RepositoryTextQuoting.h"
 #include "base/Error.h"
 #include "base/HexText.h"
@@ -15,6 +16,7 @@
 #include <array>
 #include <bit>
 #include <cmath>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -179,6 +181,50 @@ QString Policies(const QByteArray& read, const QByteArray& write, const QString&
            PolicyText(write, u"wr"_s, u"%1, запись"_s.arg(what), notes);
 }
 
+// The read and write policies of a single or default policy of a version 2 or later file, whose
+// high key and mask flag whether each was given. The phone's text reader sets a flag for each
+// policy a line gives and takes the inherited package (`inheritedRead`, `inheritedWrite`) for each
+// it leaves out; so a policy is written where its flag is set or where leaving it out would make
+// the phone hold another package than the stored one. `forced` writes both. Flags the text cannot
+// reproduce (a value other than 0 and 1, a policy written for its package) are noted.
+QString PoliciesAsGiven(const AccessPolicy& policy, const QByteArray& inheritedRead, const QByteArray& inheritedWrite,
+                        bool forced, const QString& what, QStringList& notes)
+{
+    const bool read = forced || policy.iHighKey != 0 || HeldPolicy(policy.iReadPolicy) != inheritedRead;
+    const bool write = forced || policy.iKeyMask != 0 || HeldPolicy(policy.iWritePolicy) != inheritedWrite;
+    if (policy.iHighKey != (read ? 1u : 0u) || policy.iKeyMask != (write ? 1u : 0u))
+        notes << u"# %1: признаки заданных политик чтения и записи %2 и %3, из текста телефон поставит %4 и %5"_s.arg(
+            what, PrefixedHex(policy.iHighKey), PrefixedHex(policy.iKeyMask), PrefixedHex(read ? 1 : 0),
+            PrefixedHex(write ? 1 : 0));
+    QStringList parts;
+    if (read)
+        parts << PolicyText(policy.iReadPolicy, u"rd"_s, u"%1, чтение"_s.arg(what), notes);
+    if (write)
+        parts << PolicyText(policy.iWritePolicy, u"wr"_s, u"%1, запись"_s.arg(what), notes);
+    return parts.join(u' ');
+}
+
+// The meta on a setting's line, if any. A version 0 or 1 file has no flag for a given meta, and
+// its line carries the stored meta. From version 2 on the phone flags a meta given on the line
+// (kMetaIndividual) and gives a setting whose line has none the inherited meta: a flagged meta is
+// written without the flag (with it while kMetaClean is set too, since the phone's converter
+// takes a clean meta without the flag as not given), an unflagged one is left out where the phone
+// inherits the same, and written with a note where it would not.
+std::optional<std::uint32_t> MetaOnLine(const AnyRepositoryFile& file, const Setting& setting, const QString& key,
+                                        QStringList& notes)
+{
+    if (file.version < kFirstVersionWithGivenFlags)
+        return setting.iMeta;
+    if ((setting.iMeta & kMetaIndividual) != 0)
+        return (setting.iMeta & kMetaClean) != 0 ? setting.iMeta : setting.iMeta & ~kMetaIndividual;
+    if (MetaIsInherited(file, setting))
+        return std::nullopt;
+    notes << u"# %1: метаданные %2 не заданы для настройки, но из [defaultMeta] телефон вывел бы %3; записаны на "
+             "строке, и телефон сочтёт их заданными"_s.arg(key, PrefixedHex(setting.iMeta),
+                                                           PrefixedHex(InheritedMeta(file, setting.iKey)));
+    return setting.iMeta;
+}
+
 // The range forms the text knows: "low high" and "low mask = m". A stored range with both a high
 // key and a mask covers the union of the two, and is written as two lines.
 QStringList Ranges(std::uint32_t low, std::uint32_t high, std::uint32_t mask)
@@ -201,11 +247,16 @@ QString RangeName(std::uint32_t low, std::uint32_t high, std::uint32_t mask)
 
 QString RepositoryText(const AnyRepositoryFile& file)
 {
+    const bool givenFlags = file.version >= kFirstVersionWithGivenFlags;
     QStringList notes;
     QStringList body;
 
+    if (file.version >= kFirstVersionWithKeyspaceType && file.keyspaceType == kProtectedKeyspace)
+        body << u"protected"_s;
     if (file.owner != 0)
         body << u"[owner]"_s << PrefixedHex(file.owner);
+    if (file.timeStamp != 0)
+        body << u"[timestamp]"_s << QString::number(file.timeStamp);
 
     body << u"[defaultMeta]"_s << PrefixedHex(file.defaultMeta);
     for (const RangeMeta& range : file.rangeMeta) {
@@ -217,8 +268,19 @@ QString RepositoryText(const AnyRepositoryFile& file)
             body << form + u' ' + PrefixedHex(range.iMeta);
     }
 
-    body << u"[platsec]"_s
-         << Policies(file.defaultReadPolicy, file.defaultWritePolicy, u"политика по умолчанию"_s, notes);
+    // A default policy the text leaves out is always fail; a single policy's left out one is the
+    // default policy as the phone holds it.
+    body << u"[platsec]"_s;
+    const QString defaultName = u"политика по умолчанию"_s;
+    const QString defaults = givenFlags
+                                 ? PoliciesAsGiven({0, file.defaultPolicyHighKey, file.defaultPolicyKeyMask,
+                                                    file.defaultReadPolicy, file.defaultWritePolicy},
+                                                   AlwaysFailPolicy(), AlwaysFailPolicy(), false, defaultName, notes)
+                                 : Policies(file.defaultReadPolicy, file.defaultWritePolicy, defaultName, notes);
+    if (!defaults.isEmpty())
+        body << defaults;
+    const QByteArray defaultRead = HeldPolicy(file.defaultReadPolicy);
+    const QByteArray defaultWrite = HeldPolicy(file.defaultWritePolicy);
     for (const AccessPolicy& range : file.rangePolicies) {
         const QString name = RangeName(range.iLowKey, range.iHighKey, range.iKeyMask);
         const QStringList forms = Ranges(range.iLowKey, range.iHighKey, range.iKeyMask);
@@ -246,18 +308,38 @@ QString RepositoryText(const AnyRepositoryFile& file)
         }
         if (const auto* r = std::get_if<double>(&setting.iValue); r && *r == 0 && std::signbit(*r))
             notes << u"# %1: вещественное значение -0 записано как 0: телефон читает любой ноль как +0"_s.arg(key);
-        QString line = key + u' ' + TypeAndValue(setting.iValue) + u' ' + PrefixedHex(setting.iMeta);
+        QString line = key + u' ' + TypeAndValue(setting.iValue);
+        if (const std::optional<std::uint32_t> meta = MetaOnLine(file, setting, key, notes))
+            line += u' ' + PrefixedHex(*meta);
         if (const auto found = singleByKey.constFind(setting.iKey); found != singleByKey.cend()) {
             usedSingles.insert(*found);
             const AccessPolicy& single = file.singlePolicies[*found];
-            line += u' ' + Policies(single.iReadPolicy, single.iWritePolicy, u"ключ "_s + key, notes);
+            const QString name = u"ключ "_s + key;
+            QString policies;
+            if (!givenFlags) {
+                policies = Policies(single.iReadPolicy, single.iWritePolicy, name, notes);
+            } else {
+                // A single policy with neither flag and the default packages comes from a line
+                // without policies; the text makes no single policy of such a line, which is the
+                // same unless a range policy covers the key: then both are written to keep it.
+                const bool leftOut = single.iHighKey == 0 && single.iKeyMask == 0 &&
+                                     HeldPolicy(single.iReadPolicy) == defaultRead &&
+                                     HeldPolicy(single.iWritePolicy) == defaultWrite;
+                if (leftOut && !RangePolicyCovers(file, setting.iKey))
+                    notes << u"# Одиночная политика ключа %1 без признаков заданных политик не имеет записи в "
+                             "тексте: телефон применит к ключу те же политики по умолчанию"_s.arg(key);
+                else
+                    policies = PoliciesAsGiven(single, defaultRead, defaultWrite, leftOut, name, notes);
+            }
+            if (!policies.isEmpty())
+                line += u' ' + policies;
         }
         body << line;
     }
 
     for (qsizetype i = 0; i < file.singlePolicies.size(); ++i) {
         const AccessPolicy& single = file.singlePolicies[i];
-        if (single.iHighKey != 0 || single.iKeyMask != 0)
+        if (!givenFlags && (single.iHighKey != 0 || single.iKeyMask != 0))
             notes << u"# Одиночная политика ключа %1 хранит признаки %2 и %3"_s.arg(
                 PrefixedHex(single.iLowKey), PrefixedHex(single.iHighKey), PrefixedHex(single.iKeyMask));
         if (!usedSingles.contains(i)) {
@@ -279,13 +361,9 @@ QString RepositoryText(const AnyRepositoryFile& file)
         head << u"# Заголовок файла: UID %1 %2 %3, данные со смещения %4"_s
                     .arg(PrefixedHex(file.uids[0]), PrefixedHex(file.uids[1]), PrefixedHex(file.uids[2]))
                     .arg(file.streamPosition);
-    if (file.version >= 3)
-        head << u"# Тип пространства ключей: %1"_s.arg(file.keyspaceType);
-    if (file.version >= 2)
-        head << u"# Политика по умолчанию: верхний ключ %1, маска %2"_s.arg(PrefixedHex(file.defaultPolicyHighKey),
-                                                                            PrefixedHex(file.defaultPolicyKeyMask));
-    if (file.timeStamp != 0)
-        head << u"# Отметка времени: %1"_s.arg(file.timeStamp);
+    if (file.version >= kFirstVersionWithKeyspaceType && file.keyspaceType != 0 &&
+        file.keyspaceType != kProtectedKeyspace)
+        head << u"# Тип пространства ключей %1 не имеет записи в тексте"_s.arg(file.keyspaceType);
     if (!file.deletedSettings.isEmpty()) {
         QStringList keys;
         for (const std::uint32_t key : file.deletedSettings)

@@ -35,19 +35,9 @@ QByteArray Descriptor(QByteArrayView bytes)
     return test::AnyFileDescriptor(bytes);
 }
 
-// A security policy package: type, three capabilities (0xFF for none), then four more
-// capabilities or a SID or VID.
 QByteArray Policy(std::uint8_t type, QList<std::uint8_t> caps = {}, std::uint32_t id = 0xFFFFFFFF)
 {
-    QByteArray out;
-    ByteWriter w(out);
-    w.U8(type);
-    caps.resize(type == 3 ? 7 : 3, 0xFF);
-    for (const std::uint8_t cap : caps)
-        w.U8(cap);
-    if (type != 3)
-        w.U32(id);
-    return out;
+    return test::PolicyPackage(type, std::move(caps), id);
 }
 
 const QByteArray kPass = Policy(1);
@@ -220,12 +210,17 @@ private slots:
         QTest::newRow("version 2")
             << Bytes(Version2()) << Version2()
             << u"cenrep\nversion 1\n# Репозиторий 0x101f8766, формат версии 2\n"
-               "# Политика по умолчанию: верхний ключ 0x00000001, маска 0x00000001\n"
-               "# Отметка времени: 78187493520\n# Удалённые настройки: 0x00000200 0x00000201\n"
+               "# Удалённые настройки: 0x00000200 0x00000201\n"
                "# диапазон 0x00002000..0x000020ff с маской 0x0000ff00 метаданных записан двумя строками\n"
                "# диапазон 0x00000100..0x000001ff, запись: политика VID 0x70000001 и WriteDeviceData не имеет "
                "записи в тексте, вместо неё alwaysfail\n"
-               "# Одиночная политика ключа 0x00000100 хранит признаки 0x00000001 и 0x00000001\n"
+               "# 0x00000100: метаданные 0x01000000 не заданы для настройки, но из [defaultMeta] телефон вывел бы "
+               "0x02000000; записаны на строке, и телефон сочтёт их заданными\n"
+               "# 0x00000101: метаданные 0x00000000 не заданы для настройки, но из [defaultMeta] телефон вывел бы "
+               "0x02000000; записаны на строке, и телефон сочтёт их заданными\n"
+               "# 0x00001001: метаданные 0x00000000 не заданы для настройки, но из [defaultMeta] телефон вывел бы "
+               "0x03000000; записаны на строке, и телефон сочтёт их заданными\n"
+               "[timestamp]\n78187493520\n"
                "[defaultMeta]\n0x01000000\n0x00000100 0x000001ff 0x02000000\n"
                "0x00001000 mask = 0x0000f000 0x03000000\n0x00002000 0x000020ff 0x04000000\n"
                "0x00002000 mask = 0x0000ff00 0x04000000\n[platsec]\ncap_rd=alwaysfail cap_wr=alwayspass\n"
@@ -236,16 +231,19 @@ private slots:
 
         QTest::newRow("version 3")
             << Bytes(Version3()) << Version3()
-            << u"cenrep\nversion 1\n# Репозиторий 0x101f8766, формат версии 3\n# Тип пространства ключей: 1\n"
-               "# Политика по умолчанию: верхний ключ 0x00000000, маска 0x00000000\n"
+            << u"cenrep\nversion 1\n# Репозиторий 0x101f8766, формат версии 3\n"
                "# Удалённые настройки: 0x00000009\n"
+               "# политика по умолчанию: признаки заданных политик чтения и записи 0x00000000 и 0x00000000, из "
+               "текста телефон поставит 0x00000001 и 0x00000001\n"
+               "# ключ 0x00000005: признаки заданных политик чтения и записи 0x00000000 и 0x00000000, из текста "
+               "телефон поставит 0x00000000 и 0x00000001\n"
                "# ключ 0x00000005, запись: пакет политики 0300 (2 байт) недействителен, телефон применяет "
                "alwaysfail\n"
                "# Одиночная политика ключа 0x00000009 без настройки: cap_rd=alwayspass cap_wr=alwayspass\n"
-               "[owner]\n0xe9066a16\n[defaultMeta]\n0x00000000\n[platsec]\n"
+               "protected\n[owner]\n0xe9066a16\n[defaultMeta]\n0x00000000\n[platsec]\n"
                "cap_rd=alwayspass cap_wr=TCB,CommDD,PowerMgmt,MultimediaDD,Location,SurroundingsDD,UserEnvironment\n"
-               "[Main]\n0x00000005 int 2147483647 0x00000000 cap_rd=alwayspass cap_wr=alwaysfail\n"
-               "0x00000006 string \"line\\r\\nЁ\t\" 0x00000000\n0x00000007 string8 \"Zürich\" 0x00000000\n"_s;
+               "[Main]\n0x00000005 int 2147483647 cap_wr=alwaysfail\n"
+               "0x00000006 string \"line\\r\\nЁ\t\"\n0x00000007 string8 \"Zürich\"\n"_s;
 
         // The root stream may start later than right after the store header.
         QByteArray later = Bytes(Version0());
