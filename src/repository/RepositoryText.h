@@ -3,7 +3,9 @@
 
 #include "AnyRepositoryFile.h"
 
+#include <QByteArrayView>
 #include <QString>
+#include <functional>
 
 namespace zentri {
 
@@ -19,6 +21,13 @@ namespace zentri {
 // the file flags them as given, or where the phone would otherwise inherit something else.
 QString RepositoryText(const AnyRepositoryFile& file);
 
+// Takes a text in pieces of UTF-8, in order.
+using RepositoryTextSink = std::function<void(QByteArrayView piece)>;
+
+// The same text handed to the sink a piece of about 64 KiB at a time as it is made; nothing is
+// handed over before all of the file's notes are known.
+void WriteRepositoryText(const AnyRepositoryFile& file, const RepositoryTextSink& sink);
+
 // The largest repository file dumped, far above any the phone holds.
 inline constexpr qint64 kMaxDumpedFileBytes = 64 * 1024 * 1024;
 
@@ -28,5 +37,9 @@ inline constexpr qint64 kMaxDumpedFileBytes = 64 * 1024 * 1024;
 QString DumpRepositoryFile(const QString& path);
 // The same for bytes already read (standard input), path naming them in the messages.
 QString DumpRepositoryBytes(QByteArrayView bytes, const QString& path);
+// Both, the text handed to the sink as WriteRepositoryText hands it; a failure is thrown before
+// the first piece.
+void DumpRepositoryFile(const QString& path, const RepositoryTextSink& sink);
+void DumpRepositoryBytes(QByteArrayView bytes, const QString& path, const RepositoryTextSink& sink);
 
 } // namespace zentri

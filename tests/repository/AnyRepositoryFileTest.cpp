@@ -602,6 +602,46 @@ private slots:
         QCOMPARE(Message(bytes), message);
     }
 
+    // A large file's text goes out in pieces that join into the whole; each setting gets the first
+    // single policy of its key whether the policies are stored in key order or not.
+    void printsLargeFilesInPieces_data()
+    {
+        QTest::addColumn<bool>("keyOrder");
+        QTest::newRow("single policies in key order") << true;
+        QTest::newRow("single policies in reverse order") << false;
+    }
+    void printsLargeFilesInPieces()
+    {
+        QFETCH(bool, keyOrder);
+        AnyRepositoryFile model = Base(1);
+        QStringList lines;
+        for (std::uint32_t key = 1; key <= 6000; ++key) {
+            model.settings.append({key, 0, static_cast<std::int32_t>(key) * 7});
+            if (key % 3 == 0) // every third key has no single policy
+                continue;
+            model.singlePolicies.append({key, 0, 0, key % 2 ? kPass : kFail, kPass});
+            lines << u"0x%1 int %2 0x00000000 cap_rd=%3 cap_wr=alwayspass"_s.arg(key, 8, 16, QLatin1Char('0'))
+                         .arg(key * 7)
+                         .arg(key % 2 ? u"alwayspass"_s : u"alwaysfail"_s);
+        }
+        if (!keyOrder)
+            std::reverse(model.singlePolicies.begin(), model.singlePolicies.end());
+        QList<QByteArray> pieces;
+        WriteRepositoryText(ReadAnyRepositoryFile(Bytes(model)),
+                            [&pieces](QByteArrayView piece) { pieces.append(piece.toByteArray()); });
+        QVERIFY(pieces.size() > 1);
+        for (const QByteArray& piece : std::as_const(pieces))
+            QVERIFY(piece.size() < 128 * 1024);
+        const QString text = QString::fromUtf8(pieces.join());
+        QStringList main;
+        for (const QString& line : MainLines(text))
+            if (line.contains(u"cap_rd"_s))
+                main << line;
+        QCOMPARE(main, lines);
+        QCOMPARE(MainLines(text).size(), 6000);
+        QCOMPARE(Notes(text), QStringList());
+    }
+
     // The dump reads only a regular file of at most 64 MiB, and names it in every failure.
     void dumpsOnlyRegularFiles_data()
     {
