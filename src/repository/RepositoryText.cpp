@@ -336,9 +336,15 @@ void DumpRepositoryFile(const QString& path, const RepositoryTextSink& sink)
     const qint64 size = file.size();
     if (size > kMaxFileBytes)
         throw Error(u"Файл репозитория «%1» слишком велик: %2 байт."_s.arg(path, QString::number(size)));
-    // Read for the size it has, one byte more showing one that grew meanwhile past the limit: a
-    // read for the limit itself would reserve all of it.
-    const QByteArray bytes = file.read(std::min(size, kMaxFileBytes) + 1);
+    // Read for the size it has and then on a piece at a time, up to one byte past the limit for a
+    // file that grew meanwhile or tells no size: a read for the limit itself would reserve all of it.
+    QByteArray bytes = file.read(std::min(size, kMaxFileBytes) + 1);
+    while (file.error() == QFileDevice::NoError && bytes.size() <= kMaxFileBytes) {
+        const QByteArray piece = file.read(std::min<qint64>(kMaxFileBytes + 1 - bytes.size(), 1 << 20));
+        if (piece.isEmpty())
+            break;
+        bytes += piece;
+    }
     if (file.error() != QFileDevice::NoError)
         throw CannotOpenFileError(path, file.errorString());
     DumpRepositoryBytes(bytes, path, sink);
