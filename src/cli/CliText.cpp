@@ -44,23 +44,30 @@ int RunDump(const QStringList& words)
     int status = kExitOk;
     bool first = true;
     for (const QString& file : files) {
-        QString text;
+        // The file is decoded whole before its first piece is written: a damaged one prints nothing.
+        bool started = false;
+        const RepositoryTextSink write = [&](QByteArrayView piece) {
+            const bool header = !started && files.size() > 1;
+            started = true;
+            if (header)
+                WriteOut(((first ? QString() : u"\n"_s) + u"==> %1 <==\n"_s.arg(InputName(file))).toUtf8());
+            WriteOut(QByteArray::fromRawData(piece.data(), piece.size()));
+        };
         try {
-            text = file == u"-"_s ? DumpRepositoryBytes(ReadInput(file, kMaxDumpedFileBytes), InputName(file))
-                                  : DumpRepositoryFile(file);
+            if (file == u"-"_s)
+                DumpRepositoryBytes(ReadInput(file, kMaxDumpedFileBytes), InputName(file), write);
+            else
+                DumpRepositoryFile(file, write);
         } catch (const Error& error) {
+            if (started) // the output itself failed
+                throw;
             WriteErr(ErrorDisplayText(error.Message()));
             if (!error.Details().isEmpty())
                 WriteErr(error.Details());
             status = kExitFailed;
             continue;
         }
-        if (!text.endsWith(u'\n'))
-            text += u'\n';
-        if (files.size() > 1)
-            text = (first ? QString() : u"\n"_s) + u"==> %1 <==\n"_s.arg(InputName(file)) + text;
         first = false;
-        WriteOut(text);
     }
     return status;
 }

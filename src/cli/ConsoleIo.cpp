@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 
@@ -72,9 +73,22 @@ QByteArray ReadInput(const QString& path, qint64 limit)
     if (path == u"-"_s) {
         if (!file.open(stdin, QIODevice::ReadOnly))
             throw CannotOpenFileError(InputName(path), file.errorString());
-        QByteArray bytes = limit < 0 ? file.readAll() : file.read(limit + 1);
-        if (file.error() != QFileDevice::NoError)
-            throw CannotOpenFileError(InputName(path), file.errorString());
+        if (limit < 0) {
+            QByteArray bytes = file.readAll();
+            if (file.error() != QFileDevice::NoError)
+                throw CannotOpenFileError(InputName(path), file.errorString());
+            return bytes;
+        }
+        // Read a piece at a time: a read for the whole limit would reserve all of it at once.
+        QByteArray bytes;
+        while (bytes.size() <= limit) {
+            const QByteArray piece = file.read(std::min<qint64>(limit + 1 - bytes.size(), 1 << 20));
+            if (file.error() != QFileDevice::NoError)
+                throw CannotOpenFileError(InputName(path), file.errorString());
+            if (piece.isEmpty())
+                break;
+            bytes += piece;
+        }
         return bytes;
     }
     QString reason;

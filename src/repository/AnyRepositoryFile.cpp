@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -103,24 +104,35 @@ public:
 
     // An 8-bit descriptor: a cardinality of twice the length plus the width flag (1 for 8-bit),
     // in one byte (value << 1), two bytes (value << 2 | 1) or four bytes (value << 3 | 3), then
-    // the bytes.
-    QByteArray Descriptor(const QString& what, const QString& whose, std::uint32_t maxBytes)
+    // the bytes. Bytes equal to `same` come back as a copy of it, sharing its storage. The damage
+    // messages are made only when they are thrown.
+    QByteArray Descriptor(const QString& what, const QString& whose, std::uint32_t maxBytes,
+                          const QByteArray* same = nullptr)
+    {
+        const QByteArrayView bytes = DescriptorView(what, whose, maxBytes);
+        if (same && *same == bytes)
+            return *same;
+        return bytes.toByteArray();
+    }
+
+    // The same descriptor's bytes where they stand in the file.
+    QByteArrayView DescriptorView(const QString& what, const QString& whose, std::uint32_t maxBytes)
     {
         const qsizetype at = m_in.Position();
-        const QString header = u"заголовок %1"_s.arg(whose);
-        const std::uint8_t first = U8(header);
+        const auto header = [&] { return u"заголовок %1"_s.arg(whose); };
+        const std::uint8_t first = m_in.U8();
         std::uint32_t value = 0;
         if ((first & 1) == 0) {
             value = first >> 1;
         } else if ((first & 2) == 0) {
             const std::uint32_t second = m_in.U8();
-            Check(at, header);
             value = (first | second << 8) >> 2;
         } else {
             const std::uint32_t rest = m_in.U8() | std::uint32_t{m_in.U8()} << 8 | std::uint32_t{m_in.U8()} << 16;
-            Check(at, header);
             value = (first | rest << 8) >> 3;
         }
+        if (!m_in.Ok())
+            Fail(at, header());
         if ((value & 1) == 0)
             Fail(at, u"заголовок %1 с признаком 8-битных данных"_s.arg(whose));
         const std::uint32_t length = value >> 1;
@@ -128,8 +140,9 @@ public:
             Fail(at, u"%1 не длиннее %2 байт"_s.arg(what).arg(maxBytes));
         const qsizetype start = m_in.Position();
         const QByteArrayView bytes = m_in.Bytes(length);
-        Check(start, u"%1 из %2 байт"_s.arg(what).arg(length));
-        return bytes.toByteArray();
+        if (!m_in.Ok())
+            Fail(start, u"%1 из %2 байт"_s.arg(what).arg(length));
+        return bytes;
     }
 
 private:
@@ -142,14 +155,17 @@ private:
     ByteReader m_in;
 };
 
-AccessPolicy ReadAccessPolicy(FieldReader& in)
+// The packages of consecutive policies are mostly the same: such ones share one copy.
+AccessPolicy ReadAccessPolicy(FieldReader& in, const AccessPolicy* previous)
 {
     AccessPolicy policy;
     policy.iLowKey = in.U32(u"нижний ключ политики"_s);
     policy.iHighKey = in.U32(u"верхний ключ политики"_s);
     policy.iKeyMask = in.U32(u"маска ключей политики"_s);
-    policy.iReadPolicy = in.Descriptor(u"политика чтения"_s, u"политики чтения"_s, kMaxPolicyBytes);
-    policy.iWritePolicy = in.Descriptor(u"политика записи"_s, u"политики записи"_s, kMaxPolicyBytes);
+    policy.iReadPolicy = in.Descriptor(u"политика чтения"_s, u"политики чтения"_s, kMaxPolicyBytes,
+                                       previous ? &previous->iReadPolicy : nullptr);
+    policy.iWritePolicy = in.Descriptor(u"политика записи"_s, u"политики записи"_s, kMaxPolicyBytes,
+                                        previous ? &previous->iWritePolicy : nullptr);
     return policy;
 }
 
@@ -159,7 +175,7 @@ QList<AccessPolicy> ReadAccessPolicies(FieldReader& in, const QString& what)
     QList<AccessPolicy> policies;
     policies.reserve(count);
     for (qsizetype i = 0; i < count; ++i)
-        policies.append(ReadAccessPolicy(in));
+        policies.append(ReadAccessPolicy(in, policies.isEmpty() ? nullptr : &policies.constLast()));
     return policies;
 }
 
@@ -174,11 +190,11 @@ Setting ReadSetting(FieldReader& in)
     case rf::kSettingInt: setting.iValue = static_cast<std::int32_t>(in.U32(u"целое значение"_s)); break;
     case rf::kSettingReal: setting.iValue = std::bit_cast<double>(in.U64(u"вещественное значение"_s)); break;
     case rf::kSettingString: {
-        const QByteArray bytes = in.Descriptor(u"строка"_s, u"строки"_s, kMaxValueBytes);
-        if (IsUtf16Text(bytes))
-            setting.iValue = Utf16LeText(bytes);
+        const QByteArrayView bytes = in.DescriptorView(u"строка"_s, u"строки"_s, kMaxValueBytes);
+        if (std::optional<QString> text = Utf16TextOf(bytes))
+            setting.iValue = std::move(*text);
         else
-            setting.iValue = bytes;
+            setting.iValue = bytes.toByteArray();
         break;
     }
     default: in.Fail(typeAt, u"тип настройки 0, 1 или 2"_s); // 3 marks a deleted setting, never stored
@@ -190,12 +206,22 @@ Setting ReadSetting(FieldReader& in)
 
 bool IsUtf16Text(QByteArrayView bytes)
 {
+    return Utf16TextOf(bytes).has_value();
+}
+
+std::optional<QString> Utf16TextOf(QByteArrayView bytes)
+{
     if (bytes.size() % 2 != 0)
-        return false;
+        return std::nullopt;
     const bool allAscii = !bytes.isEmpty() && std::all_of(bytes.begin(), bytes.end(), [](char c) {
         return (c >= 0x20 && c <= 0x7E) || c == '\t' || c == '\r' || c == '\n';
     });
-    return !allAscii && IsPlainText(Utf16LeText(bytes));
+    if (allAscii)
+        return std::nullopt;
+    QString text = Utf16LeText(bytes);
+    if (!IsPlainText(text))
+        return std::nullopt;
+    return text;
 }
 
 bool IsPlainText(QStringView text)

@@ -7,6 +7,7 @@
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <variant>
 
 namespace zentri {
@@ -76,6 +77,8 @@ struct AnyRepositoryFile
 // Whether a string value's bytes are best kept as UTF-16 text: an even number of bytes, not all
 // printable ASCII (such bytes are more likely 8-bit text than CJK characters), and IsPlainText.
 bool IsUtf16Text(QByteArrayView bytes);
+// The text of such bytes, decoded once; none for other bytes.
+std::optional<QString> Utf16TextOf(QByteArrayView bytes);
 
 // Whether a text is plain: every surrogate paired, no control character but tab, CR and LF, no
 // U+FFFE or U+FFFF.

@@ -3,6 +3,7 @@
 
 #include <QString>
 #include <QStringView>
+#include <string>
 
 namespace zentri {
 
@@ -11,5 +12,7 @@ namespace zentri {
 // Everything else, a TAB included, stands as it is: the phone's converter reads a quoted value up
 // to its closing quote, so it reads the same text back, and no value grows longer than it must.
 QString QuotedRepositoryString(QStringView text);
+// The same value appended to `out` as UTF-8 (a lone surrogate as U+FFFD, as QString::toUtf8 has it).
+void AppendQuotedRepositoryString(std::string& out, QStringView text);
 
 } // namespace zentri

@@ -519,6 +519,35 @@ private slots:
         QCOMPARE(run.out, QByteArray());
     }
 
+    // A small repository file is dumped within a small address space, from its path or from
+    // standard input: nothing reserves room for the largest file the dump takes (a reservation of
+    // 64 MiB still fits under 200000 KiB here, not under 150000).
+    void dumpInSmallAddressSpace_data()
+    {
+        QTest::addColumn<QString>("command");
+        for (const char* limit : {"200000", "150000"}) {
+            QTest::addRow("path, %s KiB", limit)
+                << u"ulimit -v %1 && exec \"$0\" dump \"$1\""_s.arg(QLatin1StringView(limit));
+            QTest::addRow("standard input, %s KiB", limit)
+                << u"ulimit -v %1 && exec \"$0\" dump - < \"$1\""_s.arg(QLatin1StringView(limit));
+        }
+    }
+    void dumpInSmallAddressSpace()
+    {
+#ifdef ZENTRI_SANITIZED
+        QSKIP("the sanitizers' shadow memory alone is larger than the limit");
+#endif
+        QFETCH(QString, command);
+        const QString file = m_folder + u"fac12345.cre"_s;
+        WriteRepositoryFile(file, u"12345"_s, {Tone()});
+        QProcess bash;
+        bash.start(u"bash"_s, {u"-c"_s, command, QStringLiteral(ZENTRI_CLI), file});
+        QVERIFY(bash.waitForFinished(60'000));
+        QCOMPARE(QString::fromUtf8(bash.readAllStandardError()), QString());
+        QCOMPARE(bash.exitCode(), 0);
+        QCOMPARE(bash.readAllStandardOutput(), RunCli({u"dump"_s, file}).out);
+    }
+
     // dump of several files prints each after a line naming it; one that cannot be read is told on
     // standard error, the others are printed, and the status is 1.
     void dumpOfSeveralFiles()

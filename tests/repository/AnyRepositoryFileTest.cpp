@@ -35,19 +35,9 @@ QByteArray Descriptor(QByteArrayView bytes)
     return test::AnyFileDescriptor(bytes);
 }
 
-// A security policy package: type, three capabilities (0xFF for none), then four more
-// capabilities or a SID or VID.
 QByteArray Policy(std::uint8_t type, QList<std::uint8_t> caps = {}, std::uint32_t id = 0xFFFFFFFF)
 {
-    QByteArray out;
-    ByteWriter w(out);
-    w.U8(type);
-    caps.resize(type == 3 ? 7 : 3, 0xFF);
-    for (const std::uint8_t cap : caps)
-        w.U8(cap);
-    if (type != 3)
-        w.U32(id);
-    return out;
+    return test::PolicyPackage(type, std::move(caps), id);
 }
 
 const QByteArray kPass = Policy(1);
@@ -220,12 +210,17 @@ private slots:
         QTest::newRow("version 2")
             << Bytes(Version2()) << Version2()
             << u"cenrep\nversion 1\n# Репозиторий 0x101f8766, формат версии 2\n"
-               "# Политика по умолчанию: верхний ключ 0x00000001, маска 0x00000001\n"
-               "# Отметка времени: 78187493520\n# Удалённые настройки: 0x00000200 0x00000201\n"
+               "# Удалённые настройки: 0x00000200 0x00000201\n"
                "# диапазон 0x00002000..0x000020ff с маской 0x0000ff00 метаданных записан двумя строками\n"
                "# диапазон 0x00000100..0x000001ff, запись: политика VID 0x70000001 и WriteDeviceData не имеет "
                "записи в тексте, вместо неё alwaysfail\n"
-               "# Одиночная политика ключа 0x00000100 хранит признаки 0x00000001 и 0x00000001\n"
+               "# 0x00000100: метаданные 0x01000000 не заданы для настройки, но из [defaultMeta] телефон вывел бы "
+               "0x02000000; записаны на строке, и телефон сочтёт их заданными\n"
+               "# 0x00000101: метаданные 0x00000000 не заданы для настройки, но из [defaultMeta] телефон вывел бы "
+               "0x02000000; записаны на строке, и телефон сочтёт их заданными\n"
+               "# 0x00001001: метаданные 0x00000000 не заданы для настройки, но из [defaultMeta] телефон вывел бы "
+               "0x03000000; записаны на строке, и телефон сочтёт их заданными\n"
+               "[timestamp]\n78187493520\n"
                "[defaultMeta]\n0x01000000\n0x00000100 0x000001ff 0x02000000\n"
                "0x00001000 mask = 0x0000f000 0x03000000\n0x00002000 0x000020ff 0x04000000\n"
                "0x00002000 mask = 0x0000ff00 0x04000000\n[platsec]\ncap_rd=alwaysfail cap_wr=alwayspass\n"
@@ -236,16 +231,19 @@ private slots:
 
         QTest::newRow("version 3")
             << Bytes(Version3()) << Version3()
-            << u"cenrep\nversion 1\n# Репозиторий 0x101f8766, формат версии 3\n# Тип пространства ключей: 1\n"
-               "# Политика по умолчанию: верхний ключ 0x00000000, маска 0x00000000\n"
+            << u"cenrep\nversion 1\n# Репозиторий 0x101f8766, формат версии 3\n"
                "# Удалённые настройки: 0x00000009\n"
+               "# политика по умолчанию: признаки заданных политик чтения и записи 0x00000000 и 0x00000000, из "
+               "текста телефон поставит 0x00000001 и 0x00000001\n"
+               "# ключ 0x00000005: признаки заданных политик чтения и записи 0x00000000 и 0x00000000, из текста "
+               "телефон поставит 0x00000000 и 0x00000001\n"
                "# ключ 0x00000005, запись: пакет политики 0300 (2 байт) недействителен, телефон применяет "
                "alwaysfail\n"
                "# Одиночная политика ключа 0x00000009 без настройки: cap_rd=alwayspass cap_wr=alwayspass\n"
-               "[owner]\n0xe9066a16\n[defaultMeta]\n0x00000000\n[platsec]\n"
+               "protected\n[owner]\n0xe9066a16\n[defaultMeta]\n0x00000000\n[platsec]\n"
                "cap_rd=alwayspass cap_wr=TCB,CommDD,PowerMgmt,MultimediaDD,Location,SurroundingsDD,UserEnvironment\n"
-               "[Main]\n0x00000005 int 2147483647 0x00000000 cap_rd=alwayspass cap_wr=alwaysfail\n"
-               "0x00000006 string \"line\\r\\nЁ\t\" 0x00000000\n0x00000007 string8 \"Zürich\" 0x00000000\n"_s;
+               "[Main]\n0x00000005 int 2147483647 cap_wr=alwaysfail\n"
+               "0x00000006 string \"line\\r\\nЁ\t\"\n0x00000007 string8 \"Zürich\"\n"_s;
 
         // The root stream may start later than right after the store header.
         QByteArray later = Bytes(Version0());
@@ -602,6 +600,46 @@ private slots:
         QFETCH(QByteArray, bytes);
         QFETCH(QString, message);
         QCOMPARE(Message(bytes), message);
+    }
+
+    // A large file's text goes out in pieces that join into the whole; each setting gets the first
+    // single policy of its key whether the policies are stored in key order or not.
+    void printsLargeFilesInPieces_data()
+    {
+        QTest::addColumn<bool>("keyOrder");
+        QTest::newRow("single policies in key order") << true;
+        QTest::newRow("single policies in reverse order") << false;
+    }
+    void printsLargeFilesInPieces()
+    {
+        QFETCH(bool, keyOrder);
+        AnyRepositoryFile model = Base(1);
+        QStringList lines;
+        for (std::uint32_t key = 1; key <= 6000; ++key) {
+            model.settings.append({key, 0, static_cast<std::int32_t>(key) * 7});
+            if (key % 3 == 0) // every third key has no single policy
+                continue;
+            model.singlePolicies.append({key, 0, 0, key % 2 ? kPass : kFail, kPass});
+            lines << u"0x%1 int %2 0x00000000 cap_rd=%3 cap_wr=alwayspass"_s.arg(key, 8, 16, QLatin1Char('0'))
+                         .arg(key * 7)
+                         .arg(key % 2 ? u"alwayspass"_s : u"alwaysfail"_s);
+        }
+        if (!keyOrder)
+            std::reverse(model.singlePolicies.begin(), model.singlePolicies.end());
+        QList<QByteArray> pieces;
+        WriteRepositoryText(ReadAnyRepositoryFile(Bytes(model)),
+                            [&pieces](QByteArrayView piece) { pieces.append(piece.toByteArray()); });
+        QVERIFY(pieces.size() > 1);
+        for (const QByteArray& piece : std::as_const(pieces))
+            QVERIFY(piece.size() < 128 * 1024);
+        const QString text = QString::fromUtf8(pieces.join());
+        QStringList main;
+        for (const QString& line : MainLines(text))
+            if (line.contains(u"cap_rd"_s))
+                main << line;
+        QCOMPARE(main, lines);
+        QCOMPARE(MainLines(text).size(), 6000);
+        QCOMPARE(Notes(text), QStringList());
     }
 
     // The dump reads only a regular file of at most 64 MiB, and names it in every failure.

@@ -31,6 +31,7 @@ private slots:
         // Control characters without an escape of their own are read as they stand.
         QTest::newRow("other control characters") << u"a\u0001\u000b\u001f"_s << u"\"a\u0001\u000b\u001f\""_s;
         QTest::newRow("outside the BMP") << u"😀 ★"_s << u"\"😀 ★\""_s;
+        QTest::newRow("two- and three-byte UTF-8") << u"é€ß\u07ff\u0800\uffef"_s << u"\"é€ß\u07ff\u0800\uffef\""_s;
         QTest::newRow("1024 characters") << QString(1023, u'x') + u'\t' << u"\""_s + QString(1023, u'x') + u"\t\""_s;
     }
     void quotesAndReadsBack()
@@ -38,6 +39,10 @@ private slots:
         QFETCH(QString, text);
         QFETCH(QString, quoted);
         QCOMPARE(QuotedRepositoryString(text), quoted);
+        // The dump's UTF-8 form is the same text.
+        std::string utf8 = "x";
+        AppendQuotedRepositoryString(utf8, text);
+        QCOMPARE(QByteArray::fromStdString(utf8), "x" + quoted.toUtf8());
         // Read in a setting line, the value must end at its own closing quote.
         const QString line = u"0x00000064 string "_s + quoted + u" 0"_s;
         qsizetype pos = line.indexOf(u'"');

@@ -34,6 +34,21 @@ inline QByteArray AlwaysPassPolicy()
     return QByteArray(reinterpret_cast<const char*>(pass.data()), static_cast<qsizetype>(pass.size()));
 }
 
+// A security policy package: type, three capabilities (0xFF for none), then four more
+// capabilities (type 3) or a SID or VID.
+inline QByteArray PolicyPackage(std::uint8_t type, QList<std::uint8_t> caps = {}, std::uint32_t id = 0xFFFFFFFF)
+{
+    QByteArray out;
+    ByteWriter w(out);
+    w.U8(type);
+    caps.resize(type == 3 ? 7 : 3, 0xFF);
+    for (const std::uint8_t cap : caps)
+        w.U8(cap);
+    if (type != 3)
+        w.U32(id);
+    return out;
+}
+
 // The file's bytes, with the standard store header.
 inline QByteArray AnyRepositoryFileBytes(const AnyRepositoryFile& f)
 {
