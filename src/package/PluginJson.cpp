@@ -1,6 +1,8 @@
-// Writing the JSON form of a plugin by hand, for a fixed layout, and reading it with Qt's parser.
+// Writing the JSON form of a plugin by hand, for a fixed layout, straight into UTF-8, and reading
+// it: in one pass when it stands in its plain shape, else with Qt's parser and a check of each field.
 #include "PluginJson.h"
 
+#include "PlainPluginJson.h"
 #include "base/Error.h"
 #include "model/Codes.h"
 #include "model/NumberText.h"
@@ -11,7 +13,9 @@
 #include <QJsonObject>
 #include <QSet>
 #include <QStringList>
-#include <functional>
+#include <algorithm>
+#include <cstring>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -24,42 +28,123 @@ const QStringList kEntryKeys{u"name"_s, u"description"_s, u"repository"_s, u"key
                              u"kind"_s, u"min"_s,         u"max"_s,        u"choices"_s};
 const QStringList kChoiceKeys{u"label"_s, u"value"_s};
 
-// A JSON string: quotes, backslashes and control characters escaped, a lone surrogate as \u, every
-// other character as it is (the whole text becomes UTF-8 at the end).
-void AppendQuoted(QString& out, const QString& text)
+// The JSON text as it is written: UTF-8 bytes straight into one buffer, which grows as needed.
+class JsonWriter
 {
-    out += u'"';
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char16_t c = text[i].unicode();
-        if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
-            out += text.sliced(i, 2);
-            ++i;
-        } else if (c == u'"') {
-            out += u"\\\""_s;
-        } else if (c == u'\\') {
-            out += u"\\\\"_s;
-        } else if (c == u'\n') {
-            out += u"\\n"_s;
-        } else if (c == u'\r') {
-            out += u"\\r"_s;
-        } else if (c == u'\t') {
-            out += u"\\t"_s;
-        } else if (c < 0x20 || QChar::isSurrogate(c)) {
-            out += u"\\u"_s + QString::number(c, 16).rightJustified(4, u'0');
-        } else {
-            out += QChar(c);
-        }
-    }
-    out += u'"';
-}
+public:
+    explicit JsonWriter(qsizetype expected) { m_bytes.resize(expected); }
 
-void AppendField(QString& out, int indent, const QString& key, const QString& value)
+    void Literal(QByteArrayView text)
+    {
+        char* at = Room(text.size());
+        std::memcpy(at, text.data(), static_cast<std::size_t>(text.size()));
+        m_size += text.size();
+    }
+
+    // A JSON string: quotes, backslashes and control characters escaped, a lone surrogate as \u,
+    // every other character as it is, in UTF-8.
+    void Quoted(QStringView text)
+    {
+        // The longest a UTF-16 unit becomes is a six-byte escape.
+        char* const first = Room(6 * text.size() + 2);
+        char* at = first;
+        *at++ = '"';
+        const char16_t* units = text.utf16();
+        const qsizetype n = text.size();
+        for (qsizetype i = 0; i < n; ++i) {
+            const char16_t c = units[i];
+            if (c < 0x80) {
+                switch (c) {
+                case u'"': at = Put(at, "\\\""); break;
+                case u'\\': at = Put(at, "\\\\"); break;
+                case u'\n': at = Put(at, "\\n"); break;
+                case u'\r': at = Put(at, "\\r"); break;
+                case u'\t': at = Put(at, "\\t"); break;
+                default:
+                    if (c < 0x20)
+                        at = Escaped(at, c);
+                    else
+                        *at++ = static_cast<char>(c);
+                }
+            } else if (c < 0x800) {
+                *at++ = static_cast<char>(0xC0 | (c >> 6));
+                *at++ = static_cast<char>(0x80 | (c & 0x3F));
+            } else if (QChar::isHighSurrogate(c) && i + 1 < n && QChar::isLowSurrogate(units[i + 1])) {
+                const char32_t code = QChar::surrogateToUcs4(c, units[++i]);
+                *at++ = static_cast<char>(0xF0 | (code >> 18));
+                *at++ = static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+                *at++ = static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+                *at++ = static_cast<char>(0x80 | (code & 0x3F));
+            } else if (QChar::isSurrogate(c)) {
+                at = Escaped(at, c);
+            } else {
+                *at++ = static_cast<char>(0xE0 | (c >> 12));
+                *at++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+                *at++ = static_cast<char>(0x80 | (c & 0x3F));
+            }
+        }
+        *at++ = '"';
+        m_size += at - first;
+    }
+
+    void Field(int indent, QByteArrayView key, QStringView value)
+    {
+        std::memset(Room(indent), ' ', static_cast<std::size_t>(indent));
+        m_size += indent;
+        Literal("\"");
+        Literal(key);
+        Literal("\": ");
+        Quoted(value);
+        Literal(",\n");
+    }
+
+    QByteArray Take()
+    {
+        m_bytes.truncate(m_size);
+        return std::move(m_bytes);
+    }
+
+private:
+    char* Room(qsizetype count)
+    {
+        if (m_size + count > m_bytes.size())
+            m_bytes.resize(std::max(2 * m_bytes.size(), m_size + count));
+        return m_bytes.data() + m_size;
+    }
+
+    template <std::size_t N> static char* Put(char* at, const char (&text)[N])
+    {
+        std::memcpy(at, text, N - 1);
+        return at + N - 1;
+    }
+
+    // "\u" and four lower-case hexadecimal digits.
+    static char* Escaped(char* at, char16_t c)
+    {
+        static constexpr char kDigits[] = "0123456789abcdef";
+        *at++ = '\\';
+        *at++ = 'u';
+        for (int shift = 12; shift >= 0; shift -= 4)
+            *at++ = kDigits[(c >> shift) & 0xF];
+        return at;
+    }
+
+    QByteArray m_bytes;
+    qsizetype m_size = 0;
+};
+
+// About the size of the JSON text of the entries: each text once in UTF-8 of two bytes a
+// character (Cyrillic, as most plugins are written), with the keys and the layout around it.
+qsizetype ExpectedJsonSize(const QList<TweakEntry>& entries)
 {
-    out += QString(indent, u' ');
-    AppendQuoted(out, key);
-    out += u": "_s;
-    AppendQuoted(out, value);
-    out += u",\n"_s;
+    qsizetype size = 256;
+    for (const TweakEntry& e : entries) {
+        size += 200 + 2 * (e.iName.size() + e.iDescription.size()) + e.iUid.size() + e.iKey.size() + e.iType.size() +
+                e.iViewType.size() + e.iMinValue.size() + e.iMaxValue.size();
+        for (const TweakChoice& c : e.iChoices)
+            size += 40 + 2 * c.iDescription.size() + 2 * c.iValue.size();
+    }
+    return size;
 }
 
 Error WrongField(int entry, const QString& key, const QString& what)
@@ -78,15 +163,23 @@ void CheckKeys(const QJsonObject& object, const QStringList& keys, int entry)
     }
 }
 
-// The text under key; shown names the field in a message when it is not the key alone.
-QString Text(const QJsonObject& object, const QString& key, int entry, const QString& shown = {})
+// "choices[j]": where a choice stands, as a message names it; made only for a message.
+QString ChoicePlace(qsizetype choice)
+{
+    return u"choices[%1]"_s.arg(choice);
+}
+
+// The text under key. A message names the field by the key, or for a choice's field (choice >= 0)
+// as "choices[j].key".
+QString Text(const QJsonObject& object, const QString& key, int entry, qsizetype choice = -1)
 {
     const QJsonValue value = object.value(key);
+    if (value.isString())
+        return value.toString();
+    const QString shown = choice < 0 ? key : ChoicePlace(choice) + u'.' + key;
     if (value.isUndefined())
-        throw WrongField(entry, shown.isEmpty() ? key : shown, u"поле пропущено"_s);
-    if (!value.isString())
-        throw WrongField(entry, shown.isEmpty() ? key : shown, u"ожидается строка"_s);
-    return value.toString();
+        throw WrongField(entry, shown, u"поле пропущено"_s);
+    throw WrongField(entry, shown, u"ожидается строка"_s);
 }
 
 QJsonArray Array(const QJsonObject& object, const QString& key, int entry)
@@ -116,16 +209,14 @@ TweakEntry EntryFromJson(const QJsonValue& value, int entry)
     e.iMaxValue = Text(object, u"max"_s, entry);
     const QJsonArray choices = Array(object, u"choices"_s, entry);
     for (qsizetype j = 0; j < choices.size(); ++j) {
-        const QString place = u"choices[%1]"_s.arg(j);
         if (!choices[j].isObject())
-            throw WrongField(entry, place, u"ожидается объект с «label» и «value»"_s);
+            throw WrongField(entry, ChoicePlace(j), u"ожидается объект с «label» и «value»"_s);
         const QJsonObject choice = choices[j].toObject();
         for (auto it = choice.begin(); it != choice.end(); ++it) {
             if (!kChoiceKeys.contains(it.key()))
-                throw WrongField(entry, place + u'.' + it.key(), u"такого поля нет"_s);
+                throw WrongField(entry, ChoicePlace(j) + u'.' + it.key(), u"такого поля нет"_s);
         }
-        e.iChoices.append({Text(choice, u"label"_s, entry, place + u".label"_s),
-                           Text(choice, u"value"_s, entry, place + u".value"_s)});
+        e.iChoices.append({Text(choice, u"label"_s, entry, j), Text(choice, u"value"_s, entry, j)});
     }
     e.iChoiceCount = QString::number(e.iChoices.size());
     return e;
@@ -184,8 +275,9 @@ void RefuseDuplicateKeys(const QByteArray& json)
     }
 }
 
-// The number under key, converted as the save converts it; a failure names the tweak and the field.
-void CheckNumber(const std::function<void()>& convert, int entry, const QString& key)
+// The number under a key, converted as the save converts it; a failure names the tweak and the
+// field, which key() gives only then.
+template <typename Convert, typename Key> void CheckNumber(const Convert& convert, int entry, const Key& key)
 {
     try {
         convert();
@@ -193,7 +285,7 @@ void CheckNumber(const std::function<void()>& convert, int entry, const QString&
         QString reason = error.Message();
         if (reason.endsWith(u'.'))
             reason.chop(1);
-        throw WrongField(entry, key, reason);
+        throw WrongField(entry, key(), reason);
     }
 }
 
@@ -201,40 +293,45 @@ void CheckNumber(const std::function<void()>& convert, int entry, const QString&
 
 QByteArray PluginToJson(const PluginHeader& header, const QList<TweakEntry>& entries)
 {
-    QString out = u"{\n"_s;
-    AppendField(out, 2, u"title"_s, header.title);
-    AppendField(out, 2, u"description"_s, header.description);
-    AppendField(out, 2, u"uid"_s, header.uidDigits);
-    AppendField(out, 2, u"file"_s, header.packageName);
-    out += u"  \"tweaks\": ["_s;
+    JsonWriter out(ExpectedJsonSize(entries));
+    out.Literal("{\n");
+    out.Field(2, "title", header.title);
+    out.Field(2, "description", header.description);
+    out.Field(2, "uid", header.uidDigits);
+    out.Field(2, "file", header.packageName);
+    out.Literal("  \"tweaks\": [");
     for (qsizetype n = 0; n < entries.size(); ++n) {
         const TweakEntry& e = entries[n];
-        out += n == 0 ? u"\n    {\n"_s : u",\n    {\n"_s;
-        AppendField(out, 6, u"name"_s, e.iName);
-        AppendField(out, 6, u"description"_s, e.iDescription);
-        AppendField(out, 6, u"repository"_s, e.iUid);
-        AppendField(out, 6, u"key"_s, e.iKey);
-        AppendField(out, 6, u"type"_s, e.iType);
-        AppendField(out, 6, u"kind"_s, e.iViewType);
-        AppendField(out, 6, u"min"_s, e.iMinValue);
-        AppendField(out, 6, u"max"_s, e.iMaxValue);
-        out += u"      \"choices\": ["_s;
+        out.Literal(n == 0 ? "\n    {\n" : ",\n    {\n");
+        out.Field(6, "name", e.iName);
+        out.Field(6, "description", e.iDescription);
+        out.Field(6, "repository", e.iUid);
+        out.Field(6, "key", e.iKey);
+        out.Field(6, "type", e.iType);
+        out.Field(6, "kind", e.iViewType);
+        out.Field(6, "min", e.iMinValue);
+        out.Field(6, "max", e.iMaxValue);
+        out.Literal("      \"choices\": [");
         for (qsizetype j = 0; j < e.iChoices.size(); ++j) {
             const TweakChoice& c = e.iChoices[j];
-            out += j == 0 ? u"\n        {\"label\": "_s : u",\n        {\"label\": "_s;
-            AppendQuoted(out, c.iDescription);
-            out += u", \"value\": "_s;
-            AppendQuoted(out, c.iValue);
-            out += u'}';
+            out.Literal(j == 0 ? "\n        {\"label\": " : ",\n        {\"label\": ");
+            out.Quoted(c.iDescription);
+            out.Literal(", \"value\": ");
+            out.Quoted(c.iValue);
+            out.Literal("}");
         }
-        out += e.iChoices.isEmpty() ? u"]\n    }"_s : u"\n      ]\n    }"_s;
+        out.Literal(e.iChoices.isEmpty() ? "]\n    }" : "\n      ]\n    }");
     }
-    out += entries.isEmpty() ? u"]\n}\n"_s : u"\n  ]\n}\n"_s;
-    return out.toUtf8();
+    out.Literal(entries.isEmpty() ? "]\n}\n" : "\n  ]\n}\n");
+    return out.Take();
 }
 
 PluginJson PluginFromJson(const QByteArray& json)
 {
+    // A text in the form's plain shape, as PluginToJson writes it, is read in one pass; any other
+    // goes through Qt's parser and is judged field by field, with the messages that name the place.
+    if (std::optional<PluginJson> plain = ReadPlainPluginJson(json))
+        return std::move(*plain);
     QJsonParseError parseError;
     const QJsonDocument document = QJsonDocument::fromJson(json, &parseError);
     if (parseError.error != QJsonParseError::NoError)
@@ -257,7 +354,7 @@ PluginJson PluginFromJson(const QByteArray& json)
 
 void CheckPluginNumbers(const PluginJson& plugin)
 {
-    CheckNumber([&plugin] { (void)RepositoryUid(plugin.header.uidDigits); }, 0, u"uid"_s);
+    CheckNumber([&plugin] { (void)RepositoryUid(plugin.header.uidDigits); }, 0, [] { return u"uid"_s; });
     for (qsizetype n = 0; n < plugin.entries.size(); ++n) {
         const TweakEntry& e = plugin.entries[n];
         const int entry = static_cast<int>(n + 1);
@@ -265,13 +362,13 @@ void CheckPluginNumbers(const PluginJson& plugin)
                                                               {&e.iType, u"type"_s},      {&e.iViewType, u"kind"_s},
                                                               {&e.iMinValue, u"min"_s},   {&e.iMaxValue, u"max"_s}};
         for (const auto& [text, key] : numbers)
-            CheckNumber([text] { (void)ValueToInt(*text); }, entry, key);
+            CheckNumber([text] { (void)ValueToInt(*text); }, entry, [&key] { return key; });
         if (e.iChoices.isEmpty())
             continue;
         const std::int32_t type = ValueToInt(e.iType);
         for (qsizetype j = 0; j < e.iChoices.size(); ++j) {
             const QString& value = e.iChoices[j].iValue;
-            const QString key = u"choices[%1].value"_s.arg(j);
+            const auto key = [j] { return ChoicePlace(j) + u".value"_s; };
             if (type == kTypeInteger)
                 CheckNumber([&value] { (void)ValueToInt(value); }, entry, key);
             else if (type == kTypeReal)
