@@ -129,14 +129,16 @@ int RunImport(const QStringList& words)
         return kExitFailed;
     }
     // The editor's own save, in a plugins folder of this run's own; the package it makes then
-    // takes the output's place in one step.
+    // takes the output's place in one step. Only that copy has to reach the device, so the save
+    // leaves its own files in the system's cache.
     const RunFolder pluginsFolder(QDir::tempPath(), QString::fromUtf16(kRunFolderPrefix));
     RequireValid(pluginsFolder, u"Плагин не сохранён: не удалось создать рабочую папку."_s);
     TweakList entries;
     for (const TweakEntry& entry : plugin.entries)
         entries.Append(entry);
     ConsolePrompts prompts(json);
-    const SaveOutcome outcome = SavePackage(pluginsFolder.Path() + u'/', plugin.header, entries, prompts);
+    const SaveOutcome outcome =
+        SavePackage(pluginsFolder.Path() + u'/', plugin.header, entries, prompts, {}, FileDurability::Cached);
     switch (outcome.kind) {
     case SaveOutcome::Kind::Written: break;
     case SaveOutcome::Kind::Refused: ShowRefusal(outcome.refusal, prompts); return kExitFailed;
