@@ -7,6 +7,8 @@
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <iterator>
+#include <vector>
 
 namespace zentri {
 namespace {
@@ -60,15 +62,18 @@ private:
         const bool read = Object(kEntryKeys, [&](std::size_t key) {
             if (key < std::size(texts))
                 return String(*texts[key]);
-            return Array([&] {
-                TweakChoice choice;
-                const bool taken = Object(kChoiceKeys, [&](std::size_t field) {
+            // The choices gather in a list of the reader's own, which keeps its room from entry to
+            // entry, and go to the entry at their final size.
+            m_choices.clear();
+            const bool choices = Array([&] {
+                TweakChoice& choice = m_choices.emplace_back();
+                return Object(kChoiceKeys, [&](std::size_t field) {
                     return String(field == 0 ? choice.iDescription : choice.iValue);
                 });
-                if (taken)
-                    e.iChoices.append(std::move(choice));
-                return taken;
             });
+            e.iChoices = QList<TweakChoice>(std::make_move_iterator(m_choices.begin()),
+                                            std::make_move_iterator(m_choices.end()));
+            return choices;
         });
         e.iChoiceCount = QString::number(e.iChoices.size());
         return read;
@@ -253,6 +258,7 @@ private:
 
     const char* m_at;
     const char* m_end;
+    std::vector<TweakChoice> m_choices;
 };
 
 } // namespace

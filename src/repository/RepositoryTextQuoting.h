@@ -12,4 +12,8 @@ namespace zentri {
 // to its closing quote, so it reads the same text back, and no value grows longer than it must.
 QString QuotedRepositoryString(QStringView text);
 
+// What stands for the character inside such a quoted value: its escape, or an empty view when it
+// stands as it is.
+QStringView RepositoryStringEscape(char16_t c);
+
 } // namespace zentri
