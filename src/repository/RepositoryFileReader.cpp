@@ -250,6 +250,9 @@ DecodedRepositoryFile DecodeRepositoryFile(QByteArrayView bytes, const QString& 
 QList<RepositorySetting> DecodeRepositorySettings(QByteArrayView bytes, const QString& path, QList<TweakEntry>* entries)
 {
     QList<RepositorySetting> settings;
+    // Room for as many settings as the bytes can hold, each with its policy record: the list is
+    // never moved while it grows.
+    settings.reserve(bytes.size() / (rf::kAccessPolicyRecordSize + rf::kLeastSettingSize));
     RepositorySettingDecoder decoder;
     DecodeSettings(bytes, QuotedFileName(path), decoder,
                    [&settings](RepositorySetting&& setting) { settings.append(std::move(setting)); });
