@@ -79,7 +79,8 @@ bool MakeSource(const QString& path)
         if (file.write(block) != block.size())
             return false;
     }
-    return true;
+    // On the device before the floors are measured, so its write-back does not slow them down.
+    return file.flush() && ::fsync(file.handle()) == 0;
 }
 
 // The floor: read and write 1 MiB blocks with CRC-32 on the way, and when asked flush to the
