@@ -1,7 +1,9 @@
 // Packs and extracts a 256 MiB file with the archive component, with zip -0, unzip and Python's
-// zipfile, and a plain copy loop with CRC-32 as the floor of the data path; prints each
-// throughput, its ratio to the floor (with the flush to the device for our packing, which
-// flushes every commit; without it for the rest), and the component's peak memory.
+// zipfile. The floors are measured first, right after the source is written and before anything
+// they are held against: a plain copy loop with CRC-32 (with the flush to the device for our
+// packing, which flushes every commit; without it for the rest). Prints each throughput, best and
+// median, time ÷ floor in one direction for every figure, and the component's peak memory.
+#include "Floor.h"
 #include "archive/ZipArchive.h"
 #include "base/SilentPrompts.h"
 
@@ -46,18 +48,18 @@ long PeakMemoryKiB()
     return usage.ru_maxrss;
 }
 
-// The best time of a few runs in seconds; a run that returns false counts as failed.
-double Best(const std::function<bool()>& run)
+// The times of a few runs; none when a run returns false (it failed).
+bench::Samples Runs(const std::function<bool()>& run)
 {
-    double best = std::numeric_limits<double>::infinity();
+    bench::Samples samples;
     for (int i = 0; i < kRuns; ++i) {
         QElapsedTimer timer;
         timer.start();
         if (!run())
-            return -1;
-        best = std::min(best, static_cast<double>(timer.nsecsElapsed()) / 1e9);
+            return {};
+        samples.Add(timer.nsecsElapsed());
     }
-    return best;
+    return samples;
 }
 
 bool MakeSource(const QString& path)
@@ -77,7 +79,8 @@ bool MakeSource(const QString& path)
         if (file.write(block) != block.size())
             return false;
     }
-    return true;
+    // On the device before the floors are measured, so its write-back does not slow them down.
+    return file.flush() && ::fsync(file.handle()) == 0;
 }
 
 // The floor: read and write 1 MiB blocks with CRC-32 on the way, and when asked flush to the
@@ -113,14 +116,21 @@ bool RunTool(const QString& program, const QStringList& arguments)
     return process.waitForFinished(600000) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
 }
 
-void Report(const char* what, double seconds, double floorSeconds)
+// Throughput of the best and the median run, and time ÷ floor for each (best against best,
+// median against median).
+void Report(const char* what, const bench::Samples& runs, const bench::Samples& floor)
 {
-    if (seconds < 0) {
-        std::printf("%-34s not available\n", what);
+    if (runs.IsEmpty() || floor.IsEmpty()) {
+        std::printf("%-36s not available\n", what);
         return;
     }
-    const double mibPerSecond = static_cast<double>(kFileSize) / seconds / (1024.0 * 1024.0);
-    std::printf("%-34s %8.1f MiB/s  %5.2fx floor\n", what, mibPerSecond, floorSeconds / seconds);
+    const auto mibPerSecond = [](qint64 ns) {
+        return static_cast<double>(kFileSize) / (static_cast<double>(ns) / 1e9) / (1024.0 * 1024.0);
+    };
+    std::printf("%-36s best %7.1f MiB/s, median %7.1f MiB/s | time/floor best %5.2fx, median %5.2fx\n", what,
+                mibPerSecond(runs.Best()), mibPerSecond(runs.Median()),
+                static_cast<double>(runs.Best()) / static_cast<double>(floor.Best()),
+                static_cast<double>(runs.Median()) / static_cast<double>(floor.Median()));
 }
 
 } // namespace
@@ -139,11 +149,12 @@ int main(int argc, char* argv[])
     }
     QuietPrompts prompts;
 
-    const double floor = Best([&] { return CopyWithCrc(source, dir.filePath(u"copy.bin"_s), false); });
-    const double flushedFloor = Best([&] { return CopyWithCrc(source, dir.filePath(u"copy.bin"_s), true); });
+    // The floors first, right after the source, so nothing measured below shares their conditions.
+    const bench::Samples floor = Runs([&] { return CopyWithCrc(source, dir.filePath(u"copy.bin"_s), false); });
+    const bench::Samples flushedFloor = Runs([&] { return CopyWithCrc(source, dir.filePath(u"copy.bin"_s), true); });
     QFile::remove(dir.filePath(u"copy.bin"_s));
 
-    const double pack = Best([&] {
+    const bench::Samples pack = Runs([&] {
         ZipArchive archive(prompts);
         archive.FileName = package;
         archive.OpenArchive(kCreateMode);
@@ -153,7 +164,7 @@ int main(int argc, char* argv[])
     });
     const long packMemory = PeakMemoryKiB();
 
-    const double zip = Best([&] {
+    const bench::Samples zip = Runs([&] {
         QFile::remove(toolPackage);
         return RunTool(u"zip"_s, {u"-0"_s, u"-j"_s, u"-q"_s, u"-X"_s, toolPackage, source});
     });
@@ -163,7 +174,7 @@ int main(int argc, char* argv[])
         return QDir().mkpath(out);
     };
     const auto extracted = [&] { return QFileInfo(out + u"/source.bin"_s).size() == kFileSize; };
-    const double extract = Best([&] {
+    const bench::Samples extract = Runs([&] {
         if (!freshOut())
             return false;
         try {
@@ -180,10 +191,10 @@ int main(int argc, char* argv[])
         return extracted();
     });
     const long extractMemory = PeakMemoryKiB();
-    const double unzip = Best([&] {
+    const bench::Samples unzip = Runs([&] {
         return freshOut() && RunTool(u"unzip"_s, {u"-q"_s, u"-o"_s, package, u"-d"_s, out}) && extracted();
     });
-    const double python = Best([&] {
+    const bench::Samples python = Runs([&] {
         return freshOut() &&
                RunTool(u"python3"_s,
                        {u"-c"_s, u"import sys, zipfile; zipfile.ZipFile(sys.argv[1]).extractall(sys.argv[2])"_s,
@@ -191,7 +202,8 @@ int main(int argc, char* argv[])
                extracted();
     });
 
-    std::printf("archive: one file of %lld MiB, stored; best of %d runs\n", kFileSize / (1024 * 1024), kRuns);
+    std::printf("archive: one file of %lld MiB, stored; best and median of %d runs; no goal is set\n",
+                kFileSize / (1024 * 1024), kRuns);
     Report("floor: 1 MiB copy + CRC-32", floor, floor);
     Report("floor: the same + fsync", flushedFloor, flushedFloor);
     Report("pack: ZipArchive (fsync, its floor)", pack, flushedFloor);

@@ -1,43 +1,96 @@
 // Runs zentri-deviza-cli on the largest plugin the editor makes (1000 entries with 45 choices):
-// check and export of its package, import of its JSON, and dump of its 5 MB repository file; prints
-// the time of each, process start included (best of several runs).
+// check, export and source of its package, import of its JSON, and dump of its 5 MB repository
+// file, each against its floor measured in the same run, process start included on both sides;
+// prints best and median, time ÷ floor beside the goal, and the dump's peak memory.
+#include "Floor.h"
 #include "LargePlugin.h"
-#include "base/Prompts.h"
 #include "base/SilentPrompts.h"
 #include "package/PackageSave.h"
+#include "package/PluginJson.h"
 #include "platform/WholeFile.h"
 #include "repository/RepositoryFileWriter.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
-#include <limits>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 using namespace zentri;
 
+extern char** environ;
+
 namespace {
 
-// The best time of the command, in milliseconds; negative when it failed.
-double BestRun(const QStringList& arguments, int expectedStatus)
+constexpr int kRuns = 7;
+
+struct ChildRun
 {
-    qint64 best = std::numeric_limits<qint64>::max();
-    for (int i = 0; i < 5; ++i) {
-        QProcess process;
-        process.setStandardOutputFile(QProcess::nullDevice());
-        process.setStandardErrorFile(QProcess::nullDevice());
-        QElapsedTimer timer;
-        timer.start();
-        process.start(QStringLiteral(ZENTRI_CLI), arguments);
-        if (!process.waitForFinished(600'000) || process.exitCode() != expectedStatus)
-            return -1;
-        best = std::min(best, timer.nsecsElapsed());
+    qint64 ns = -1;     // from the start of the process to its end, as a shell user waits for it
+    long maxRssKiB = 0; // the child's peak resident memory
+    bool ok = false;    // it ended with the status expected
+};
+
+// Runs the companion with the arguments, its standard output into the file at outputPath and its
+// standard error into nothing, and waits for it with its own resource use (wait4).
+ChildRun RunCli(const QStringList& arguments, const QByteArray& outputPath, int expectedStatus)
+{
+    std::vector<QByteArray> words{QByteArray(ZENTRI_CLI)};
+    for (const QString& argument : arguments)
+        words.push_back(QFile::encodeName(argument));
+    std::vector<char*> argv;
+    for (QByteArray& word : words)
+        argv.push_back(word.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, outputPath.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    ChildRun run;
+    QElapsedTimer timer;
+    timer.start();
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0)
+        return run;
+    int status = 0;
+    rusage usage{};
+    if (wait4(pid, &status, 0, &usage) != pid)
+        return run;
+    run.ns = timer.nsecsElapsed();
+    run.maxRssKiB = usage.ru_maxrss;
+    run.ok = WIFEXITED(status) && WEXITSTATUS(status) == expectedStatus;
+    return run;
+}
+
+// Adds the run's time to samples; false (after saying which) when it failed.
+bool Take(const char* what, const ChildRun& run, bench::Samples& samples)
+{
+    if (!run.ok || run.ns < 0) {
+        std::fprintf(stderr, "%s failed\n", what);
+        return false;
     }
-    return static_cast<double>(best) / 1e6;
+    samples.Add(run.ns);
+    return true;
+}
+
+bool TakeFloor(const char* what, qint64 ns, bench::Samples& samples)
+{
+    if (ns < 0) {
+        std::fprintf(stderr, "the floor of %s failed\n", what);
+        return false;
+    }
+    samples.Add(ns);
+    return true;
 }
 
 } // namespace
@@ -59,16 +112,67 @@ int main(int argc, char* argv[])
     }
     const QString package = saved.packagePath;
     const QString json = folder + u"large.json"_s;
+    const QString imported = folder + u"copy.zrk"_s;
     const QString repositoryFile = folder + u"fac00000.cre"_s;
+    WriteWholeFile(json, PluginToJson(header, entries.Entries()));
     WriteWholeFile(repositoryFile, RepositoryFileBytes(header.uidDigits, entries.Entries()));
+    // Output the floors do not count goes nowhere; the dump's, which its floor writes too, into a file.
+    const QByteArray nowhere = "/dev/null";
+    const QByteArray dumped = QFile::encodeName(folder + u"dump.txt"_s);
+    const QString dumpFloorFile = folder + u"dump-floor.txt"_s;
 
-    std::printf("package: 1000 entries x 45 choices, %lld bytes; repository file %lld bytes\n",
-                static_cast<long long>(QFileInfo(package).size()),
-                static_cast<long long>(QFileInfo(repositoryFile).size()));
-    std::printf("check  (best of 5): %.1f ms\n", BestRun({u"check"_s, package}, 0));
-    std::printf("export (best of 5): %.1f ms\n", BestRun({u"export"_s, package, u"-o"_s, json}, 0));
-    std::printf("import (best of 5): %.1f ms\n", BestRun({u"import"_s, json, u"-o"_s, folder + u"copy.zrk"_s}, 0));
-    std::printf("dump   (best of 5): %.1f ms\n", BestRun({u"dump"_s, repositoryFile}, 0));
-    std::printf("--version, the floor of any command (best of 5): %.1f ms\n", BestRun({u"--version"_s}, 0));
+    bench::Samples start, check, exportJson, source, import, dump;
+    bench::Samples readPackage, writePackage, dumpIo;
+    long dumpPeakKiB = 0;
+    qint64 dumpBytes = 0;
+    QByteArray importedBytes;
+    // Commands and floors take turns, so a noisy moment of the machine falls on all alike.
+    for (int i = 0; i < kRuns; ++i) {
+        if (!Take("--version", RunCli({u"--version"_s}, nowhere, 0), start) ||
+            !TakeFloor("reading the package", bench::ReadNs(package, true), readPackage) ||
+            !Take("check", RunCli({u"check"_s, package}, nowhere, 0), check) ||
+            !Take("export", RunCli({u"export"_s, package}, nowhere, 0), exportJson) ||
+            !Take("source", RunCli({u"source"_s, package}, nowhere, 0), source) ||
+            !Take("import", RunCli({u"import"_s, json, u"-o"_s, imported}, nowhere, 0), import))
+            return 1;
+        if (importedBytes.isEmpty())
+            importedBytes = ReadWholeFile(imported);
+        // The least an import must do to leave a package that lasts: its bytes once into a new file,
+        // flushed to the device and renamed over the output. The repository file it packs needs no
+        // trip to the device of its own, as only the package has to outlive a crash.
+        if (!TakeFloor("import", bench::FloorNs(folder + u"floor.zrk"_s, importedBytes), writePackage))
+            return 1;
+        const ChildRun dumpRun = RunCli({u"dump"_s, repositoryFile}, dumped, 0);
+        if (!Take("dump", dumpRun, dump))
+            return 1;
+        dumpPeakKiB = std::max(dumpPeakKiB, dumpRun.maxRssKiB);
+        dumpBytes = QFileInfo(QFile::decodeName(dumped)).size();
+        const qint64 read = bench::ReadNs(repositoryFile, false);
+        const qint64 written = bench::WriteCachedNs(dumpFloorFile, dumpBytes);
+        if (!TakeFloor("dump", read < 0 || written < 0 ? -1 : read + written, dumpIo))
+            return 1;
+    }
+
+    const qint64 packageSize = QFileInfo(package).size();
+    const qint64 repositorySize = QFileInfo(repositoryFile).size();
+    std::printf("package: 1000 entries x 45 choices, %lld bytes; repository file %lld bytes; %d runs each\n",
+                static_cast<long long>(packageSize), static_cast<long long>(repositorySize), kRuns);
+    std::printf("start of the program (--version): best %.2f ms, median %.2f ms; every floor below includes it, "
+                "as every command's time includes its own start\n",
+                bench::Ms(start.Best()), bench::Ms(start.Median()));
+    std::printf("floors: check, export, source: start + reading the package with its CRC-32; import: start + "
+                "writing the package it makes to a new file, flushed to the device and renamed into place; "
+                "dump: start + reading the repository file and writing its output's %lld bytes into a file\n",
+                static_cast<long long>(dumpBytes));
+    const bench::Samples readFloor = start.Plus(readPackage);
+    bench::PrintRatio("check", check, readFloor, 3);
+    bench::PrintRatio("export", exportJson, readFloor, 3);
+    bench::PrintRatio("source", source, readFloor, 3);
+    bench::PrintRatio("import", import, start.Plus(writePackage), 2);
+    bench::PrintRatio("dump", dump, start.Plus(dumpIo), 3);
+    const double peakMb = static_cast<double>(dumpPeakKiB) * 1024 / 1e6;
+    const double memoryGoalMb = 3 * static_cast<double>(repositorySize) / 1e6 + 20;
+    std::printf("dump peak memory: %.1f MB | goal <= 3 x the file + 20 MB = %.1f MB: %s\n", peakMb, memoryGoalMb,
+                peakMb <= memoryGoalMb ? "met" : "NOT met");
     return 0;
 }

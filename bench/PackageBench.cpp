@@ -1,7 +1,9 @@
 // Saves and opens a package of 1000 entries with 45 choices each, the largest plugin the editor
-// makes, and prints the time of each (best of several runs); the save with its floor, the
-// package's bytes written twice with a flush to the device each, as a save must at the least
-// write the repository file and then the package holding it.
+// makes, each against its floor measured in the same run, and prints best and median, time ÷
+// floor beside the goal. The save's floor is the package's bytes written once into a new file,
+// flushed to the device and renamed into place: only the package has to outlive a crash, so the
+// repository file it packs needs no trip to the device of its own. The open's floor is reading
+// the package's bytes with their CRC-32, as any reader of the archive must.
 #include "Floor.h"
 #include "LargePlugin.h"
 #include "base/Prompts.h"
@@ -14,9 +16,7 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QTemporaryDir>
-#include <algorithm>
 #include <cstdio>
-#include <limits>
 
 using namespace Qt::StringLiterals;
 using namespace zentri;
@@ -33,46 +33,47 @@ int main(int argc, char* argv[])
     const QString folder = dir.path() + u'/';
     const QString package = folder + header.packageName + u'/' + header.packageName + u".zrk"_s;
 
-    const int runs = 5;
-    qint64 bestSave = std::numeric_limits<qint64>::max();
-    qint64 bestOpen = std::numeric_limits<qint64>::max();
-    qint64 floor = std::numeric_limits<qint64>::max();
+    const int runs = 9;
+    bench::Samples save, open, saveFloor, openFloor;
     QByteArray packageBytes;
-    // Save, open and floor take turns, so a noisy moment of the machine falls on all alike.
+    // Save, open and floors take turns, so a noisy moment of the machine falls on all alike.
     for (int i = 0; i < runs; ++i) {
         QElapsedTimer timer;
         timer.start();
         const SaveOutcome saved = SavePackage(folder, header, entries, prompts);
-        bestSave = std::min(bestSave, timer.nsecsElapsed());
+        save.Add(timer.nsecsElapsed());
         if (saved.kind != SaveOutcome::Kind::Written) {
             std::fprintf(stderr, "the save wrote no package\n");
             return 1;
         }
+        if (packageBytes.isEmpty())
+            packageBytes = ReadWholeFile(package);
+        const qint64 written = bench::FloorNs(dir.filePath(u"floor.zrk"_s), packageBytes);
+        const qint64 read = bench::ReadNs(package, true);
+        if (written < 0 || read < 0) {
+            std::fprintf(stderr, "cannot write or read the floor's files\n");
+            return 1;
+        }
+        saveFloor.Add(written);
+        openFloor.Add(read);
 
         PluginHeader opened;
         TweakList openedRepos;
         timer.start();
         const OpenOutcome outcome = OpenPackage(
             package, folder + u"temp/"_s, opened, openedRepos, false, [] {}, prompts);
-        bestOpen = std::min(bestOpen, timer.nsecsElapsed());
+        open.Add(timer.nsecsElapsed());
         if (outcome.kind != OpenOutcome::Kind::Opened || openedRepos.Count() != entries.Count()) {
             std::fprintf(stderr, "opened %lld entries of %lld\n", static_cast<long long>(openedRepos.Count()),
                          static_cast<long long>(entries.Count()));
             return 1;
         }
-
-        if (packageBytes.isEmpty())
-            packageBytes = ReadWholeFile(package);
-        const qint64 floorRun = bench::FloorNs(dir.filePath(u"floor.zrk"_s), packageBytes, 2);
-        if (floorRun < 0) {
-            std::fprintf(stderr, "cannot write the floor's files\n");
-            return 1;
-        }
-        floor = std::min(floor, floorRun);
     }
-    std::printf("package: 1000 entries x 45 choices, %lld bytes\n", static_cast<long long>(QFileInfo(package).size()));
-    std::printf("save (best of %d): %.1f ms\n", runs, static_cast<double>(bestSave) / 1e6);
-    bench::PrintFloor(bestSave, floor);
-    std::printf("open (best of %d): %.1f ms\n", runs, static_cast<double>(bestOpen) / 1e6);
+    std::printf("package: 1000 entries x 45 choices, %lld bytes; %d runs each\n",
+                static_cast<long long>(QFileInfo(package).size()), runs);
+    std::printf("floors: save: the package written to a new file, flushed to the device and renamed into place; "
+                "open: the package read with its CRC-32\n");
+    bench::PrintRatio("save", save, saveFloor, 2);
+    bench::PrintRatio("open", open, openFloor, 3);
     return 0;
 }

@@ -101,6 +101,9 @@ public:
 
     QString FileName; // path of the archive file, set before OpenArchive
     QString BaseDir;  // target folder of ExtractFiles; empty: the current folder
+    // Whether each commit reaches the device before AddFiles returns; without it the commit stays
+    // in the system's cache, for an archive that is copied elsewhere before anyone relies on it.
+    bool SyncCommits = true;
 
     // Creates the archive file (mode kCreateMode), replacing any file of that name.
     void OpenArchive(std::uint16_t mode);

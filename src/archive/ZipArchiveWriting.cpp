@@ -304,12 +304,12 @@ void ZipArchive::CutFileAt(qint64 position)
         throw Error(u"Stream write error"_s);
 }
 
-// The commit is on the device before AddFiles returns, not only in the system's cache.
-// A package that did not reach the device is no package: the caller must not put it in place
-// of a good one.
+// The commit is on the device before AddFiles returns, not only in the system's cache (unless
+// SyncCommits says the archive is copied elsewhere first). A package that did not reach the
+// device is no package: the caller must not put it in place of a good one.
 void ZipArchive::FlushToDevice()
 {
-    if (!m_file.flush() || System().fsync(m_file.handle()) != 0)
+    if (!m_file.flush() || (SyncCommits && System().fsync(m_file.handle()) != 0))
         throw Error(u"Stream write error"_s);
 }
 

@@ -7,22 +7,13 @@
 #include "package/JsonText.h"
 #include "package/PackageCheck.h"
 
-#include <initializer_list>
 #include <memory>
-#include <utility>
 
 using namespace Qt::StringLiterals;
 
 namespace zentri::cli {
 
 namespace {
-
-QString JsonString(const QString& text)
-{
-    QString quoted;
-    AppendJsonString(quoted, text);
-    return quoted;
-}
 
 // The findings as a JSON array written as the export writes its JSON: two-space indents, one
 // object per finding or package left unchecked, its keys in a fixed order.
@@ -32,35 +23,44 @@ public:
     // "entry" and "name" are always there: 0 and "" for a finding about the package as a whole.
     void AddFinding(const CheckFinding& finding)
     {
-        AddObject({{u"file"_s, JsonString(finding.file)},
-                   {u"code"_s, JsonString(FindingCodeName(finding.code))},
-                   {u"entry"_s, QString::number(finding.entry)},
-                   {u"name"_s, JsonString(finding.entryName)},
-                   {u"finding"_s, JsonString(finding.what)}});
+        Open();
+        m_out.Field(4, "file", finding.file);
+        m_out.Field(4, "code", FindingCodeName(finding.code));
+        m_out.Key(4, "entry");
+        m_out.Literal(QByteArray::number(finding.entry));
+        m_out.Literal(",\n");
+        m_out.Field(4, "name", finding.entryName);
+        Close("finding", finding.what);
     }
     void AddUnchecked(const QString& file, FindingCode code, const QString& reason)
     {
-        AddObject({{u"file"_s, JsonString(file)},
-                   {u"code"_s, JsonString(FindingCodeName(code))},
-                   {u"error"_s, JsonString(reason)}});
+        Open();
+        m_out.Field(4, "file", file);
+        m_out.Field(4, "code", FindingCodeName(code));
+        Close("error", reason);
     }
-    QByteArray Text() const { return (m_objects.isEmpty() ? u"[]\n"_s : u"[\n"_s + m_objects + u"\n]\n"_s).toUtf8(); }
+    QByteArray Text()
+    {
+        m_out.Literal(m_empty ? "[]\n" : "\n]\n");
+        return m_out.Take();
+    }
 
 private:
-    // Each value is already JSON text.
-    void AddObject(std::initializer_list<std::pair<QString, QString>> fields)
+    void Open()
     {
-        m_objects += m_objects.isEmpty() ? u"  {\n"_s : u",\n  {\n"_s;
-        qsizetype n = 0;
-        for (const auto& [key, value] : fields) {
-            AppendJsonKey(m_objects, 4, key);
-            m_objects += value;
-            m_objects += ++n < qsizetype(fields.size()) ? u",\n"_s : u"\n"_s;
-        }
-        m_objects += u"  }"_s;
+        m_out.Literal(m_empty ? "[\n  {\n" : ",\n  {\n");
+        m_empty = false;
+    }
+    // The object's last field, which has no comma after it, and its closing brace.
+    void Close(QByteArrayView key, QStringView value)
+    {
+        m_out.Key(4, key);
+        m_out.Quoted(value);
+        m_out.Literal("\n  }");
     }
 
-    QString m_objects;
+    JsonWriter m_out;
+    bool m_empty = true;
 };
 
 } // namespace

@@ -132,7 +132,8 @@ int RunImport(const QStringList& words)
         return kExitFailed;
     }
     // The editor's own save, in a plugins folder of this run's own; the package it makes then
-    // takes the output's place in one step.
+    // takes the output's place in one step. Only that copy has to reach the device, so the save
+    // leaves its own files in the system's cache.
     ConsolePrompts prompts(json);
     const RunFolder pluginsFolder(QDir::tempPath(), QString::fromUtf16(kRunFolderPrefix));
     if (!HasFolder(pluginsFolder, u"Плагин не сохранён: не удалось создать рабочую папку."_s, prompts))
@@ -140,7 +141,8 @@ int RunImport(const QStringList& words)
     TweakList entries;
     for (const TweakEntry& entry : plugin.entries)
         entries.Append(entry);
-    const SaveOutcome outcome = SavePackage(pluginsFolder.Path() + u'/', plugin.header, entries, prompts);
+    const SaveOutcome outcome =
+        SavePackage(pluginsFolder.Path() + u'/', plugin.header, entries, prompts, {}, FileDurability::Cached);
     switch (outcome.kind) {
     case SaveOutcome::Kind::Written: break;
     case SaveOutcome::Kind::Refused: ShowRefusal(outcome.refusal, prompts); return kExitFailed;

@@ -23,10 +23,9 @@ int RunSource(const QStringList& words)
     const std::optional<PluginJson> plugin = OpenPlugin(input.Path(), prompts);
     if (!plugin)
         return kExitFailed;
-    QStringList lines;
-    RenderRepositorySource(plugin->entries, lines);
-    if (!lines.isEmpty())
-        WriteOutput(u"-"_s, (lines.join(u'\n') + u'\n').toUtf8());
+    const QByteArray text = RepositorySourceUtf8(plugin->entries);
+    if (!text.isEmpty())
+        WriteOutput(u"-"_s, text);
     return kExitOk;
 }
 

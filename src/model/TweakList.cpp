@@ -19,10 +19,14 @@ const TweakEntry& TweakList::At(qsizetype index) const
 
 void TweakList::Append(const TweakEntry& entry)
 {
+    // Without a mirror (the companion, the tests) nobody reads the line, which is not made then.
+    if (!m_mirror) {
+        m_entries.append(entry);
+        return;
+    }
     const QString line = EntryLine(entry);
     m_entries.append(entry);
-    if (m_mirror)
-        m_mirror->AppendLine(line);
+    m_mirror->AppendLine(line);
 }
 
 void TweakList::Replace(qsizetype index, const TweakEntry& entry)

@@ -1,42 +1,116 @@
-// JSON strings and keys written by hand.
+// JSON text written by hand into UTF-8.
 #include "JsonText.h"
 
-using namespace Qt::StringLiterals;
+#include <QChar>
+#include <algorithm>
+#include <cstring>
 
 namespace zentri {
+namespace {
 
-void AppendJsonString(QString& out, const QString& text)
+template <std::size_t N> char* Put(char* at, const char (&text)[N])
 {
-    out += u'"';
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char16_t c = text[i].unicode();
-        if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
-            out += text.sliced(i, 2);
-            ++i;
-        } else if (c == u'"') {
-            out += u"\\\""_s;
-        } else if (c == u'\\') {
-            out += u"\\\\"_s;
-        } else if (c == u'\n') {
-            out += u"\\n"_s;
-        } else if (c == u'\r') {
-            out += u"\\r"_s;
-        } else if (c == u'\t') {
-            out += u"\\t"_s;
-        } else if (c < 0x20 || QChar::isSurrogate(c)) {
-            out += u"\\u"_s + QString::number(c, 16).rightJustified(4, u'0');
-        } else {
-            out += QChar(c);
-        }
-    }
-    out += u'"';
+    std::memcpy(at, text, N - 1);
+    return at + N - 1;
 }
 
-void AppendJsonKey(QString& out, int indent, const QString& key)
+// "\u" and four lower-case hexadecimal digits.
+char* Escaped(char* at, char16_t c)
 {
-    out += QString(indent, u' ');
-    AppendJsonString(out, key);
-    out += u": "_s;
+    static constexpr char kDigits[] = "0123456789abcdef";
+    *at++ = '\\';
+    *at++ = 'u';
+    for (int shift = 12; shift >= 0; shift -= 4)
+        *at++ = kDigits[(c >> shift) & 0xF];
+    return at;
+}
+
+} // namespace
+
+JsonWriter::JsonWriter(qsizetype expected)
+{
+    m_bytes.resize(expected);
+}
+
+void JsonWriter::Literal(QByteArrayView text)
+{
+    char* at = Room(text.size());
+    std::memcpy(at, text.data(), static_cast<std::size_t>(text.size()));
+    m_size += text.size();
+}
+
+void JsonWriter::Quoted(QStringView text)
+{
+    // The longest a UTF-16 unit becomes is a six-byte escape.
+    char* const first = Room(6 * text.size() + 2);
+    char* at = first;
+    *at++ = '"';
+    const char16_t* units = text.utf16();
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = units[i];
+        if (c < 0x80) {
+            switch (c) {
+            case u'"': at = Put(at, "\\\""); break;
+            case u'\\': at = Put(at, "\\\\"); break;
+            case u'\n': at = Put(at, "\\n"); break;
+            case u'\r': at = Put(at, "\\r"); break;
+            case u'\t': at = Put(at, "\\t"); break;
+            default:
+                if (c < 0x20)
+                    at = Escaped(at, c);
+                else
+                    *at++ = static_cast<char>(c);
+            }
+        } else if (c < 0x800) {
+            *at++ = static_cast<char>(0xC0 | (c >> 6));
+            *at++ = static_cast<char>(0x80 | (c & 0x3F));
+        } else if (QChar::isHighSurrogate(c) && i + 1 < n && QChar::isLowSurrogate(units[i + 1])) {
+            const char32_t code = QChar::surrogateToUcs4(c, units[++i]);
+            *at++ = static_cast<char>(0xF0 | (code >> 18));
+            *at++ = static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+            *at++ = static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+            *at++ = static_cast<char>(0x80 | (code & 0x3F));
+        } else if (QChar::isSurrogate(c)) {
+            at = Escaped(at, c);
+        } else {
+            *at++ = static_cast<char>(0xE0 | (c >> 12));
+            *at++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            *at++ = static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    *at++ = '"';
+    m_size += at - first;
+}
+
+void JsonWriter::Key(int indent, QByteArrayView key)
+{
+    std::memset(Room(indent), ' ', static_cast<std::size_t>(indent));
+    m_size += indent;
+    Literal("\"");
+    Literal(key);
+    Literal("\": ");
+}
+
+void JsonWriter::Field(int indent, QByteArrayView key, QStringView value)
+{
+    Key(indent, key);
+    Quoted(value);
+    Literal(",\n");
+}
+
+QByteArray JsonWriter::Take()
+{
+    m_bytes.truncate(m_size);
+    m_size = 0;
+    return std::move(m_bytes);
+}
+
+char* JsonWriter::Room(qsizetype count)
+{
+    if (m_size + count > m_bytes.size())
+        m_bytes.resize(std::max(2 * m_bytes.size(), m_size + count));
+    return m_bytes.data() + m_size;
 }
 
 } // namespace zentri

@@ -2,15 +2,40 @@
 // same bytes, keys in the writer's order and two-space indents, which Qt's writer does not keep.
 #pragma once
 
-#include <QString>
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QStringView>
 
 namespace zentri {
 
-// A JSON string: quotes, backslashes and control characters escaped, a lone surrogate as \u, every
-// other character as it is (the whole text becomes UTF-8 at the end).
-void AppendJsonString(QString& out, const QString& text);
+// The JSON text as it is written: UTF-8 bytes straight into one buffer, which grows as needed.
+class JsonWriter
+{
+public:
+    explicit JsonWriter(qsizetype expected = 256);
 
-// `indent` spaces, then the key as a JSON string and ": ", for the value to follow.
-void AppendJsonKey(QString& out, int indent, const QString& key);
+    // Bytes as they stand: punctuation, layout, numbers.
+    void Literal(QByteArrayView text);
+
+    // A JSON string: quotes, backslashes and control characters escaped, a lone surrogate as \u,
+    // every other character as it is, in UTF-8.
+    void Quoted(QStringView text);
+
+    // `indent` spaces, then the key in quotes and ": ", for the value to follow. Keys are the
+    // writer's own ASCII words and need no escapes.
+    void Key(int indent, QByteArrayView key);
+
+    // Key, the value as a JSON string, then ",\n".
+    void Field(int indent, QByteArrayView key, QStringView value);
+
+    // The text written so far; the writer is empty afterwards.
+    QByteArray Take();
+
+private:
+    char* Room(qsizetype count);
+
+    QByteArray m_bytes;
+    qsizetype m_size = 0;
+};
 
 } // namespace zentri

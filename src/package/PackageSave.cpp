@@ -78,7 +78,7 @@ QString SavedPackagePath(const QString& pluginsFolder, const QString& packageNam
 }
 
 SaveOutcome SavePackage(const QString& pluginsFolder, const PluginHeader& header, const TweakList& entries,
-                        Prompts& prompts, const MayReplacePackage& mayReplace)
+                        Prompts& prompts, const MayReplacePackage& mayReplace, FileDurability durability)
 {
     if (entries.IsEmpty())
         return {SaveOutcome::Kind::NothingToSave, QString(), {}};
@@ -140,7 +140,7 @@ SaveOutcome SavePackage(const QString& pluginsFolder, const PluginHeader& header
     };
     bool complete = false;
     try {
-        WriteDescriptor(descriptorPath, header.title, header.description, baseName);
+        WriteDescriptor(descriptorPath, header.title, header.description, baseName, durability);
         descriptorWritten = true;
         // The loose repository file is packed and removed: only the package needs to reach the device.
         WriteWholeFile(repositoryPath, repositoryBytes, FileDurability::Cached);
@@ -148,6 +148,7 @@ SaveOutcome SavePackage(const QString& pluginsFolder, const PluginHeader& header
 
         ZipArchive zipArchive(prompts);
         zipArchive.FileName = partPath;
+        zipArchive.SyncCommits = durability == FileDurability::Synced;
         zipArchive.OpenArchive(kCreateMode);
         const PartHold partHold(zipArchive.Handle());
         zipArchive.AddFiles(descriptorPath, kAnyFileAttr, QString());

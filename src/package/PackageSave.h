@@ -5,6 +5,7 @@
 #include "PackageOutcome.h"
 #include "model/PluginHeader.h"
 #include "model/TweakList.h"
+#include "platform/WholeFile.h"
 
 #include <QString>
 #include <functional>
@@ -24,9 +25,12 @@ using MayReplacePackage = std::function<bool(const QString& packagePath)>;
 // where this one goes, mayReplace is asked (with the plugin folder held, before anything is
 // written); when it answers false the save ends Declined, writing nothing. Written, with the
 // package's absolute path, once the package is in place. A write that fails is thrown as Error.
+// Synced: the package is on the device before it takes its name; Cached leaves every file of the
+// save in the system's cache, for a package that is copied elsewhere (and flushed there) at once.
 [[nodiscard]] SaveOutcome SavePackage(const QString& pluginsFolder, const PluginHeader& header,
                                       const TweakList& entries, Prompts& prompts,
-                                      const MayReplacePackage& mayReplace = {});
+                                      const MayReplacePackage& mayReplace = {},
+                                      FileDurability durability = FileDurability::Synced);
 
 // Where the package named packageName is saved: pluginsFolder + packageName + "/" +
 // packageName + ".zrk".

@@ -47,9 +47,10 @@ void CheckFileNamePart(const QString& name)
         throw Error(u"Недопустимое имя файла: «%1»."_s.arg(ElidedText(name)));
 }
 
-void WriteDescriptor(const QString& path, const QString& title, const QString& description, const QString& baseName)
+void WriteDescriptor(const QString& path, const QString& title, const QString& description, const QString& baseName,
+                     FileDurability durability)
 {
-    WriteUtf16TextFile(path, {OneLine(title), OneLine(description), baseName});
+    WriteUtf16TextFile(path, {OneLine(title), OneLine(description), baseName}, durability);
 }
 
 bool KeptByDescriptor(const QString& text)

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "model/PluginHeader.h"
+#include "platform/WholeFile.h"
 
 #include <QString>
 #include <cstdint>
@@ -28,8 +29,10 @@ void CheckFileNamePart(const QString& name);
 // Writes the lines title, description and base name in place of any file of that name. Line
 // breaks (CR LF, a lone CR or LF) and NULs are removed from the title and the description, so
 // the file always reads back as the three lines it was written from. The caller creates the
-// folder. "Cannot create file "%s". %s" when the file cannot be written.
-void WriteDescriptor(const QString& path, const QString& title, const QString& description, const QString& baseName);
+// folder. "Cannot create file "%s". %s" when the file cannot be written. Synced: the file is on
+// the device before it takes its name.
+void WriteDescriptor(const QString& path, const QString& title, const QString& description, const QString& baseName,
+                     FileDurability durability = FileDurability::Synced);
 
 // Whether WriteDescriptor writes the text as it is, holding no line break and no NUL it removes.
 bool KeptByDescriptor(const QString& text);

@@ -1,7 +1,9 @@
-// Writing the JSON form of a plugin by hand, for a fixed layout, and reading it with Qt's parser.
+// Writing the JSON form of a plugin by hand, for a fixed layout, straight into UTF-8, and reading
+// it: in one pass when it stands in its plain shape, else with Qt's parser and a check of each field.
 #include "PluginJson.h"
 
 #include "JsonText.h"
+#include "PlainPluginJson.h"
 #include "base/Error.h"
 #include "model/Codes.h"
 #include "model/NumberText.h"
@@ -12,7 +14,9 @@
 #include <QJsonObject>
 #include <QSet>
 #include <QStringList>
-#include <functional>
+#include <algorithm>
+#include <cstring>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -25,11 +29,18 @@ const QStringList kEntryKeys{u"name"_s, u"description"_s, u"repository"_s, u"key
                              u"kind"_s, u"min"_s,         u"max"_s,        u"choices"_s};
 const QStringList kChoiceKeys{u"label"_s, u"value"_s};
 
-void AppendField(QString& out, int indent, const QString& key, const QString& value)
+// About the size of the JSON text of the entries: each text once in UTF-8 of two bytes a
+// character (Cyrillic, as most plugins are written), with the keys and the layout around it.
+qsizetype ExpectedJsonSize(const QList<TweakEntry>& entries)
 {
-    AppendJsonKey(out, indent, key);
-    AppendJsonString(out, value);
-    out += u",\n"_s;
+    qsizetype size = 256;
+    for (const TweakEntry& e : entries) {
+        size += 200 + 2 * (e.iName.size() + e.iDescription.size()) + e.iUid.size() + e.iKey.size() + e.iType.size() +
+                e.iViewType.size() + e.iMinValue.size() + e.iMaxValue.size();
+        for (const TweakChoice& c : e.iChoices)
+            size += 40 + 2 * c.iDescription.size() + 2 * c.iValue.size();
+    }
+    return size;
 }
 
 Error WrongField(int entry, const QString& key, const QString& what)
@@ -48,15 +59,23 @@ void CheckKeys(const QJsonObject& object, const QStringList& keys, int entry)
     }
 }
 
-// The text under key; shown names the field in a message when it is not the key alone.
-QString Text(const QJsonObject& object, const QString& key, int entry, const QString& shown = {})
+// "choices[j]": where a choice stands, as a message names it; made only for a message.
+QString ChoicePlace(qsizetype choice)
+{
+    return u"choices[%1]"_s.arg(choice);
+}
+
+// The text under key. A message names the field by the key, or for a choice's field (choice >= 0)
+// as "choices[j].key".
+QString Text(const QJsonObject& object, const QString& key, int entry, qsizetype choice = -1)
 {
     const QJsonValue value = object.value(key);
+    if (value.isString())
+        return value.toString();
+    const QString shown = choice < 0 ? key : ChoicePlace(choice) + u'.' + key;
     if (value.isUndefined())
-        throw WrongField(entry, shown.isEmpty() ? key : shown, u"поле пропущено"_s);
-    if (!value.isString())
-        throw WrongField(entry, shown.isEmpty() ? key : shown, u"ожидается строка"_s);
-    return value.toString();
+        throw WrongField(entry, shown, u"поле пропущено"_s);
+    throw WrongField(entry, shown, u"ожидается строка"_s);
 }
 
 QJsonArray Array(const QJsonObject& object, const QString& key, int entry)
@@ -86,16 +105,14 @@ TweakEntry EntryFromJson(const QJsonValue& value, int entry)
     e.iMaxValue = Text(object, u"max"_s, entry);
     const QJsonArray choices = Array(object, u"choices"_s, entry);
     for (qsizetype j = 0; j < choices.size(); ++j) {
-        const QString place = u"choices[%1]"_s.arg(j);
         if (!choices[j].isObject())
-            throw WrongField(entry, place, u"ожидается объект с «label» и «value»"_s);
+            throw WrongField(entry, ChoicePlace(j), u"ожидается объект с «label» и «value»"_s);
         const QJsonObject choice = choices[j].toObject();
         for (auto it = choice.begin(); it != choice.end(); ++it) {
             if (!kChoiceKeys.contains(it.key()))
-                throw WrongField(entry, place + u'.' + it.key(), u"такого поля нет"_s);
+                throw WrongField(entry, ChoicePlace(j) + u'.' + it.key(), u"такого поля нет"_s);
         }
-        e.iChoices.append({Text(choice, u"label"_s, entry, place + u".label"_s),
-                           Text(choice, u"value"_s, entry, place + u".value"_s)});
+        e.iChoices.append({Text(choice, u"label"_s, entry, j), Text(choice, u"value"_s, entry, j)});
     }
     e.iChoiceCount = QString::number(e.iChoices.size());
     return e;
@@ -154,8 +171,9 @@ void RefuseDuplicateKeys(const QByteArray& json)
     }
 }
 
-// The number under key, converted as the save converts it; a failure names the tweak and the field.
-void CheckNumber(const std::function<void()>& convert, int entry, const QString& key)
+// The number under a key, converted as the save converts it; a failure names the tweak and the
+// field, which key() gives only then.
+template <typename Convert, typename Key> void CheckNumber(const Convert& convert, int entry, const Key& key)
 {
     try {
         convert();
@@ -163,7 +181,7 @@ void CheckNumber(const std::function<void()>& convert, int entry, const QString&
         QString reason = error.Message();
         if (reason.endsWith(u'.'))
             reason.chop(1);
-        throw WrongField(entry, key, reason);
+        throw WrongField(entry, key(), reason);
     }
 }
 
@@ -171,40 +189,45 @@ void CheckNumber(const std::function<void()>& convert, int entry, const QString&
 
 QByteArray PluginToJson(const PluginHeader& header, const QList<TweakEntry>& entries)
 {
-    QString out = u"{\n"_s;
-    AppendField(out, 2, u"title"_s, header.title);
-    AppendField(out, 2, u"description"_s, header.description);
-    AppendField(out, 2, u"uid"_s, header.uidDigits);
-    AppendField(out, 2, u"file"_s, header.packageName);
-    out += u"  \"tweaks\": ["_s;
+    JsonWriter out(ExpectedJsonSize(entries));
+    out.Literal("{\n");
+    out.Field(2, "title", header.title);
+    out.Field(2, "description", header.description);
+    out.Field(2, "uid", header.uidDigits);
+    out.Field(2, "file", header.packageName);
+    out.Literal("  \"tweaks\": [");
     for (qsizetype n = 0; n < entries.size(); ++n) {
         const TweakEntry& e = entries[n];
-        out += n == 0 ? u"\n    {\n"_s : u",\n    {\n"_s;
-        AppendField(out, 6, u"name"_s, e.iName);
-        AppendField(out, 6, u"description"_s, e.iDescription);
-        AppendField(out, 6, u"repository"_s, e.iUid);
-        AppendField(out, 6, u"key"_s, e.iKey);
-        AppendField(out, 6, u"type"_s, e.iType);
-        AppendField(out, 6, u"kind"_s, e.iViewType);
-        AppendField(out, 6, u"min"_s, e.iMinValue);
-        AppendField(out, 6, u"max"_s, e.iMaxValue);
-        out += u"      \"choices\": ["_s;
+        out.Literal(n == 0 ? "\n    {\n" : ",\n    {\n");
+        out.Field(6, "name", e.iName);
+        out.Field(6, "description", e.iDescription);
+        out.Field(6, "repository", e.iUid);
+        out.Field(6, "key", e.iKey);
+        out.Field(6, "type", e.iType);
+        out.Field(6, "kind", e.iViewType);
+        out.Field(6, "min", e.iMinValue);
+        out.Field(6, "max", e.iMaxValue);
+        out.Literal("      \"choices\": [");
         for (qsizetype j = 0; j < e.iChoices.size(); ++j) {
             const TweakChoice& c = e.iChoices[j];
-            out += j == 0 ? u"\n        {\"label\": "_s : u",\n        {\"label\": "_s;
-            AppendJsonString(out, c.iDescription);
-            out += u", \"value\": "_s;
-            AppendJsonString(out, c.iValue);
-            out += u'}';
+            out.Literal(j == 0 ? "\n        {\"label\": " : ",\n        {\"label\": ");
+            out.Quoted(c.iDescription);
+            out.Literal(", \"value\": ");
+            out.Quoted(c.iValue);
+            out.Literal("}");
         }
-        out += e.iChoices.isEmpty() ? u"]\n    }"_s : u"\n      ]\n    }"_s;
+        out.Literal(e.iChoices.isEmpty() ? "]\n    }" : "\n      ]\n    }");
     }
-    out += entries.isEmpty() ? u"]\n}\n"_s : u"\n  ]\n}\n"_s;
-    return out.toUtf8();
+    out.Literal(entries.isEmpty() ? "]\n}\n" : "\n  ]\n}\n");
+    return out.Take();
 }
 
 PluginJson PluginFromJson(const QByteArray& json)
 {
+    // A text in the form's plain shape, as PluginToJson writes it, is read in one pass; any other
+    // goes through Qt's parser and is judged field by field, with the messages that name the place.
+    if (std::optional<PluginJson> plain = ReadPlainPluginJson(json))
+        return std::move(*plain);
     QJsonParseError parseError;
     const QJsonDocument document = QJsonDocument::fromJson(json, &parseError);
     if (parseError.error != QJsonParseError::NoError)
@@ -227,7 +250,7 @@ PluginJson PluginFromJson(const QByteArray& json)
 
 void CheckPluginNumbers(const PluginJson& plugin)
 {
-    CheckNumber([&plugin] { (void)RepositoryUid(plugin.header.uidDigits); }, 0, u"uid"_s);
+    CheckNumber([&plugin] { (void)RepositoryUid(plugin.header.uidDigits); }, 0, [] { return u"uid"_s; });
     for (qsizetype n = 0; n < plugin.entries.size(); ++n) {
         const TweakEntry& e = plugin.entries[n];
         const int entry = static_cast<int>(n + 1);
@@ -235,13 +258,13 @@ void CheckPluginNumbers(const PluginJson& plugin)
                                                               {&e.iType, u"type"_s},      {&e.iViewType, u"kind"_s},
                                                               {&e.iMinValue, u"min"_s},   {&e.iMaxValue, u"max"_s}};
         for (const auto& [text, key] : numbers)
-            CheckNumber([text] { (void)ValueToInt(*text); }, entry, key);
+            CheckNumber([text] { (void)ValueToInt(*text); }, entry, [&key] { return key; });
         if (e.iChoices.isEmpty())
             continue;
         const std::int32_t type = ValueToInt(e.iType);
         for (qsizetype j = 0; j < e.iChoices.size(); ++j) {
             const QString& value = e.iChoices[j].iValue;
-            const QString key = u"choices[%1].value"_s.arg(j);
+            const auto key = [j] { return ChoicePlace(j) + u".value"_s; };
             if (type == kTypeInteger)
                 CheckNumber([&value] { (void)ValueToInt(value); }, entry, key);
             else if (type == kTypeReal)

@@ -80,9 +80,9 @@ QStringList Utf16TextLines(QByteArrayView bytes, qsizetype maxLines)
     return lines;
 }
 
-void WriteUtf16TextFile(const QString& path, const QStringList& lines)
+void WriteUtf16TextFile(const QString& path, const QStringList& lines, FileDurability durability)
 {
-    WriteWholeFile(path, Utf16TextBytes(lines));
+    WriteWholeFile(path, Utf16TextBytes(lines), durability);
 }
 
 QStringList ReadUtf16TextFile(const QString& path, qsizetype maxLines)

@@ -2,6 +2,8 @@
 // then little-endian code units, every line ended by CR LF.
 #pragma once
 
+#include "platform/WholeFile.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
@@ -24,7 +26,8 @@ QStringList Utf16TextLines(QByteArrayView bytes, qsizetype maxLines = kAllLines)
 
 // Writes the lines in place of any file of that name, atomically: a write that fails leaves the
 // old file as it was. "Cannot create file "%s". %s" when the file cannot be written.
-void WriteUtf16TextFile(const QString& path, const QStringList& lines);
+void WriteUtf16TextFile(const QString& path, const QStringList& lines,
+                        FileDurability durability = FileDurability::Synced);
 
 // Reads the whole file and cuts it into lines as Utf16TextLines does.
 // "Cannot open file "%s". %s" when the file cannot be opened or read.

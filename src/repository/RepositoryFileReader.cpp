@@ -67,7 +67,7 @@ QString ReadString(ByteReader& in, std::int32_t key)
 
 } // namespace
 
-void RepositorySettingDecoder::AddDecodedSetting(const QString& text, std::int32_t key)
+void RepositorySettingDecoder::AddDecodedSetting(QString text, std::int32_t key)
 {
     if (key < 2)
         return; // key 1 holds the number of entries, which the entries themselves tell
@@ -80,21 +80,21 @@ void RepositorySettingDecoder::AddDecodedSetting(const QString& text, std::int32
         m_recordKey = recordKey;
     }
     switch (r) {
-    case 0: m_record.iName = text; return;
-    case 1: m_record.iDescription = text; return;
+    case 0: m_record.iName = std::move(text); return;
+    case 1: m_record.iDescription = std::move(text); return;
     case 2: m_record.iUid = u"0x"_s + UpperHexDigits(static_cast<std::uint32_t>(text.toLongLong())); return;
-    case 3: m_record.iKey = text; return;
-    case 4: m_record.iType = text; return;
-    case 5: m_record.iViewType = text; return;
-    case 6: m_record.iMinValue = text; return;
-    case 7: m_record.iMaxValue = text; return;
+    case 3: m_record.iKey = std::move(text); return;
+    case 4: m_record.iType = std::move(text); return;
+    case 5: m_record.iViewType = std::move(text); return;
+    case 6: m_record.iMinValue = std::move(text); return;
+    case 7: m_record.iMaxValue = std::move(text); return;
     case 8: {
         if (HasUnfinishedEntry())
             throw Error(u"у твика перед ключом %1 не хватает вариантов выбора"_s.arg(key));
         const int count = text.toInt();
         if (count < 0 || count > kMaxChoices)
             throw Error(u"%1 вариантов выбора у ключа %2"_s.arg(text).arg(key));
-        m_record.iChoiceCount = text;
+        m_record.iChoiceCount = std::move(text);
         m_record.iChoices.resize(count);
         m_choiceCounter = 0;
         m_countMissing = false;
@@ -106,10 +106,10 @@ void RepositorySettingDecoder::AddDecodedSetting(const QString& text, std::int32
     if (m_choiceCounter >= m_record.iChoices.size())
         throw Error(u"вариант выбора у ключа %1 не относится ни к одному твику"_s.arg(key));
     if (r % 2 == 1) {
-        m_record.iChoices[m_choiceCounter].iDescription = text;
+        m_record.iChoices[m_choiceCounter].iDescription = std::move(text);
         return;
     }
-    m_record.iChoices[m_choiceCounter].iValue = text;
+    m_record.iChoices[m_choiceCounter].iValue = std::move(text);
     ++m_choiceCounter;
     CompleteEntryIfReady();
 }
@@ -125,11 +125,12 @@ namespace {
 // The general reader's damage message starts with this, its reason follows, and a full stop ends it.
 const QString kAnyFileDamagePrefix = u"Файл репозитория повреждён: "_s;
 
-// Reads the settings of a whole file in file order and hands each to the decoder, then to take;
+// Reads the settings of a whole file in file order and hands each to the decoder, then to take
+// (only when kTakesSettings: a reader that wants the entries alone hands the texts on, uncopied);
 // gives the repository UID. A damaged file, or one the decoder refuses, ends with "Файл
 // репозитория <shownName> повреждён: reason"; one the phone reads but that is not in the editor's
 // layout, or that holds no tweak, with NotAPluginMessage.
-template <typename Take>
+template <bool kTakesSettings, typename Take>
 std::uint32_t DecodeSettings(QByteArrayView bytes, const QString& shownName, RepositorySettingDecoder& decoder,
                              Take take, Progress& progress = NoProgress())
 {
@@ -178,9 +179,13 @@ std::uint32_t DecodeSettings(QByteArrayView bytes, const QString& shownName, Rep
             }
             if (!in.Ok())
                 throw shortFile;
-            const qsizetype entry = key < 2 ? -1 : decoder.Completed().size();
-            decoder.AddDecodedSetting(text, key);
-            take(RepositorySetting{key, type, std::move(text), entry});
+            if constexpr (kTakesSettings) {
+                const qsizetype entry = key < 2 ? -1 : decoder.Completed().size();
+                decoder.AddDecodedSetting(text, key);
+                take(RepositorySetting{key, type, std::move(text), entry});
+            } else {
+                decoder.AddDecodedSetting(std::move(text), key);
+            }
         }
         if (decoder.HasUnfinishedEntry())
             throw Damage{u"у последнего твика не хватает вариантов выбора"_s};
@@ -229,7 +234,7 @@ DecodedRepositoryFile DecodeShownRepositoryFile(QByteArrayView bytes, const QStr
 {
     DecodedRepositoryFile decoded;
     RepositorySettingDecoder decoder;
-    decoded.repositoryUid = DecodeSettings(
+    decoded.repositoryUid = DecodeSettings<false>(
         bytes, shownName, decoder, [](RepositorySetting&&) {}, progress);
     decoded.entries = std::move(decoder.Completed());
     return decoded;
@@ -250,9 +255,12 @@ DecodedRepositoryFile DecodeRepositoryFile(QByteArrayView bytes, const QString& 
 QList<RepositorySetting> DecodeRepositorySettings(QByteArrayView bytes, const QString& path, QList<TweakEntry>* entries)
 {
     QList<RepositorySetting> settings;
+    // Room for as many settings as the bytes can hold, each with its policy record: the list is
+    // never moved while it grows.
+    settings.reserve(bytes.size() / (rf::kAccessPolicyRecordSize + rf::kLeastSettingSize));
     RepositorySettingDecoder decoder;
-    DecodeSettings(bytes, QuotedFileName(path), decoder,
-                   [&settings](RepositorySetting&& setting) { settings.append(std::move(setting)); });
+    DecodeSettings<true>(bytes, QuotedFileName(path), decoder,
+                         [&settings](RepositorySetting&& setting) { settings.append(std::move(setting)); });
     if (entries)
         *entries = std::move(decoder.Completed());
     return settings;

@@ -26,7 +26,7 @@ public:
     // A choice with no place in the record, a choice count below 0 or above 45, or a new entry
     // while the last one still waits for its choice count or its choices throws the reason (in
     // the user's words) as an Error.
-    void AddDecodedSetting(const QString& text, std::int32_t key);
+    void AddDecodedSetting(QString text, std::int32_t key);
     QList<TweakEntry>& Completed() { return m_completed; }
     // Whether the record under construction still waits for choices its count promised.
     bool HasUnfinishedEntry() const { return m_choiceCounter < m_record.iChoices.size(); }

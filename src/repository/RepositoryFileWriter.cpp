@@ -99,6 +99,7 @@ public:
         qsizetype keys = 0;
         ForEachKey(entries, [&keys](std::int32_t) { ++keys; });
         const auto count = static_cast<std::int32_t>(keys);
+        m_file.reserve(MostBytes(keys, entries));
 
         rf::RepositoryHeader header;
         header.iRepositoryUid = static_cast<std::uint32_t>(repositoryUid);
@@ -122,6 +123,22 @@ public:
     }
 
 private:
+    // At least as many bytes as the file takes, so its buffer is set aside once: every key's
+    // policy and setting with the widest number, and every text, as long as it is, on top.
+    static qsizetype MostBytes(qsizetype keys, const QList<TweakEntry>& entries)
+    {
+        constexpr qsizetype kFixed =
+            rf::kHeaderSize + 2 * rf::kCountSize + rf::kPolicyTailSize + rf::kDefaultMetadataSize + rf::kCountSize;
+        constexpr qsizetype kText = 2; // the widest length prefix
+        qsizetype bytes = kFixed + keys * (rf::kAccessPolicyRecordSize + rf::kSettingHeaderSize + 8);
+        for (const TweakEntry& entry : entries) {
+            bytes += 2 * (kText + entry.iName.size() + kText + entry.iDescription.size());
+            for (const TweakChoice& choice : entry.iChoices)
+                bytes += 2 * (kText + choice.iDescription.size() + kText + choice.iValue.size());
+        }
+        return bytes;
+    }
+
     void AddEntry(int number, const TweakEntry& entry)
     {
         m_entryNumber = number;

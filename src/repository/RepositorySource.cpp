@@ -6,57 +6,223 @@
 #include "model/Codes.h"
 #include "model/NumberText.h"
 
+#include <algorithm>
+#include <charconv>
+#include <utility>
+
 using namespace Qt::StringLiterals;
 
 namespace zentri {
 namespace {
 
-const QString kAccess = u" 0 cap_rd=alwayspass cap_wr=alwayspass"_s;
+constexpr QStringView kAccess = u" 0 cap_rd=alwayspass cap_wr=alwayspass";
 
-QString StringLine(int key, const QString& text)
+// The source's lines gathered one by one, for the window and its tests.
+class LineList
 {
-    return QString::number(key) + u" string "_s + QuotedRepositoryString(text) + kAccess;
+public:
+    explicit LineList(QStringList& lines) : m_lines(lines) {}
+    void Append(QStringView text) { m_line += text; }
+    void AppendQuoted(QStringView text) { m_line += QuotedRepositoryString(text); }
+    void AppendNumber(int value) { m_line += QString::number(value); }
+    void EndLine() { m_lines.append(std::exchange(m_line, QString())); }
+
+private:
+    QStringList& m_lines;
+    QString m_line;
+};
+
+// The source's lines as one UTF-8 text, each ended by a line break, for a file or a pipe: the bytes
+// go straight into one buffer. A lone surrogate becomes "?", as QString::toUtf8 makes it.
+class Utf8Text
+{
+public:
+    explicit Utf8Text(qsizetype expected) { m_bytes.resize(expected); }
+
+    void Append(QStringView text)
+    {
+        // A UTF-16 unit becomes at most three bytes; a pair, four.
+        char* const first = Room(3 * text.size());
+        char* at = first;
+        const char16_t* units = text.utf16();
+        const qsizetype n = text.size();
+        for (qsizetype i = 0; i < n; ++i)
+            at = Put(at, units, i, n);
+        m_size += at - first;
+    }
+
+    void AppendQuoted(QStringView text)
+    {
+        // An escape is two ASCII bytes; every other unit at most three.
+        char* const first = Room(3 * text.size() + 2);
+        char* at = first;
+        *at++ = '"';
+        const char16_t* units = text.utf16();
+        const qsizetype n = text.size();
+        for (qsizetype i = 0; i < n; ++i) {
+            const QStringView escape = RepositoryStringEscape(units[i]);
+            if (escape.isEmpty()) {
+                at = Put(at, units, i, n);
+                continue;
+            }
+            for (const QChar c : escape)
+                *at++ = static_cast<char>(c.unicode());
+        }
+        *at++ = '"';
+        m_size += at - first;
+    }
+
+    void AppendNumber(int value)
+    {
+        char* const first = Room(16);
+        m_size += std::to_chars(first, first + 16, value).ptr - first;
+    }
+
+    void EndLine() { *Room(1) = '\n', ++m_size; }
+
+    QByteArray Take()
+    {
+        m_bytes.truncate(m_size);
+        return std::move(m_bytes);
+    }
+
+private:
+    char* Room(qsizetype count)
+    {
+        if (m_size + count > m_bytes.size())
+            m_bytes.resize(std::max(2 * m_bytes.size(), m_size + count));
+        return m_bytes.data() + m_size;
+    }
+
+    // The UTF-8 bytes of the unit at i (with the next one, for a surrogate pair, moving i on).
+    static char* Put(char* at, const char16_t* units, qsizetype& i, qsizetype n)
+    {
+        const char16_t c = units[i];
+        if (c < 0x80) {
+            *at++ = static_cast<char>(c);
+        } else if (c < 0x800) {
+            *at++ = static_cast<char>(0xC0 | (c >> 6));
+            *at++ = static_cast<char>(0x80 | (c & 0x3F));
+        } else if (QChar::isHighSurrogate(c) && i + 1 < n && QChar::isLowSurrogate(units[i + 1])) {
+            const char32_t code = QChar::surrogateToUcs4(c, units[++i]);
+            *at++ = static_cast<char>(0xF0 | (code >> 18));
+            *at++ = static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+            *at++ = static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+            *at++ = static_cast<char>(0x80 | (code & 0x3F));
+        } else if (QChar::isSurrogate(c)) {
+            *at++ = '?';
+        } else {
+            *at++ = static_cast<char>(0xE0 | (c >> 12));
+            *at++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            *at++ = static_cast<char>(0x80 | (c & 0x3F));
+        }
+        return at;
+    }
+
+    QByteArray m_bytes;
+    qsizetype m_size = 0;
+};
+
+template <typename Lines> void StringLine(Lines& lines, int key, const QString& text)
+{
+    lines.AppendNumber(key);
+    lines.Append(u" string ");
+    lines.AppendQuoted(text);
+    lines.Append(kAccess);
+    lines.EndLine();
 }
 
-QString IntLine(int key, const QString& text)
+template <typename Lines> void ValueLine(Lines& lines, int key, QStringView type, const QString& text)
 {
-    return QString::number(key) + u" int "_s + text + kAccess;
+    lines.AppendNumber(key);
+    lines.Append(type);
+    lines.Append(text);
+    lines.Append(kAccess);
+    lines.EndLine();
 }
 
-QString ChoiceValueLine(int key, int type, const QString& value)
+template <typename Lines> void IntLine(Lines& lines, int key, const QString& text)
+{
+    ValueLine(lines, key, u" int ", text);
+}
+
+template <typename Lines> void ChoiceValueLine(Lines& lines, int key, int type, const QString& value)
 {
     if (type == kTypeString)
-        return StringLine(key, value);
-    return QString::number(key) + (type == kTypeReal ? u" real "_s : u" int "_s) + value + kAccess;
+        StringLine(lines, key, value);
+    else
+        ValueLine(lines, key, type == kTypeReal ? u" real " : u" int ", value);
+}
+
+template <typename Lines> void Line(Lines& lines, QStringView text)
+{
+    lines.Append(text);
+    lines.EndLine();
+}
+
+// Both forms of the source come from here, so the window and the companion show the same lines.
+template <typename Lines> void WriteSource(const QList<TweakEntry>& entries, Lines& lines)
+{
+    if (entries.isEmpty())
+        return;
+    for (const QStringView header :
+         {u"cenrep", u"version 1", u"[owner]", u"0xe9066a16", u"[defaultmeta]", u" 0", u"[platsec]", u" ", u"[Main]"})
+        Line(lines, header);
+    IntLine(lines, 1, QString::number(entries.size()));
+    Line(lines, {});
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        const TweakEntry& e = entries[i];
+        const int m = repository_file::kEntryKeyStep * static_cast<int>(i + 1);
+        StringLine(lines, m + 0, e.iName);
+        StringLine(lines, m + 1, e.iDescription);
+        IntLine(lines, m + 2, e.iUid);
+        IntLine(lines, m + 3, e.iKey);
+        IntLine(lines, m + 4, e.iType);
+        IntLine(lines, m + 5, e.iViewType);
+        IntLine(lines, m + 6, e.iMinValue);
+        IntLine(lines, m + 7, e.iMaxValue);
+        IntLine(lines, m + 8, e.iChoiceCount);
+        if (e.iChoiceCount != u"0"_s) {
+            const int choices = ValueToInt(e.iChoiceCount);
+            const int type = choices > 0 ? ValueToInt(e.iType) : 0;
+            for (int j = 1; j <= choices && j <= e.iChoices.size(); ++j) {
+                const TweakChoice& choice = e.iChoices[j - 1];
+                StringLine(lines, m + 2 * j + 7, choice.iDescription);
+                ChoiceValueLine(lines, m + 2 * j + 8, type, choice.iValue);
+            }
+        }
+        Line(lines, {});
+    }
+}
+
+// About the length of the source in bytes: each entry's texts (twice, as most are Cyrillic) with the key, type and
+// access around each line.
+qsizetype ExpectedSourceLength(const QList<TweakEntry>& entries)
+{
+    constexpr qsizetype kAroundLine = 60;
+    qsizetype length = 256;
+    for (const TweakEntry& e : entries) {
+        length += 10 * kAroundLine + 2 * (e.iName.size() + e.iDescription.size()) + e.iUid.size() + e.iKey.size() +
+                  e.iType.size() + e.iViewType.size() + e.iMinValue.size() + e.iMaxValue.size();
+        for (const TweakChoice& c : e.iChoices)
+            length += 2 * kAroundLine + 2 * (c.iDescription.size() + c.iValue.size());
+    }
+    return length;
 }
 
 } // namespace
 
 void RenderRepositorySource(const QList<TweakEntry>& entries, QStringList& lines)
 {
-    if (entries.isEmpty())
-        return;
-    lines << u"cenrep"_s << u"version 1"_s << u"[owner]"_s << u"0xe9066a16"_s << u"[defaultmeta]"_s << u" 0"_s
-          << u"[platsec]"_s << u" "_s << u"[Main]"_s;
-    lines << u"1 int "_s + QString::number(entries.size()) + kAccess;
-    lines << QString();
-    for (qsizetype i = 0; i < entries.size(); ++i) {
-        const TweakEntry& e = entries[i];
-        const int m = repository_file::kEntryKeyStep * static_cast<int>(i + 1);
-        lines << StringLine(m + 0, e.iName) << StringLine(m + 1, e.iDescription) << IntLine(m + 2, e.iUid)
-              << IntLine(m + 3, e.iKey) << IntLine(m + 4, e.iType) << IntLine(m + 5, e.iViewType)
-              << IntLine(m + 6, e.iMinValue) << IntLine(m + 7, e.iMaxValue) << IntLine(m + 8, e.iChoiceCount);
-        if (e.iChoiceCount != u"0"_s) {
-            const int choices = ValueToInt(e.iChoiceCount);
-            const int type = choices > 0 ? ValueToInt(e.iType) : 0;
-            for (int j = 1; j <= choices && j <= e.iChoices.size(); ++j) {
-                const TweakChoice& choice = e.iChoices[j - 1];
-                lines << StringLine(m + 2 * j + 7, choice.iDescription)
-                      << ChoiceValueLine(m + 2 * j + 8, type, choice.iValue);
-            }
-        }
-        lines << QString();
-    }
+    LineList list(lines);
+    WriteSource(entries, list);
+}
+
+QByteArray RepositorySourceUtf8(const QList<TweakEntry>& entries)
+{
+    Utf8Text text(ExpectedSourceLength(entries));
+    WriteSource(entries, text);
+    return text.Take();
 }
 
 } // namespace zentri

@@ -4,6 +4,7 @@
 
 #include "model/TweakEntry.h"
 
+#include <QByteArray>
 #include <QList>
 #include <QStringList>
 
@@ -15,5 +16,9 @@ namespace zentri {
 // or type code that is not a number throws the conversion error, leaving the lines appended so
 // far in lines.
 void RenderRepositorySource(const QList<TweakEntry>& entries, QStringList& lines);
+
+// The same lines as one UTF-8 text, each ended by a line break; empty for an empty list. A choice
+// count or type code that is not a number throws the conversion error.
+QByteArray RepositorySourceUtf8(const QList<TweakEntry>& entries);
 
 } // namespace zentri

@@ -15,4 +15,8 @@ QString QuotedRepositoryString(QStringView text);
 // The same value appended to `out` as UTF-8 (a lone surrogate as U+FFFD, as QString::toUtf8 has it).
 void AppendQuotedRepositoryString(std::string& out, QStringView text);
 
+// What stands for the character inside such a quoted value: its escape, or an empty view when it
+// stands as it is.
+QStringView RepositoryStringEscape(char16_t c);
+
 } // namespace zentri

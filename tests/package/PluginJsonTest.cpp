@@ -3,16 +3,51 @@
 #include "package/PluginJson.h"
 
 #include "base/Error.h"
+#include "package/PlainPluginJson.h"
 #include "support/FlowFixture.h"
 #include "support/GeneratedPlugins.h"
 #include "support/TestRegistry.h"
 
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
 using namespace zentri;
 using namespace zentri::test;
+
+namespace {
+
+// The plugin as Qt's parser reads a text of the form's shape, field by field.
+PluginJson ReadByQt(const QByteArray& json)
+{
+    const QJsonObject object = QJsonDocument::fromJson(json).object();
+    PluginJson plugin;
+    plugin.header = {object[u"title"_s].toString(), object[u"description"_s].toString(), object[u"uid"_s].toString(),
+                     object[u"file"_s].toString()};
+    for (const QJsonValue tweak : object[u"tweaks"_s].toArray()) {
+        const QJsonObject t = tweak.toObject();
+        TweakEntry e{t[u"name"_s].toString(),
+                     t[u"description"_s].toString(),
+                     t[u"repository"_s].toString(),
+                     t[u"key"_s].toString(),
+                     t[u"type"_s].toString(),
+                     t[u"kind"_s].toString(),
+                     t[u"min"_s].toString(),
+                     t[u"max"_s].toString(),
+                     QString(),
+                     {}};
+        for (const QJsonValue choice : t[u"choices"_s].toArray())
+            e.iChoices.append({choice[u"label"_s].toString(), choice[u"value"_s].toString()});
+        e.iChoiceCount = QString::number(e.iChoices.size());
+        plugin.entries.append(e);
+    }
+    return plugin;
+}
+
+} // namespace
 
 class PluginJsonTest : public QObject
 {
@@ -52,6 +87,58 @@ private slots:
             QCOMPARE(back.header, header);
             QCOMPARE(back.entries, entries);
         }
+    }
+
+    // The form's plain shape is read in one pass into the plugin Qt's parser reads from it; a text
+    // that departs from it in any way is left to Qt's parser (and to its messages).
+    void plainShapeReadInOnePass_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<bool>("plain");
+        const QByteArray header = "\"title\": \"t\", \"description\": \"d\", \"uid\": \"1\", \"file\": \"f\"";
+        const QByteArray entry = "\"name\": \"n\", \"description\": \"d\", \"repository\": \"1\", \"key\": \"1\", "
+                                 "\"type\": \"255\", \"kind\": \"1\", \"min\": \"0\", \"max\": \"1\"";
+        // A text of one choice whose label is the bytes given.
+        const auto labelled = [&](const QByteArray& label) {
+            return "{" + header + ", \"tweaks\": [{" + entry + ", \"choices\": [{\"label\": \"" + label +
+                   "\", \"value\": \"1\"}]}]}";
+        };
+        TweakEntry written = WithChoices(u"254"_s, {{u"Тихо \"да\" \\ €"_s, u"😀"_s}, {u"Line\r\nbreak\t"_s, u""_s}});
+        QTest::newRow("as written") << PluginToJson(Demo(), {Tone(), written}) << true;
+        QTest::newRow("any key order, any whitespace, short escapes")
+            << QByteArray("\r\n\t{\"tweaks\":[{\"choices\":[{\"value\":\"\\/\\b\\f\",\"label\":\"x\"}],") + entry +
+                   "}],\"file\":\"f\",\"uid\":\"1\",\"description\":\"d\",\"title\":\"t\"} \n"
+            << true;
+        QTest::newRow("no tweaks") << "{" + header + ", \"tweaks\": []}" << true;
+        QTest::newRow("\\u escape") << labelled("\\u0041") << false;
+        QTest::newRow("control byte") << labelled("a\x01") << false;
+        QTest::newRow("DEL") << labelled("a\x7f") << false;
+        QTest::newRow("noncharacter") << labelled("\xef\xbf\xbe") << false;
+        QTest::newRow("overlong UTF-8") << labelled("\xc0\xaf") << false;
+        QTest::newRow("UTF-8 of a surrogate") << labelled("\xed\xa0\x80") << false;
+        QTest::newRow("UTF-8 cut short") << labelled("\xe2\x82") << false;
+        QTest::newRow("key twice") << "{" + header + ", \"title\": \"u\", \"tweaks\": []}" << false;
+        QTest::newRow("unknown key") << "{" + header + ", \"tweaks\": [], \"x\": \"1\"}" << false;
+        QTest::newRow("key missing") << QByteArray("{\"title\": \"t\", \"tweaks\": []}") << false;
+        QTest::newRow("number for a text")
+            << "{" + QByteArray(header).replace("\"1\"", "1") + ", \"tweaks\": []}" << false;
+        QTest::newRow("comma before the end") << "{" + header + ", \"tweaks\": [],}" << false;
+        QTest::newRow("text behind the object") << "{" + header + ", \"tweaks\": []} x" << false;
+        QTest::newRow("byte-order mark") << "\xef\xbb\xbf{" + header + ", \"tweaks\": []}" << false;
+        QTest::newRow("cut short") << "{" + header + ", \"tweaks\": [" << false;
+    }
+    void plainShapeReadInOnePass()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(bool, plain);
+        const std::optional<PluginJson> read = ReadPlainPluginJson(json);
+        QCOMPARE(read.has_value(), plain);
+        if (!read)
+            return;
+        const PluginJson byQt = ReadByQt(json);
+        QCOMPARE(read->header, byQt.header);
+        QCOMPARE(read->entries, byQt.entries);
+        QCOMPARE(PluginFromJson(json).entries, byQt.entries);
     }
 
     // What is no JSON, or a key given twice, names its line and column; a wrong field names the entry

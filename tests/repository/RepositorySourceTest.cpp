@@ -4,6 +4,7 @@
 
 #include "base/Error.h"
 #include "repository/RepositoryFileWriter.h"
+#include "support/GeneratedPlugins.h"
 #include "support/QuotedValueReader.h"
 #include "support/RepositorySettings.h"
 #include "support/SampleEntries.h"
@@ -175,6 +176,29 @@ private slots:
         }
         QCOMPARE(lines.size(), 11 + 10 + 9);
         QCOMPARE(lines.last(), u"208 int 1"_s + kAccess);
+    }
+
+    // The companion prints the source as one UTF-8 text: the window's lines, each ended by a line
+    // break, a lone surrogate as the window's text would be saved.
+    void oneTextHoldsTheLines()
+    {
+        QCOMPARE(RepositorySourceUtf8({}), QByteArray());
+        TweakEntry lone = WithChoices(u"254"_s, {{u"a\\\"\r\n"_s + QChar(0xDC00), QString(QChar(0xD800)) + u"😀"_s}});
+        lone.iKey = QString(QChar(0xD801));
+        QCOMPARE(RepositorySourceUtf8({Starting(), lone}), (Render({Starting(), lone}).join(u'\n') + u'\n').toUtf8());
+        QRandomGenerator random(20261213);
+        for (int round = 0; round < 50; ++round) {
+            PluginHeader header;
+            QList<TweakEntry> entries;
+            test::GeneratePlugin(random, u"plugin"_s, header, entries);
+            QCOMPARE(RepositorySourceUtf8(entries), (Render(entries).join(u'\n') + u'\n').toUtf8());
+        }
+        try {
+            (void)RepositorySourceUtf8({Starting(), WithChoices(u"25x"_s, {{u"A"_s, u"B"_s}})});
+            QFAIL("rendered");
+        } catch (const Error& e) {
+            QCOMPARE(e.Message(), u"''25x'' is not a valid integer value"_s);
+        }
     }
 
     // The text and the binary file must describe the same settings: same keys, types and values.
