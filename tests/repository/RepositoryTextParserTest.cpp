@@ -17,6 +17,7 @@
 #include <QRandomGenerator>
 #include <QTest>
 #include <algorithm>
+#include <limits>
 #include <set>
 
 using namespace Qt::StringLiterals;
@@ -187,6 +188,73 @@ private slots:
         QCOMPARE(Compiled(text, decoded.version), file);
         QCOMPARE(CompileRepositorySource(Utf16WithBom(text), kUid, decoded.version, u"x"_s), file);
         QCOMPARE(RepositoryText(ReadAnyRepositoryFile(Compiled(text, decoded.version))), text);
+    }
+
+    // What the text has no form for (the dump says so in a comment, but for the count of
+    // deleted settings of version 0): the file compiled from the dump holds instead what the
+    // phone's converter makes of the dump's lines.
+    void whatTheTextCannotCarry_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QByteArray>("compiled");
+        const auto base = [](std::uint8_t version) {
+            AnyRepositoryFile f = ConverterFile(version, 0);
+            f.settings = {{1, version >= kFirstVersionWithGivenFlags ? kMetaIndividual : 0u, 5}};
+            f.singlePolicies.clear();
+            f.rangeMeta.clear();
+            f.rangePolicies.clear();
+            return f;
+        };
+        const auto row = [](const char* name, const AnyRepositoryFile& file, const AnyRepositoryFile& compiled,
+                            DeletedCount count = DeletedCount::EveryVersion) {
+            QTest::newRow(name) << AnyRepositoryFileBytes(file, count)
+                                << AnyRepositoryFileBytes(compiled, DeletedCount::EveryVersion);
+        };
+        AnyRepositoryFile file = base(0);
+        row("version 0 without the count of deleted settings", file, file, DeletedCount::FromVersion1);
+        file = base(1);
+        AnyRepositoryFile compiled = file;
+        file.deletedSettings = {7, 9};
+        row("deleted settings", file, compiled);
+        file = compiled;
+        file.singlePolicies = {{1, 0, 0, PolicyPackage(5, {1}, 0x1234), PolicyPackage(2, {15})}};
+        compiled.singlePolicies = {{1, 0, 0, AlwaysFailPolicy(), PolicyPackage(3, {15})}};
+        row("a vendor policy; three capabilities in their short package", file, compiled);
+        file = compiled = base(1);
+        file.defaultWritePolicy = QByteArray("\x01\x02");
+        compiled.defaultWritePolicy = AlwaysFailPolicy();
+        row("a package the phone refuses", file, compiled);
+        file = compiled = base(1);
+        file.settings = {{1, 0x40000001, 5}, {2, 0, std::numeric_limits<double>::quiet_NaN()}, {3, 0, -0.0}};
+        compiled.settings = {{1, 0x1, 5}, {3, 0, 0.0}};
+        row("meta with the type bits, NaN, -0", file, compiled);
+        file = compiled = base(1);
+        file.rangeMeta = {{0x10, 0x20, 0xF0, 3}};
+        compiled.rangeMeta = {{0x10, 0x20, 0, 3}, {0x10, 0, 0xF0, 3}};
+        file.rangePolicies = {{0x10, 0x20, 0xF0, AlwaysFailPolicy(), AlwaysFailPolicy()}};
+        compiled.rangePolicies = {{0x10, 0x20, 0, AlwaysFailPolicy(), AlwaysFailPolicy()},
+                                  {0x10, 0, 0xF0, AlwaysFailPolicy(), AlwaysFailPolicy()}};
+        compiled.settings[0].iMeta = 3;
+        file.settings[0].iMeta = 3;
+        row("ranges with both a high key and a mask", file, compiled);
+        file = compiled = base(1);
+        file.singlePolicies = {{9, 0, 0, AlwaysFailPolicy(), AlwaysFailPolicy()}};
+        row("a single policy without a setting", file, compiled);
+        file = compiled = base(2);
+        file.singlePolicies = {{1, 0, 0, file.defaultReadPolicy, file.defaultWritePolicy}};
+        row("version 2: a single policy flagged as giving neither policy", file, compiled);
+        file = compiled = base(3);
+        file.keyspaceType = 2;
+        compiled.keyspaceType = 0;
+        row("version 3: keyspace type 2", file, compiled);
+    }
+    void whatTheTextCannotCarry()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QByteArray, compiled);
+        QVERIFY(file != compiled);
+        const AnyRepositoryFile decoded = ReadAnyRepositoryFile(file);
+        QCOMPARE(Compiled(RepositoryText(decoded), decoded.version), compiled);
     }
 
     // The editor's text source and the editor's own writer make the same file but for the
