@@ -70,8 +70,8 @@ int RunCompile(const QStringList& words)
             text = text.mid(2);
         repositoryUid = text.toUInt(&uidOk, 16);
         if (!uidOk) {
-            WriteErr(u"compile: --uid must be a hexadecimal number up to FFFFFFFF, not \"%1\"."_s.arg(
-                parser.value(uid)));
+            WriteErr(
+                u"compile: --uid must be a hexadecimal number up to FFFFFFFF, not \"%1\"."_s.arg(parser.value(uid)));
             return kExitUnusable;
         }
     } else if (!repositoryUid && outputPath != u"-"_s) {

@@ -50,12 +50,9 @@ int Run(const QStringList& words)
         WriteOut(u"zentri-deviza-cli %1\n"_s.arg(QCoreApplication::applicationVersion()));
         return kExitOk;
     }
-    const std::map<QString, std::function<int(const QStringList&)>> commands{{u"check"_s, RunCheck},
-                                                                             {u"export"_s, RunExport},
-                                                                             {u"import"_s, RunImport},
-                                                                             {u"source"_s, RunSource},
-                                                                             {u"dump"_s, RunDump},
-                                                                             {u"compile"_s, RunCompile}};
+    const std::map<QString, std::function<int(const QStringList&)>> commands{
+        {u"check"_s, RunCheck},   {u"export"_s, RunExport}, {u"import"_s, RunImport},
+        {u"source"_s, RunSource}, {u"dump"_s, RunDump},     {u"compile"_s, RunCompile}};
     const auto found = commands.find(command);
     if (found == commands.end()) {
         WriteErr(u"unknown command \"%1\"."_s.arg(command));

@@ -31,8 +31,7 @@ QString TextUnits(RepositoryTextCursor& cursor)
     QString units;
     for (;;) {
         if (cursor.AtEnd())
-            cursor.Fail(start, quote != 0 ? u"строка не закрыта кавычкой"_s
-                                          : u"строка не кончается до конца текста"_s);
+            cursor.Fail(start, quote != 0 ? u"строка не закрыта кавычкой"_s : u"строка не кончается до конца текста"_s);
         if (quote != 0 ? cursor.Peek() == quote : cursor.PeekIsSpace())
             break;
         char16_t c = cursor.Get();

@@ -159,8 +159,7 @@ private slots:
         QTest::newRow("version") << QStringList{u"--version"_s} << 0 << u"zentri-deviza-cli 0."_s << QString();
         QTest::newRow("unknown command") << QStringList{u"open"_s} << 2 << QString()
                                          << u"zentri-deviza-cli: unknown command \"open\"."_s;
-        for (const QString& command :
-             {u"check"_s, u"export"_s, u"import"_s, u"source"_s, u"dump"_s, u"compile"_s}) {
+        for (const QString& command : {u"check"_s, u"export"_s, u"import"_s, u"source"_s, u"dump"_s, u"compile"_s}) {
             QTest::addRow("%s --help", qPrintable(command))
                 << QStringList{command, u"--help"_s} << 0 << u"Usage: zentri-deviza-cli "_s + command << QString();
             QTest::addRow("%s without arguments", qPrintable(command))
@@ -501,9 +500,8 @@ private slots:
         const Run dumped = RunCli({u"dump"_s, cre});
         QCOMPARE(dumped.status, 0);
         const QStringList versionOption{u"--format-version"_s, QString::number(version)};
-        const Run piped = RunCli(QStringList{u"compile"_s, u"--uid"_s, u"101F8766"_s, u"-"_s, u"-o"_s, u"-"_s} +
-                                     versionOption,
-                                 dumped.out);
+        const Run piped = RunCli(
+            QStringList{u"compile"_s, u"--uid"_s, u"101F8766"_s, u"-"_s, u"-o"_s, u"-"_s} + versionOption, dumped.out);
         QCOMPARE(piped.err, QString());
         QCOMPARE(piped.status, 0);
         QCOMPARE(piped.out, file);
@@ -521,9 +519,11 @@ private slots:
         QCOMPARE(refused.status, 1);
         const qsizetype line = dumped.out.count('\n') + 1;
         QCOMPARE(refused.err, u"zentri-deviza-cli: %1:%2:3: ожидался тип настройки: int, real, string, string8 или "
-                              "binary.\n"_s.arg(source).arg(line));
+                              "binary.\n"_s.arg(source)
+                                  .arg(line));
         QCOMPARE(Bytes(cre), file);
-        QCOMPARE(QDir(m_folder).entryList(QDir::Files | QDir::Hidden), QStringList({u"101f8766.cre"_s, u"101f8766.txt"_s}));
+        QCOMPARE(QDir(m_folder).entryList(QDir::Files | QDir::Hidden),
+                 QStringList({u"101f8766.cre"_s, u"101f8766.txt"_s}));
     }
 
     // "-" reads standard input wherever a command reads a file: the same output, status and

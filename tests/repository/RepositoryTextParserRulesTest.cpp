@@ -1,12 +1,11 @@
 // The phone's converter's rules for a text repository source: what it makes of each section and
 // line (policies, metadata, values, order) and where it refuses a text.
-#include "repository/RepositoryTextParser.h"
-
 #include "base/Error.h"
 #include "base/Utf16Le.h"
 #include "repository/AnyRepositoryFileWriter.h"
 #include "repository/RepositoryFileLayout.h"
 #include "repository/RepositoryTextInheritance.h"
+#include "repository/RepositoryTextParser.h"
 #include "support/AnyRepositoryFileBytes.h"
 #include "support/TestRegistry.h"
 
@@ -71,8 +70,7 @@ private slots:
         single.defaultWritePolicy = PolicyPackage(3, {5});
         single.defaultPolicyKeyMask = 1;
         single.rangePolicies = {{0, 0xFF, 0, kPass, kPass}, {0x100, 0, 0xF00, kPass, PolicyPackage(3, {5})}};
-        single.singlePolicies = {{1, 1, 0, PolicyPackage(3, {15}), PolicyPackage(3, {5})},
-                                 {2, 0, 1, kFail, kPass}};
+        single.singlePolicies = {{1, 1, 0, PolicyPackage(3, {15}), PolicyPackage(3, {5})}, {2, 0, 1, kFail, kPass}};
         single.settings = {{1, kMetaIndividual, 5}, {2, 0, 6}};
         QTest::newRow("single policies and ranges, version 2 flags")
             << Source(u"[platsec]\ncap_wr=WriteDeviceData\n0 0xff cap_rd=alwayspass cap_wr=alwayspass\n"
@@ -147,25 +145,31 @@ private slots:
     {
         QTest::addColumn<QByteArray>("text");
         QTest::addColumn<QString>("message");
-        const auto main = [](const char* lines) { return QByteArray("cenrep\nversion 1\n[platsec]\n[main]\n") + lines; };
+        const auto main = [](const char* lines) {
+            return QByteArray("cenrep\nversion 1\n[platsec]\n[main]\n") + lines;
+        };
         QTest::newRow("empty") << QByteArray() << u"t.txt:1:1: ожидалось слово cenrep"_s;
-        QTest::newRow("not UTF-8") << QByteArray("cenrep\xFF") << u"t.txt:1:1: текст не в UTF-8 и не в UTF-16LE с меткой порядка байт"_s;
+        QTest::newRow("not UTF-8") << QByteArray("cenrep\xFF")
+                                   << u"t.txt:1:1: текст не в UTF-8 и не в UTF-16LE с меткой порядка байт"_s;
         QTest::newRow("version 2") << QByteArray("cenrep\r\nversion  2\r\n")
                                    << u"t.txt:2:10: версия текста 2 не поддерживается, телефон читает версию 1"_s;
-        QTest::newRow("owner in decimal") << QByteArray("cenrep\nversion 1\n[owner]\n12\n")
-                                          << u"t.txt:4:1: после [owner] ожидался UID вида 0x…"_s;
-        QTest::newRow("protected below version 3") << QByteArray("cenrep\nversion 1\nprotected\n")
-                                                   << u"t.txt:3:1: protected хранит только формат версии 3"_s;
-        QTest::newRow("range meta without meta") << QByteArray("cenrep\nversion 1\n[defaultmeta]\n0x100 0x1ff 5\n[platsec]\n")
-                                                 << u"t.txt:5:1: ожидались метаданные диапазона"_s;
+        QTest::newRow("owner in decimal")
+            << QByteArray("cenrep\nversion 1\n[owner]\n12\n") << u"t.txt:4:1: после [owner] ожидался UID вида 0x…"_s;
+        QTest::newRow("protected below version 3")
+            << QByteArray("cenrep\nversion 1\nprotected\n") << u"t.txt:3:1: protected хранит только формат версии 3"_s;
+        QTest::newRow("range meta without meta")
+            << QByteArray("cenrep\nversion 1\n[defaultmeta]\n0x100 0x1ff 5\n[platsec]\n")
+            << u"t.txt:5:1: ожидались метаданные диапазона"_s;
         QTest::newRow("platsec without main") << QByteArray("cenrep\nversion 1\n[platsec]\n1 int 5\n")
                                               << u"t.txt:4:3: ожидался верхний ключ диапазона или mask = …"_s;
-        QTest::newRow("range without policies") << QByteArray("cenrep\nversion 1\n[platsec]\n1 5\n[main]\n")
-                                                << u"t.txt:4:4: у диапазона нет политик cap_rd, sid_rd, cap_wr или sid_wr"_s;
+        QTest::newRow("range without policies")
+            << QByteArray("cenrep\nversion 1\n[platsec]\n1 5\n[main]\n")
+            << u"t.txt:4:4: у диапазона нет политик cap_rd, sid_rd, cap_wr или sid_wr"_s;
         QTest::newRow("type") << main("1 integer 5\n")
                               << u"t.txt:5:3: ожидался тип настройки: int, real, string, string8 или binary"_s;
         QTest::newRow("key") << main("-1 int 5\n") << u"t.txt:5:1: ожидался ключ настройки (число до 0xFFFFFFFF)"_s;
-        QTest::newRow("key repeated") << main("1 int 5\n0x1 int 6\n") << u"t.txt:6:1: ключ 0x00000001 уже задан в строке 5"_s;
+        QTest::newRow("key repeated") << main("1 int 5\n0x1 int 6\n")
+                                      << u"t.txt:6:1: ключ 0x00000001 уже задан в строке 5"_s;
         QTest::newRow("int too large") << main("1 int 4294967296\n")
                                        << u"t.txt:5:7: ожидалось целое значение от -2147483648 до 4294967295"_s;
         QTest::newRow("real") << main("1 real x\n")
@@ -173,7 +177,8 @@ private slots:
         QTest::newRow("string of 1025") << main("1 string ") + QByteArray(1025, 'a') + '\n'
                                         << u"t.txt:5:10: строка длиннее 1024 знаков UTF-16: 1025"_s;
         QTest::newRow("string unclosed") << main("1 string \"abc\n") << u"t.txt:5:10: строка не закрыта кавычкой"_s;
-        QTest::newRow("string at the very end") << main("1 string abc") << u"t.txt:5:10: строка не кончается до конца текста"_s;
+        QTest::newRow("string at the very end")
+            << main("1 string abc") << u"t.txt:5:10: строка не кончается до конца текста"_s;
         QTest::newRow("binary odd") << main("1 binary abc\n")
                                     << u"t.txt:5:10: нечётное число шестнадцатеричных цифр двоичного значения"_s;
         QTest::newRow("binary of 2049") << main("1 binary ") + QByteArray(4098, 'a') + '\n'
@@ -189,7 +194,8 @@ private slots:
         QTest::newRow("write before read") << main("1 int 5 0 cap_wr=alwayspass cap_rd=alwayspass\n")
                                            << u"t.txt:5:29: ожидался ключ настройки (число до 0xFFFFFFFF)"_s;
         QTest::newRow("line counted in UTF-16")
-            << QByteArray("\xFF\xFE") + Utf16LeBytes(u"cenrep\r\nversion 1\r\n[platsec]\r\n[main]\r\n1 int 5 0 cap_rd=x\r\n"_s)
+            << QByteArray("\xFF\xFE") +
+                   Utf16LeBytes(u"cenrep\r\nversion 1\r\n[platsec]\r\n[main]\r\n1 int 5 0 cap_rd=x\r\n"_s)
             << u"t.txt:5:18: неизвестная возможность «x»"_s;
     }
     void refuses()

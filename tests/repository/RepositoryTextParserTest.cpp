@@ -48,13 +48,8 @@ QByteArray MadePolicy(QRandomGenerator& random)
 
 Setting::Value MadeValue(QRandomGenerator& random)
 {
-    static const QStringList texts{u""_s,
-                                   u"plain"_s,
-                                   u"Привет, \"мир\" \\ 'x'"_s,
-                                   u"tab\tcr\rlf\n"_s,
-                                   u"😀 emoji"_s,
-                                   u"  spaces  "_s,
-                                   QString(1024, u'я')};
+    static const QStringList texts{u""_s,        u"plain"_s,      u"Привет, \"мир\" \\ 'x'"_s, u"tab\tcr\rlf\n"_s,
+                                   u"😀 emoji"_s, u"  spaces  "_s, QString(1024, u'я')};
     switch (random.bounded(6)) {
     case 0: return static_cast<std::int32_t>(random.generate());
     case 1: {
@@ -69,8 +64,7 @@ Setting::Value MadeValue(QRandomGenerator& random)
     }
     case 2: {
         const QString text = texts[random.bounded(texts.size())];
-        return Utf16TextOf(Utf16LeBytes(text)).has_value() ? Setting::Value(text)
-                                                           : Setting::Value(Utf16LeBytes(text));
+        return Utf16TextOf(Utf16LeBytes(text)).has_value() ? Setting::Value(text) : Setting::Value(Utf16LeBytes(text));
     }
     case 3: return QByteArray("string8 \xD0\xBF\xD1\x80\xD0\xB8");
     case 4: {
