@@ -83,9 +83,16 @@ int RunCompile(const QStringList& words)
         return kExitUnusable;
     }
 
+    // A source far larger than any the phone holds is refused before it is read.
+    const auto tooLarge = [&] {
+        return Error(
+            u"%1: the source is larger than %2 bytes."_s.arg(InputName(source)).arg(kMaxRepositorySourceBytes));
+    };
+    if (source != u"-"_s && QFileInfo(source).size() > kMaxRepositorySourceBytes)
+        throw tooLarge();
     const QByteArray text = ReadInput(source, kMaxRepositorySourceBytes);
     if (text.size() > kMaxRepositorySourceBytes)
-        throw Error(u"%1: the source is larger than %2 bytes."_s.arg(InputName(source)).arg(kMaxRepositorySourceBytes));
+        throw tooLarge();
     const QByteArray file =
         CompileRepositorySource(text, *repositoryUid, static_cast<std::uint8_t>(formatVersion), InputName(source));
     WriteOutput(outputPath, file);

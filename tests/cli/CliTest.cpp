@@ -526,6 +526,20 @@ private slots:
                  QStringList({u"101f8766.cre"_s, u"101f8766.txt"_s}));
     }
 
+    // A source larger than 64 MiB is refused before it is read, from a file or standard input.
+    void compileOfTooLargeSource()
+    {
+        const QString source = m_folder + u"101f8766.txt"_s;
+        QFile sparse(source);
+        QVERIFY(sparse.open(QIODevice::WriteOnly));
+        QVERIFY(sparse.resize(64 * 1024 * 1024 + 1));
+        sparse.close();
+        const Run run = RunCli({u"compile"_s, source});
+        QCOMPARE(run.status, 1);
+        QCOMPARE(run.err, u"zentri-deviza-cli: %1: the source is larger than 67108864 bytes.\n"_s.arg(source));
+        QVERIFY(!QFile::exists(m_folder + u"101f8766.cre"_s));
+    }
+
     // "-" reads standard input wherever a command reads a file: the same output, status and
     // messages as for the file itself, the input named "standard input" and never by a copy of it.
     void standardInput_data()
