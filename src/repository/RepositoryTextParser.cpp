@@ -6,6 +6,7 @@
 #include "RepositoryTextCursor.h"
 #include "RepositoryTextInheritance.h"
 #include "RepositoryTextPolicyReader.h"
+#include "RepositoryTextTimeStamp.h"
 #include "RepositoryTextValueReader.h"
 #include "base/Error.h"
 #include "base/HexText.h"
@@ -22,6 +23,8 @@ namespace {
 constexpr std::uint32_t kTextVersion = 1;
 constexpr qsizetype kLongestTypeWord = 9;
 constexpr qsizetype kMaskWordLength = 4;
+// The longest word the phone tries as a date.
+constexpr qsizetype kLongestDateWord = 25;
 // The bits a phone without multi-ROFS support (format versions 0 and 1) keeps for a setting's
 // type, and drops from any metadata it reads; from version 2 on only kMetaTypeBits.
 constexpr std::uint32_t kSingleRofsTypeBits = 0x70000000;
@@ -102,11 +105,20 @@ void SourceParser::Owner()
 
 void SourceParser::TimeStamp()
 {
+    // A date "YYYYMMDD:HHMMSS.MMMMMM" (month and day from zero), else a number of microseconds.
     m_in.SkipSpace();
     const qsizetype at = m_in.Position();
+    const QString word = m_in.Word();
+    if (word.size() <= kLongestDateWord) {
+        if (const std::optional<std::int64_t> date = PhoneTimeOfDate(word)) {
+            m_file.timeStamp = *date;
+            return;
+        }
+    }
+    m_in.MoveTo(at);
     const std::optional<std::int64_t> stamp = m_in.Signed64();
-    if (!stamp || m_in.Peek() == u':')
-        m_in.Fail(at, u"после [timestamp] ожидалось число микросекунд"_s);
+    if (!stamp)
+        m_in.Fail(at, u"после [timestamp] ожидалась дата ГГГГММДД:ЧЧММСС.ММММММ или число микросекунд"_s);
     m_file.timeStamp = *stamp;
 }
 

@@ -121,6 +121,19 @@ private slots:
                       "[platsec]\ncap_rd=AlwaysPass\n[main]\n"_s)
             << sections;
 
+        // A date counts its month and day from zero; the phone's time starts with year 0.
+        const QList<std::pair<QString, qint64>> dates{{u"19700000:000000.000000"_s, 62168256000000000},
+                                                      {u"20070000:120000.5"_s, 63335908800000005},
+                                                      {u"20000128:"_s, 63120038400000000},
+                                                      {u":235958"_s, 86398000000},
+                                                      {u".000007"_s, 7}};
+        for (const auto& [date, time] : dates) {
+            AnyRepositoryFile stamped = Empty(1);
+            stamped.timeStamp = time;
+            QTest::addRow("time stamp %s", qPrintable(date))
+                << Source(u"[timestamp]\n%1\n[platsec]\n[main]\n"_s.arg(date)) << stamped;
+        }
+
         AnyRepositoryFile bare = Empty(0);
         bare.settings = {{1, 0, 5}};
         QTest::newRow("no sections at all") << Source(u"1 int 5"_s + u'\n') << bare;
@@ -165,6 +178,12 @@ private slots:
         QTest::newRow("range without policies")
             << QByteArray("cenrep\nversion 1\n[platsec]\n1 5\n[main]\n")
             << u"t.txt:4:4: у диапазона нет политик cap_rd, sid_rd, cap_wr или sid_wr"_s;
+        QTest::newRow("time stamp on a day February 2007 has not")
+            << QByteArray("cenrep\nversion 1\n[timestamp]\n20070128:\n")
+            << u"t.txt:4:9: ожидался ключ настройки (число до 0xFFFFFFFF)"_s;
+        QTest::newRow("time stamp") << QByteArray("cenrep\nversion 1\n[timestamp]\nnow\n")
+                                    << u"t.txt:4:1: после [timestamp] ожидалась дата ГГГГММДД:ЧЧММСС.ММММММ или число "
+                                       "микросекунд"_s;
         QTest::newRow("type") << main("1 integer 5\n")
                               << u"t.txt:5:3: ожидался тип настройки: int, real, string, string8 или binary"_s;
         QTest::newRow("key") << main("-1 int 5\n") << u"t.txt:5:1: ожидался ключ настройки (число до 0xFFFFFFFF)"_s;
