@@ -249,6 +249,10 @@ private slots:
         QVERIFY(file != compiled);
         const AnyRepositoryFile decoded = ReadAnyRepositoryFile(file);
         QCOMPARE(Compiled(RepositoryText(decoded), decoded.version), compiled);
+        // What comes back is carried whole from then on.
+        const QString again = RepositoryText(ReadAnyRepositoryFile(compiled));
+        QCOMPARE(Compiled(again, decoded.version), compiled);
+        QCOMPARE(RepositoryText(ReadAnyRepositoryFile(Compiled(again, decoded.version))), again);
     }
 
     // The editor's text source and the editor's own writer make the same file but for the
