@@ -17,6 +17,7 @@ int RunExport(const QStringList& words);
 int RunImport(const QStringList& words);
 int RunSource(const QStringList& words);
 int RunDump(const QStringList& words);
+int RunCompile(const QStringList& words);
 
 // Parses a command's words with its options. Prints the help to standard output (exit status
 // 0) or the mistake and the usage to standard error (exit status 2) and gives that status;

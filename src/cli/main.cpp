@@ -1,5 +1,5 @@
-// zentri-deviza-cli: check, export, import and read plugin packages and repository files without
-// a window. The first word names the command; each command has its own --help.
+// zentri-deviza-cli: check, export, import and read plugin packages, read and compile repository
+// files, without a window. The first word names the command; each command has its own --help.
 #include "CliCommands.h"
 #include "ConsoleIo.h"
 #include "base/Error.h"
@@ -25,6 +25,7 @@ Commands:
   import JSON -o PACKAGE       a package from JSON, as the editor saves it
   source PACKAGE               the package's text repository source
   dump FILE.cre...             repository files of any version as text repository sources
+  compile SOURCE [-o FILE.cre] a text repository source as a repository file of any version
 
 A file to read may be "-", standard input.
 
@@ -49,11 +50,9 @@ int Run(const QStringList& words)
         WriteOut(u"zentri-deviza-cli %1\n"_s.arg(QCoreApplication::applicationVersion()));
         return kExitOk;
     }
-    const std::map<QString, std::function<int(const QStringList&)>> commands{{u"check"_s, RunCheck},
-                                                                             {u"export"_s, RunExport},
-                                                                             {u"import"_s, RunImport},
-                                                                             {u"source"_s, RunSource},
-                                                                             {u"dump"_s, RunDump}};
+    const std::map<QString, std::function<int(const QStringList&)>> commands{
+        {u"check"_s, RunCheck},   {u"export"_s, RunExport}, {u"import"_s, RunImport},
+        {u"source"_s, RunSource}, {u"dump"_s, RunDump},     {u"compile"_s, RunCompile}};
     const auto found = commands.find(command);
     if (found == commands.end()) {
         WriteErr(u"unknown command \"%1\"."_s.arg(command));

@@ -54,6 +54,11 @@ QString HexBytes(QByteArrayView bytes)
 
 } // namespace
 
+QStringView CapabilityName(std::uint8_t number)
+{
+    return number < kCapabilityNames.size() ? QStringView(kCapabilityNames[number]) : QStringView();
+}
+
 // The binary form: hexadecimal digit pairs, "-" when empty.
 QString BinaryValue(QByteArrayView bytes)
 {

@@ -13,6 +13,9 @@
 
 namespace zentri {
 
+// The name the text gives a capability number (0..19, "TCB" to "UserEnvironment"); empty for others.
+QStringView CapabilityName(std::uint8_t number);
+
 // The binary form of bytes: hexadecimal digit pairs, "-" when empty.
 QString BinaryValue(QByteArrayView bytes);
 

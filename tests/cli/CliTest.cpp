@@ -159,7 +159,7 @@ private slots:
         QTest::newRow("version") << QStringList{u"--version"_s} << 0 << u"zentri-deviza-cli 0."_s << QString();
         QTest::newRow("unknown command") << QStringList{u"open"_s} << 2 << QString()
                                          << u"zentri-deviza-cli: unknown command \"open\"."_s;
-        for (const QString& command : {u"check"_s, u"export"_s, u"import"_s, u"source"_s, u"dump"_s}) {
+        for (const QString& command : {u"check"_s, u"export"_s, u"import"_s, u"source"_s, u"dump"_s, u"compile"_s}) {
             QTest::addRow("%s --help", qPrintable(command))
                 << QStringList{command, u"--help"_s} << 0 << u"Usage: zentri-deviza-cli "_s + command << QString();
             QTest::addRow("%s without arguments", qPrintable(command))
@@ -172,6 +172,16 @@ private slots:
         QTest::newRow("import without -o")
             << QStringList{u"import"_s, u"p.json"_s} << 2 << QString()
             << u"zentri-deviza-cli: import: the package to write is missing: -o PACKAGE."_s;
+        QTest::newRow("compile of a source not named by its UID")
+            << QStringList{u"compile"_s, u"source.txt"_s} << 2 << QString()
+            << u"zentri-deviza-cli: compile: the file to write is missing: -o FILE, or a SOURCE named <8 hex "
+               "digits>.txt."_s;
+        QTest::newRow("compile without a UID")
+            << QStringList{u"compile"_s, u"-"_s, u"-o"_s, u"out.cre"_s} << 2 << QString()
+            << u"zentri-deviza-cli: compile: the repository UID is unknown: --uid UID"_s;
+        QTest::newRow("compile to format version 4")
+            << QStringList{u"compile"_s, u"--format-version"_s, u"4"_s, u"101f8766.txt"_s} << 2 << QString()
+            << u"zentri-deviza-cli: compile: --format-version must be 0, 1, 2 or 3, not \"4\"."_s;
     }
     void commandLine()
     {
@@ -460,6 +470,74 @@ private slots:
         QVERIFY2(damaged.err.startsWith(u"zentri-deviza-cli: Файл репозитория «%1» повреждён: смещение "_s.arg(file)),
                  qPrintable(damaged.err));
         QCOMPARE(damaged.out, QByteArray());
+    }
+
+    // compile writes <uid>.cre beside a source named <uid>.txt; a dump piped back through it
+    // gives the file of every version byte for byte; a source it refuses writes nothing and
+    // leaves an older file as it was.
+    void compile_data()
+    {
+        QTest::addColumn<int>("version");
+        for (int version = 0; version <= 3; ++version)
+            QTest::addRow("version %d", version) << version;
+    }
+    void compile()
+    {
+        QFETCH(int, version);
+        const auto formatVersion = static_cast<std::uint8_t>(version);
+        AnyRepositoryFile model = EditorLayoutFile(formatVersion, {{1, 0, 5}, {0x80000064, 0, u"x y"_s}});
+        model.repositoryUid = 0x101F8766;
+        if (formatVersion >= 2) {
+            model.defaultPolicyHighKey = model.defaultPolicyKeyMask = 1;
+            for (AccessPolicy& single : model.singlePolicies)
+                single.iHighKey = single.iKeyMask = 1;
+            for (::zentri::Setting& setting : model.settings)
+                setting.iMeta = 0x40000000;
+        }
+        const QByteArray file = AnyRepositoryFileBytes(model, DeletedCount::EveryVersion);
+        const QString cre = m_folder + u"101f8766.cre"_s;
+        PutBytes(cre, file);
+        const Run dumped = RunCli({u"dump"_s, cre});
+        QCOMPARE(dumped.status, 0);
+        const QStringList versionOption{u"--format-version"_s, QString::number(version)};
+        const Run piped = RunCli(
+            QStringList{u"compile"_s, u"--uid"_s, u"101F8766"_s, u"-"_s, u"-o"_s, u"-"_s} + versionOption, dumped.out);
+        QCOMPARE(piped.err, QString());
+        QCOMPARE(piped.status, 0);
+        QCOMPARE(piped.out, file);
+
+        const QString source = m_folder + u"101f8766.txt"_s;
+        PutBytes(source, dumped.out);
+        QFile::remove(cre);
+        const Run named = RunCli(QStringList{u"compile"_s, source} + versionOption);
+        QCOMPARE(named.status, 0);
+        QCOMPARE(named.out, QByteArray());
+        QCOMPARE(Bytes(cre), file);
+
+        PutBytes(source, dumped.out + "2 integer 5\n");
+        const Run refused = RunCli(QStringList{u"compile"_s, source} + versionOption);
+        QCOMPARE(refused.status, 1);
+        const qsizetype line = dumped.out.count('\n') + 1;
+        QCOMPARE(refused.err, u"zentri-deviza-cli: %1:%2:3: ожидался тип настройки: int, real, string, string8 или "
+                              "binary.\n"_s.arg(source)
+                                  .arg(line));
+        QCOMPARE(Bytes(cre), file);
+        QCOMPARE(QDir(m_folder).entryList(QDir::Files | QDir::Hidden),
+                 QStringList({u"101f8766.cre"_s, u"101f8766.txt"_s}));
+    }
+
+    // A source larger than 64 MiB is refused before it is read, from a file or standard input.
+    void compileOfTooLargeSource()
+    {
+        const QString source = m_folder + u"101f8766.txt"_s;
+        QFile sparse(source);
+        QVERIFY(sparse.open(QIODevice::WriteOnly));
+        QVERIFY(sparse.resize(64 * 1024 * 1024 + 1));
+        sparse.close();
+        const Run run = RunCli({u"compile"_s, source});
+        QCOMPARE(run.status, 1);
+        QCOMPARE(run.err, u"zentri-deviza-cli: %1: the source is larger than 67108864 bytes.\n"_s.arg(source));
+        QVERIFY(!QFile::exists(m_folder + u"101f8766.cre"_s));
     }
 
     // "-" reads standard input wherever a command reads a file: the same output, status and

@@ -1,0 +1,162 @@
+// Moving through a text repository source: whitespace, comments, words and numbers.
+#include "RepositoryTextCursor.h"
+
+#include "base/Error.h"
+
+#include <limits>
+
+using namespace Qt::StringLiterals;
+
+namespace zentri {
+namespace {
+
+int DigitValue(char16_t c)
+{
+    if (c >= u'0' && c <= u'9')
+        return c - u'0';
+    if (c >= u'a' && c <= u'f')
+        return c - u'a' + 10;
+    if (c >= u'A' && c <= u'F')
+        return c - u'A' + 10;
+    return 99;
+}
+
+} // namespace
+
+void RepositoryTextCursor::SkipSpace()
+{
+    while (PeekIsSpace())
+        ++m_at;
+}
+
+void RepositoryTextCursor::SkipComments()
+{
+    for (;;) {
+        SkipSpace();
+        if (Peek() != u'#')
+            return;
+        while (!AtEnd() && Get() != u'\n') {
+        }
+    }
+}
+
+void RepositoryTextCursor::SkipEqualSign()
+{
+    SkipSpace();
+    if (Peek() == u'=')
+        ++m_at;
+    SkipSpace();
+}
+
+QString RepositoryTextCursor::Word()
+{
+    const qsizetype start = m_at;
+    while (!AtEnd() && !PeekIsSpace())
+        ++m_at;
+    return m_text.sliced(start, m_at - start).toString().toLower();
+}
+
+QString RepositoryTextCursor::WordBeforeEqualSign(qsizetype most)
+{
+    const qsizetype start = m_at;
+    while (!AtEnd() && Peek() != u'=' && m_at - start < most)
+        ++m_at;
+    return m_text.sliced(start, m_at - start).toString().toLower();
+}
+
+bool RepositoryTextCursor::TakeWord(QStringView word)
+{
+    const qsizetype start = m_at;
+    if (Word() == word)
+        return true;
+    m_at = start;
+    return false;
+}
+
+std::optional<std::uint32_t> RepositoryTextCursor::Unsigned(int radix)
+{
+    const qsizetype start = m_at;
+    std::uint64_t value = 0;
+    while (!AtEnd() && DigitValue(Peek()) < radix) {
+        value = value * static_cast<std::uint64_t>(radix) + static_cast<std::uint64_t>(DigitValue(Get()));
+        if (value > std::numeric_limits<std::uint32_t>::max()) {
+            m_at = start;
+            return std::nullopt;
+        }
+    }
+    if (m_at == start)
+        return std::nullopt;
+    return static_cast<std::uint32_t>(value);
+}
+
+std::optional<std::uint32_t> RepositoryTextCursor::Number()
+{
+    int radix = 10;
+    if (Peek() == u'0') {
+        ++m_at;
+        if (Peek() == u'x' || Peek() == u'X') {
+            ++m_at;
+            radix = 16;
+        } else {
+            --m_at;
+        }
+    }
+    return Unsigned(radix);
+}
+
+std::optional<std::uint32_t> RepositoryTextCursor::NumberAfterSpace()
+{
+    SkipSpace();
+    if (AtEnd())
+        return std::nullopt;
+    return Number();
+}
+
+std::optional<std::int64_t> RepositoryTextCursor::SignedWithin(std::int64_t least, std::uint64_t most)
+{
+    const qsizetype start = m_at;
+    const bool negative = Peek() == u'-';
+    if (negative || Peek() == u'+')
+        ++m_at;
+    const qsizetype digits = m_at;
+    const std::uint64_t limit = negative ? static_cast<std::uint64_t>(-(least + 1)) + 1 : most;
+    std::uint64_t value = 0;
+    while (!AtEnd() && DigitValue(Peek()) < 10) {
+        const auto digit = static_cast<std::uint64_t>(DigitValue(Get()));
+        if (value > (limit - digit) / 10) {
+            m_at = start;
+            return std::nullopt;
+        }
+        value = value * 10 + digit;
+    }
+    if (m_at == digits) {
+        m_at = start;
+        return std::nullopt;
+    }
+    if (!negative)
+        return static_cast<std::int64_t>(value);
+    return value == 0 ? 0 : -static_cast<std::int64_t>(value - 1) - 1;
+}
+
+std::optional<std::int32_t> RepositoryTextCursor::Signed32()
+{
+    const auto value = SignedWithin(std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max());
+    if (!value)
+        return std::nullopt;
+    return static_cast<std::int32_t>(*value);
+}
+
+std::optional<std::int64_t> RepositoryTextCursor::Signed64()
+{
+    return SignedWithin(std::numeric_limits<std::int64_t>::min(), std::numeric_limits<std::int64_t>::max());
+}
+
+void RepositoryTextCursor::Fail(qsizetype at, const QString& what) const
+{
+    const QStringView before = m_text.first(std::min(at, m_text.size()));
+    const qsizetype line = before.count(u'\n') + 1;
+    const qsizetype column = at - (before.lastIndexOf(u'\n') + 1) + 1;
+    throw Error(u"%1:%2:%3: %4"_s.arg(m_source).arg(line).arg(column).arg(what));
+}
+
+} // namespace zentri

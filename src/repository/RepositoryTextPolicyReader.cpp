@@ -1,0 +1,137 @@
+// The security policies of a text repository source, read into stored packages.
+#include "RepositoryTextPolicyReader.h"
+
+#include "RepositoryTextInheritance.h"
+#include "RepositoryTextPolicies.h"
+#include "base/ByteWriter.h"
+#include "base/HexText.h"
+
+#include <array>
+
+using namespace Qt::StringLiterals;
+
+namespace zentri {
+namespace {
+
+constexpr std::uint8_t kNone = 0xFF;
+constexpr std::uint8_t kPassType = 1;
+constexpr std::uint8_t kSevenCapabilitiesType = 3;
+constexpr std::uint8_t kSecureIdType = 4;
+// The phone reads a word of at most this many characters as a capability name or policy word.
+constexpr qsizetype kLongestCapabilityWord = 20;
+// Letters of "sid_rd" and the like.
+constexpr qsizetype kAccessWordLength = 6;
+
+QByteArray AlwaysPass()
+{
+    QByteArray pass(8, static_cast<char>(kNone));
+    pass[0] = static_cast<char>(kPassType);
+    return pass;
+}
+
+// "alwayspass" or "alwaysfail" after an optional "=": its package, the cursor past it; else
+// nothing, the cursor after the "=".
+std::optional<QByteArray> PassOrFail(RepositoryTextCursor& cursor)
+{
+    cursor.SkipSpace();
+    if (cursor.AtEnd())
+        cursor.Fail(u"ожидалась политика: alwayspass, alwaysfail или возможности"_s);
+    cursor.SkipEqualSign();
+    const qsizetype start = cursor.Position();
+    const QString word = cursor.Word();
+    if (word.size() <= kLongestCapabilityWord) {
+        if (word == u"alwayspass"_s)
+            return AlwaysPass();
+        if (word == u"alwaysfail"_s)
+            return AlwaysFailPolicy();
+    }
+    cursor.MoveTo(start);
+    return std::nullopt;
+}
+
+std::uint8_t Capability(RepositoryTextCursor& cursor)
+{
+    cursor.SkipSpace();
+    if (cursor.AtEnd())
+        cursor.Fail(u"ожидалась возможность"_s);
+    cursor.SkipEqualSign();
+    const qsizetype start = cursor.Position();
+    while (!cursor.AtEnd() && !cursor.PeekIsSpace() && cursor.Peek() != u',')
+        cursor.Get();
+    const QString word = cursor.Text().sliced(start, cursor.Position() - start).toString();
+    for (std::uint8_t number = 0; !CapabilityName(number).isEmpty(); ++number)
+        if (word.size() <= kLongestCapabilityWord && word.compare(CapabilityName(number), Qt::CaseInsensitive) == 0)
+            return number;
+    cursor.Fail(start, u"неизвестная возможность «%1»"_s.arg(word));
+}
+
+// Up to `most` capabilities separated by commas, each slot left over 0xFF.
+template <std::size_t most> std::array<std::uint8_t, most> Capabilities(RepositoryTextCursor& cursor)
+{
+    std::array<std::uint8_t, most> caps;
+    caps.fill(kNone);
+    caps[0] = Capability(cursor);
+    cursor.SkipSpace();
+    std::size_t count = 1;
+    while (cursor.Peek() == u',') {
+        if (count >= most)
+            cursor.Fail(u"больше %1 возможностей в одной политике"_s.arg(most));
+        cursor.Get();
+        caps[count++] = Capability(cursor);
+        cursor.SkipSpace();
+    }
+    return caps;
+}
+
+QByteArray SecureIdPolicy(std::uint32_t sid, const std::array<std::uint8_t, 3>& caps)
+{
+    QByteArray out;
+    ByteWriter w(out);
+    w.U8(kSecureIdType);
+    for (const std::uint8_t cap : caps)
+        w.U8(cap);
+    w.U32(sid);
+    return out;
+}
+
+} // namespace
+
+std::optional<QByteArray> ReadPolicy(RepositoryTextCursor& cursor, bool write)
+{
+    const QString direction = write ? u"wr"_s : u"rd"_s;
+    cursor.SkipSpace();
+    const qsizetype start = cursor.Position();
+    if (cursor.AtEnd())
+        return std::nullopt;
+    const QString access = cursor.WordBeforeEqualSign(kAccessWordLength);
+    cursor.SkipSpace();
+    if (access == u"cap_"_s + direction) {
+        if (std::optional<QByteArray> fixed = PassOrFail(cursor))
+            return fixed;
+        const auto caps = Capabilities<7>(cursor);
+        QByteArray out(1, static_cast<char>(kSevenCapabilitiesType));
+        for (const std::uint8_t cap : caps)
+            out += static_cast<char>(cap);
+        return out;
+    }
+    if (access != u"sid_"_s + direction) {
+        cursor.MoveTo(start);
+        return std::nullopt;
+    }
+    cursor.SkipEqualSign();
+    const qsizetype sidAt = cursor.Position();
+    const std::optional<std::uint32_t> sid = cursor.NumberAfterSpace();
+    if (!sid)
+        cursor.Fail(sidAt, u"ожидался SID после sid_%1"_s.arg(direction));
+    cursor.SkipSpace();
+    const qsizetype capsAt = cursor.Position();
+    if (cursor.WordBeforeEqualSign(kAccessWordLength) != u"cap_"_s + direction) {
+        cursor.MoveTo(capsAt);
+        return SecureIdPolicy(*sid, {kNone, kNone, kNone});
+    }
+    if (std::optional<QByteArray> fixed = PassOrFail(cursor))
+        return fixed;
+    return SecureIdPolicy(*sid, Capabilities<3>(cursor));
+}
+
+} // namespace zentri
