@@ -38,19 +38,18 @@ bool IsValidPolicy(QByteArrayView package)
 
 } // namespace
 
-QByteArray AlwaysFailPolicy()
+QByteArrayView AlwaysFailPolicy()
 {
-    QByteArray fail(8, kNone);
-    fail[0] = kFailType;
-    return fail;
+    static constexpr char kFail[] = {kFailType, kNone, kNone, kNone, kNone, kNone, kNone, kNone};
+    return QByteArrayView(kFail, sizeof kFail);
 }
 
-QByteArray HeldPolicy(QByteArrayView package)
+QByteArrayView HeldPolicy(QByteArrayView package)
 {
-    return IsValidPolicy(package) ? package.toByteArray() : AlwaysFailPolicy();
+    return IsValidPolicy(package) ? package : AlwaysFailPolicy();
 }
 
-std::uint32_t InheritedMeta(const AnyRepositoryFile& file, std::uint32_t key)
+std::uint32_t InheritedMeta(const AnyRepositoryFileView& file, std::uint32_t key)
 {
     for (auto range = file.rangeMeta.crbegin(); range != file.rangeMeta.crend(); ++range)
         if (InRange(range->iLowKey, range->iHighKey, range->iKeyMask, key))
@@ -58,16 +57,16 @@ std::uint32_t InheritedMeta(const AnyRepositoryFile& file, std::uint32_t key)
     return file.defaultMeta;
 }
 
-bool MetaIsInherited(const AnyRepositoryFile& file, const Setting& setting)
+bool MetaIsInherited(const AnyRepositoryFileView& file, const SettingView& setting)
 {
     const std::uint32_t stored = setting.iMeta & ~kMetaTypeBits;
     const std::uint32_t inherited = InheritedMeta(file, setting.iKey) & ~kMetaTypeBits;
     return stored == inherited || stored == (inherited | kMetaClean);
 }
 
-bool RangePolicyCovers(const AnyRepositoryFile& file, std::uint32_t key)
+bool RangePolicyCovers(const AnyRepositoryFileView& file, std::uint32_t key)
 {
-    return std::any_of(file.rangePolicies.cbegin(), file.rangePolicies.cend(), [key](const AccessPolicy& range) {
+    return std::any_of(file.rangePolicies.cbegin(), file.rangePolicies.cend(), [key](const AccessPolicyView& range) {
         return InRange(range.iLowKey, range.iHighKey, range.iKeyMask, key);
     });
 }
