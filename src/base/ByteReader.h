@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QtEndian>
 #include <bit>
 #include <cstdint>
 
@@ -27,31 +28,10 @@ public:
             return 0;
         return static_cast<std::uint8_t>(m_bytes[m_pos++]);
     }
-    std::uint16_t U16()
-    {
-        if (!Need(2))
-            return 0;
-        const std::uint16_t lo = U8();
-        const std::uint16_t hi = U8();
-        return static_cast<std::uint16_t>(lo | (hi << 8));
-    }
-    std::uint32_t U32()
-    {
-        if (!Need(4))
-            return 0;
-        const std::uint32_t lo = U16();
-        const std::uint32_t hi = U16();
-        return lo | (hi << 16);
-    }
+    std::uint16_t U16() { return Little<std::uint16_t>(); }
+    std::uint32_t U32() { return Little<std::uint32_t>(); }
     std::int32_t I32() { return static_cast<std::int32_t>(U32()); }
-    std::uint64_t U64()
-    {
-        if (!Need(8))
-            return 0;
-        const std::uint64_t lo = U32();
-        const std::uint64_t hi = U32();
-        return lo | (hi << 32);
-    }
+    std::uint64_t U64() { return Little<std::uint64_t>(); }
     double F64() { return std::bit_cast<double>(U64()); }
 
     // The next count bytes, or an empty view (and the failure set) when fewer are left.
@@ -77,6 +57,16 @@ public:
     }
 
 private:
+    // A little-endian number, checked once for all its bytes.
+    template <typename Number> Number Little()
+    {
+        if (!Need(static_cast<qsizetype>(sizeof(Number))))
+            return 0;
+        const Number v = qFromLittleEndian<Number>(m_bytes.data() + m_pos);
+        m_pos += sizeof(Number);
+        return v;
+    }
+
     bool Need(qsizetype count)
     {
         if (!m_ok || count < 0 || count > Remaining()) {

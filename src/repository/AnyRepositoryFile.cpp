@@ -31,7 +31,7 @@ template <typename UnitAt> bool IsPlainUnits(qsizetype size, UnitAt unitAt)
 }
 
 // Consecutive policies mostly hold the same packages: such ones share one copy.
-QList<AccessPolicy> PoliciesOf(const std::vector<AccessPolicyView>& views)
+template <typename Views> QList<AccessPolicy> PoliciesOf(const Views& views)
 {
     const auto copy = [](QByteArrayView bytes, const QByteArray* same) {
         return same && *same == bytes ? *same : bytes.toByteArray();
@@ -101,8 +101,14 @@ AnyRepositoryFile ReadAnyRepositoryFile(QByteArrayView bytes)
         switch (s.kind) {
         case SettingView::Kind::Int: setting.iValue = s.Int(); break;
         case SettingView::Kind::Real: setting.iValue = s.Real(); break;
-        case SettingView::Kind::Text: setting.iValue = Utf16LeText(s.bytes); break;
-        case SettingView::Kind::Bytes: setting.iValue = s.bytes.toByteArray(); break;
+        case SettingView::Kind::String:
+        case SettingView::Kind::Text:
+        case SettingView::Kind::Bytes:
+            if (s.IsText())
+                setting.iValue = Utf16LeText(s.bytes);
+            else
+                setting.iValue = s.bytes.toByteArray();
+            break;
         }
         file.settings.append(std::move(setting));
     }

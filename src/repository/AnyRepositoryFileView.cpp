@@ -59,9 +59,13 @@ class FieldReader
 public:
     explicit FieldReader(QByteArrayView bytes) : m_in(bytes) {}
 
-    [[noreturn]] void Fail(qsizetype offset, const QString& what) const
+    [[noreturn, gnu::cold, gnu::noinline]] void Fail(qsizetype offset, const QString& what) const
     {
         throw Error(u"Файл репозитория повреждён: смещение %1: ожидалось %2."_s.arg(offset).arg(what));
+    }
+    [[noreturn, gnu::cold, gnu::noinline]] void Fail(qsizetype offset, const char16_t* what) const
+    {
+        Fail(offset, QString::fromUtf16(what));
     }
 
     qsizetype Position() const { return m_in.Position(); }
@@ -136,24 +140,19 @@ private:
     void Check(qsizetype at, const char16_t* what) const
     {
         if (!m_in.Ok()) [[unlikely]]
-            Fail(at, QString::fromUtf16(what));
+            Fail(at, what);
     }
 
     ByteReader m_in;
 };
 
-std::vector<AccessPolicyView> ReadAccessPolicies(FieldReader& in, const char16_t* what)
+void ReadAccessPolicy(FieldReader& in, AccessPolicyView& policy)
 {
-    const qsizetype count = in.Count(what, kLeastAccessPolicy);
-    std::vector<AccessPolicyView> policies(static_cast<std::size_t>(count));
-    for (AccessPolicyView& policy : policies) {
-        policy.iLowKey = in.U32(u"нижний ключ политики");
-        policy.iHighKey = in.U32(u"верхний ключ политики");
-        policy.iKeyMask = in.U32(u"маска ключей политики");
-        policy.iReadPolicy = in.Descriptor(u"политика чтения", u"политики чтения", kMaxPolicyBytes);
-        policy.iWritePolicy = in.Descriptor(u"политика записи", u"политики записи", kMaxPolicyBytes);
-    }
-    return policies;
+    policy.iLowKey = in.U32(u"нижний ключ политики");
+    policy.iHighKey = in.U32(u"верхний ключ политики");
+    policy.iKeyMask = in.U32(u"маска ключей политики");
+    policy.iReadPolicy = in.Descriptor(u"политика чтения", u"политики чтения", kMaxPolicyBytes);
+    policy.iWritePolicy = in.Descriptor(u"политика записи", u"политики записи", kMaxPolicyBytes);
 }
 
 void ReadSetting(FieldReader& in, SettingView& setting)
@@ -172,8 +171,8 @@ void ReadSetting(FieldReader& in, SettingView& setting)
         setting.number = in.U64(u"вещественное значение");
         break;
     case rf::kSettingString:
+        setting.kind = SettingView::Kind::String;
         setting.bytes = in.Descriptor(u"строка", u"строки", kMaxValueBytes);
-        setting.kind = IsUtf16Text(setting.bytes) ? SettingView::Kind::Text : SettingView::Kind::Bytes;
         break;
     default: in.Fail(typeAt, u"тип настройки 0, 1 или 2"_s); // 3 marks a deleted setting, never stored
     }
@@ -211,8 +210,19 @@ AnyRepositoryFileView ReadAnyRepositoryFileView(QByteArrayView bytes)
     if (file.version >= kFirstVersionWithKeyspaceType)
         file.keyspaceType = in.U8(u"тип пространства ключей");
     file.owner = in.U32(u"UID владельца");
-    file.singlePolicies = ReadAccessPolicies(in, u"число одиночных политик");
-    file.rangePolicies = ReadAccessPolicies(in, u"число политик диапазонов");
+    // The single policies and the settings are only checked here; the view reads them again.
+    const qsizetype singleCount = in.Count(u"число одиночных политик", kLeastAccessPolicy);
+    file.singlePolicies = RepositoryRecords<AccessPolicyView>(bytes, in.Position(), singleCount);
+    AccessPolicyView policy;
+    for (qsizetype i = 0; i < singleCount; ++i) {
+        const std::uint32_t previousKey = policy.iLowKey;
+        ReadAccessPolicy(in, policy);
+        file.singlePoliciesInKeyOrder = file.singlePoliciesInKeyOrder && (i == 0 || policy.iLowKey > previousKey);
+    }
+    const qsizetype rangeCount = in.Count(u"число политик диапазонов", kLeastAccessPolicy);
+    file.rangePolicies.resize(static_cast<std::size_t>(rangeCount));
+    for (AccessPolicyView& range : file.rangePolicies)
+        ReadAccessPolicy(in, range);
     file.defaultReadPolicy =
         in.Descriptor(u"политика чтения по умолчанию", u"политики чтения по умолчанию", kMaxPolicyBytes);
     file.defaultWritePolicy =
@@ -233,8 +243,9 @@ AnyRepositoryFileView ReadAnyRepositoryFileView(QByteArrayView bytes)
     file.timeStamp = static_cast<std::int64_t>(in.U64(u"отметка времени"));
 
     const qsizetype settingCount = in.Count(u"число настроек", kLeastSetting);
-    file.settings.resize(static_cast<std::size_t>(settingCount));
-    for (SettingView& setting : file.settings)
+    file.settings = RepositoryRecords<SettingView>(bytes, in.Position(), settingCount);
+    SettingView setting;
+    for (qsizetype i = 0; i < settingCount; ++i)
         ReadSetting(in, setting);
 
     if (file.version >= kFirstVersionWithDeletedSettings) {
@@ -256,6 +267,22 @@ AnyRepositoryFileView ReadAnyRepositoryFileView(QByteArrayView bytes)
     return file;
 }
 
+void ReadStoredRecord(QByteArrayView file, qsizetype& at, AccessPolicyView& record)
+{
+    FieldReader in(file);
+    in.Seek(at);
+    ReadAccessPolicy(in, record);
+    at = in.Position();
+}
+
+void ReadStoredRecord(QByteArrayView file, qsizetype& at, SettingView& record)
+{
+    FieldReader in(file);
+    in.Seek(at);
+    ReadSetting(in, record);
+    at = in.Position();
+}
+
 AnyRepositoryFileView ViewOfRepositoryFile(const AnyRepositoryFile& file, std::vector<QByteArray>& held)
 {
     const auto policiesOf = [](const QList<AccessPolicy>& policies) {
@@ -272,7 +299,11 @@ AnyRepositoryFileView ViewOfRepositoryFile(const AnyRepositoryFile& file, std::v
     view.repositoryUid = file.repositoryUid;
     view.keyspaceType = file.keyspaceType;
     view.owner = file.owner;
-    view.singlePolicies = policiesOf(file.singlePolicies);
+    view.singlePolicies = RepositoryRecords<AccessPolicyView>(policiesOf(file.singlePolicies));
+    view.singlePoliciesInKeyOrder =
+        std::adjacent_find(file.singlePolicies.cbegin(), file.singlePolicies.cend(), [](const auto& a, const auto& b) {
+            return a.iLowKey >= b.iLowKey;
+        }) == file.singlePolicies.cend();
     view.rangePolicies = policiesOf(file.rangePolicies);
     view.defaultReadPolicy = file.defaultReadPolicy;
     view.defaultWritePolicy = file.defaultWritePolicy;
@@ -281,7 +312,8 @@ AnyRepositoryFileView ViewOfRepositoryFile(const AnyRepositoryFile& file, std::v
     view.defaultMeta = file.defaultMeta;
     view.rangeMeta.assign(file.rangeMeta.cbegin(), file.rangeMeta.cend());
     view.timeStamp = file.timeStamp;
-    view.settings.reserve(static_cast<std::size_t>(file.settings.size()));
+    std::vector<SettingView> settings;
+    settings.reserve(static_cast<std::size_t>(file.settings.size()));
     for (const Setting& setting : file.settings) {
         SettingView s;
         s.iKey = setting.iKey;
@@ -299,8 +331,9 @@ AnyRepositoryFileView ViewOfRepositoryFile(const AnyRepositoryFile& file, std::v
             s.kind = SettingView::Kind::Bytes;
             s.bytes = std::get<QByteArray>(setting.iValue);
         }
-        view.settings.push_back(s);
+        settings.push_back(s);
     }
+    view.settings = RepositoryRecords<SettingView>(std::move(settings));
     view.deletedSettings.assign(file.deletedSettings.cbegin(), file.deletedSettings.cend());
     return view;
 }

@@ -2,8 +2,8 @@
 #include "RepositoryText.h"
 
 #include "RepositoryTextInheritance.h"
+#include "RepositoryTextLines.h"
 #include "RepositoryTextPolicies.h"
-#include "RepositoryTextValues.h"
 #include "base/Error.h"
 #include "base/HexText.h"
 #include "platform/RegularFile.h"
@@ -11,9 +11,7 @@
 #include <QFile>
 #include <QStringList>
 #include <algorithm>
-#include <cmath>
 #include <cstring>
-#include <optional>
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -24,27 +22,6 @@ namespace {
 constexpr qint64 kMaxFileBytes = kMaxDumpedFileBytes;
 // The text goes to its sink in pieces of about this many bytes.
 constexpr std::size_t kPieceBytes = 64 * 1024;
-
-// The meta on a setting's line, if any. A version 0 or 1 file has no flag for a given meta, and
-// its line carries the stored meta. From version 2 on the phone flags a meta given on the line
-// (kMetaIndividual) and gives a setting whose line has none the inherited meta: a flagged meta is
-// written without the flag (with it while kMetaClean is set too, since the phone's converter
-// takes a clean meta without the flag as not given), an unflagged one is left out where the phone
-// inherits the same, and written with a note where it would not.
-std::optional<std::uint32_t> MetaOnLine(const AnyRepositoryFileView& file, const SettingView& setting,
-                                        QStringList& notes)
-{
-    if (file.version < kFirstVersionWithGivenFlags)
-        return setting.iMeta;
-    if ((setting.iMeta & kMetaIndividual) != 0)
-        return (setting.iMeta & kMetaClean) != 0 ? setting.iMeta : setting.iMeta & ~kMetaIndividual;
-    if (MetaIsInherited(file, setting))
-        return std::nullopt;
-    notes << u"# %1: метаданные %2 не заданы для настройки, но из [defaultMeta] телефон вывел бы %3; записаны на "
-             "строке, и телефон сочтёт их заданными"_s.arg(PrefixedHex(setting.iKey), PrefixedHex(setting.iMeta),
-                                                           PrefixedHex(InheritedMeta(file, setting.iKey)));
-    return setting.iMeta;
-}
 
 // The range forms the text knows: "low high" and "low mask = m". A stored range with both a high
 // key and a mask covers the union of the two, and is written as two lines.
@@ -63,62 +40,6 @@ QString RangeName(std::uint32_t low, std::uint32_t high, std::uint32_t mask)
     return mask == 0 ? u"диапазон %1..%2"_s.arg(PrefixedHex(low), PrefixedHex(high))
                      : u"диапазон %1..%2 с маской %3"_s.arg(PrefixedHex(low), PrefixedHex(high), PrefixedHex(mask));
 }
-
-// For each setting, the single policy the phone takes for its key (the first that names it), or
-// -1; for each single policy, the first of its key. Settings and single policies in rising key
-// order, as the phone's writer keeps both, are matched in one merge, others through a hash.
-// Indexes fit in 32 bits: a file of at most 64 MiB holds fewer records.
-struct SingleMatch
-{
-    std::vector<std::int32_t> ofSetting;
-    std::vector<std::int32_t> firstOfKey;
-};
-
-SingleMatch MatchSingles(const AnyRepositoryFileView& file)
-{
-    const auto& singles = file.singlePolicies;
-    const auto& settings = file.settings;
-    SingleMatch match;
-    match.ofSetting.assign(settings.size(), -1);
-    match.firstOfKey.resize(singles.size());
-    const bool risingSingles = std::adjacent_find(singles.cbegin(), singles.cend(), [](const auto& a, const auto& b) {
-                                   return a.iLowKey >= b.iLowKey;
-                               }) == singles.cend();
-    const bool risingSettings =
-        std::adjacent_find(settings.cbegin(), settings.cend(),
-                           [](const auto& a, const auto& b) { return a.iKey >= b.iKey; }) == settings.cend();
-    if (risingSingles && risingSettings) {
-        for (std::size_t i = 0; i < singles.size(); ++i)
-            match.firstOfKey[i] = static_cast<std::int32_t>(i);
-        std::size_t s = 0;
-        for (std::size_t i = 0; i < settings.size(); ++i) {
-            while (s < singles.size() && singles[s].iLowKey < settings[i].iKey)
-                ++s;
-            if (s < singles.size() && singles[s].iLowKey == settings[i].iKey)
-                match.ofSetting[i] = static_cast<std::int32_t>(s);
-        }
-        return match;
-    }
-    QHash<std::uint32_t, std::int32_t> first;
-    for (std::size_t i = singles.size(); i-- > 0;)
-        first.insert(singles[i].iLowKey, static_cast<std::int32_t>(i));
-    for (std::size_t i = 0; i < singles.size(); ++i)
-        match.firstOfKey[i] = first.value(singles[i].iLowKey);
-    for (std::size_t i = 0; i < settings.size(); ++i)
-        match.ofSetting[i] = first.value(settings[i].iKey, -1);
-    return match;
-}
-
-// What a setting's line carries beside its key and value: whether it is written at all, its meta,
-// the numbers of its read and write policy texts (-1 for none).
-struct LinePlan
-{
-    bool written = true;
-    bool hasMeta = false;
-    std::uint32_t meta = 0;
-    int read = -1;
-    int write = -1;
-};
 
 // Collects the text in a buffer and hands it to the sink a piece at a time. A line is written
 // straight into the buffer, in the room asked for it.
@@ -163,16 +84,6 @@ private:
     std::vector<char> m_buffer;
     std::size_t m_used = 0;
 };
-
-char* WriteHex(char* out, std::uint32_t value)
-{
-    static constexpr char kDigits[] = "0123456789abcdef";
-    out[0] = '0';
-    out[1] = 'x';
-    for (int i = 9; i >= 2; --i, value >>= 4)
-        out[i] = kDigits[value & 0xF];
-    return out + 10;
-}
 
 } // namespace
 
@@ -220,8 +131,6 @@ void WriteRepositoryText(const AnyRepositoryFileView& file, const RepositoryText
     } else {
         sections << Policies(file.defaultReadPolicy, file.defaultWritePolicy, defaultName, notes);
     }
-    const QByteArrayView defaultRead = HeldPolicy(file.defaultReadPolicy);
-    const QByteArrayView defaultWrite = HeldPolicy(file.defaultWritePolicy);
     for (const AccessPolicyView& range : file.rangePolicies) {
         const QString name = RangeName(range.iLowKey, range.iHighKey, range.iKeyMask);
         const QStringList forms = Ranges(range.iLowKey, range.iHighKey, range.iKeyMask);
@@ -234,74 +143,7 @@ void WriteRepositoryText(const AnyRepositoryFileView& file, const RepositoryText
     sections << u"[Main]"_s;
 
     // What each line carries, and the notes the lines need, before the first line is written.
-    const SingleMatch singles = MatchSingles(file);
-    std::vector<bool> usedSingles(file.singlePolicies.size());
-    std::vector<LinePlan> plans(file.settings.size());
-    for (std::size_t i = 0; i < file.settings.size(); ++i) {
-        const SettingView& setting = file.settings[i];
-        LinePlan& plan = plans[i];
-        if (setting.kind == SettingView::Kind::Real) {
-            const double r = setting.Real();
-            if (!std::isfinite(r)) {
-                notes << u"# %1: вещественное значение %2 (%3) не имеет записи в тексте, настройка пропущена"_s.arg(
-                    PrefixedHex(setting.iKey), QString::number(r),
-                    PrefixedHex(static_cast<std::uint32_t>(setting.number >> 32)));
-                plan.written = false;
-                continue;
-            }
-            if (r == 0 && std::signbit(r))
-                notes << u"# %1: вещественное значение -0 записано как 0: телефон читает любой ноль как +0"_s.arg(
-                    PrefixedHex(setting.iKey));
-        }
-        if (const std::optional<std::uint32_t> meta = MetaOnLine(file, setting, notes)) {
-            plan.hasMeta = true;
-            plan.meta = *meta;
-        }
-        const std::int32_t found = singles.ofSetting[i];
-        if (found < 0)
-            continue;
-        usedSingles[static_cast<std::size_t>(found)] = true;
-        const AccessPolicyView& single = file.singlePolicies[static_cast<std::size_t>(found)];
-        const auto name = [&] { return u"ключ "_s + PrefixedHex(setting.iKey); };
-        GivenPolicies given{true, true};
-        if (givenFlags) {
-            // A single policy with neither flag and the default packages comes from a line
-            // without policies; the text makes no single policy of such a line, which is the
-            // same unless a range policy covers the key: then both are written to keep it.
-            const bool leftOut = single.iHighKey == 0 && single.iKeyMask == 0 &&
-                                 HeldPolicy(single.iReadPolicy) == defaultRead &&
-                                 HeldPolicy(single.iWritePolicy) == defaultWrite;
-            if (leftOut && !RangePolicyCovers(file, setting.iKey)) {
-                notes << u"# Одиночная политика ключа %1 без признаков заданных политик не имеет записи в "
-                         "тексте: телефон применит к ключу те же политики по умолчанию"_s.arg(
-                             PrefixedHex(setting.iKey));
-                continue;
-            }
-            given = PoliciesToGive(single, defaultRead, defaultWrite, leftOut, name, notes);
-        }
-        if (given.read)
-            plan.read = texts.Index(single.iReadPolicy, false, name, notes);
-        if (given.write)
-            plan.write = texts.Index(single.iWritePolicy, true, name, notes);
-    }
-
-    for (std::size_t i = 0; i < file.singlePolicies.size(); ++i) {
-        const AccessPolicyView& single = file.singlePolicies[i];
-        if (!givenFlags && (single.iHighKey != 0 || single.iKeyMask != 0))
-            notes << u"# Одиночная политика ключа %1 хранит признаки %2 и %3"_s.arg(
-                PrefixedHex(single.iLowKey), PrefixedHex(single.iHighKey), PrefixedHex(single.iKeyMask));
-        if (!usedSingles[i]) {
-            // A later single policy of a key the phone already has one for is a duplicate, whether
-            // or not the key has a setting; the text can carry only the first.
-            const bool duplicate = singles.firstOfKey[i] != static_cast<std::int32_t>(i);
-            QStringList ignored;
-            notes << (duplicate ? u"# Одиночная политика ключа %1 повторена, телефон берёт первую, эта пропущена: %2"_s
-                                : u"# Одиночная политика ключа %1 без настройки: %2"_s)
-                         .arg(PrefixedHex(single.iLowKey), Policies(single.iReadPolicy, single.iWritePolicy,
-                                                                    u"ключ "_s + PrefixedHex(single.iLowKey), ignored));
-            notes << ignored;
-        }
-    }
+    const LinePlans plans = PlanSettingLines(file, texts, notes);
 
     PieceWriter out(sink);
     out.Line(u"cenrep"_s);
@@ -323,31 +165,15 @@ void WriteRepositoryText(const AnyRepositoryFileView& file, const RepositoryText
     for (const QString& line : notes + sections)
         out.Line(line);
 
-    for (std::size_t i = 0; i < file.settings.size(); ++i) {
-        const LinePlan& plan = plans[i];
-        if (!plan.written)
-            continue;
-        const SettingView& setting = file.settings[i];
-        const QByteArray* read = plan.read >= 0 ? &texts.Text(plan.read) : nullptr;
-        const QByteArray* write = plan.write >= 0 ? &texts.Text(plan.write) : nullptr;
-        // The key, the type and value, the meta and the policies, each after a space.
-        const qsizetype room =
-            11 + TypeAndValueRoom(setting) + 11 + (read ? 1 + read->size() : 0) + (write ? 1 + write->size() : 0) + 1;
-        char* at = WriteHex(out.Room(room), setting.iKey);
-        *at++ = ' ';
-        at = WriteTypeAndValue(at, setting);
-        if (plan.hasMeta) {
-            *at++ = ' ';
-            at = WriteHex(at, plan.meta);
-        }
-        for (const QByteArray* text : {read, write}) {
-            if (text) {
-                *at++ = ' ';
-                std::memcpy(at, text->constData(), static_cast<std::size_t>(text->size()));
-                at += text->size();
-            }
-        }
-        out.EndLine(at);
+    auto run = plans.Runs().cbegin();
+    qsizetype runLeft = file.settings.empty() ? 0 : run->count;
+    for (const SettingView& setting : file.settings) {
+        if (runLeft == 0)
+            runLeft = (++run)->count;
+        --runLeft;
+        const LinePlan& plan = run->plan;
+        if (plan.written)
+            out.EndLine(WriteSettingLine(out.Room(SettingLineRoom(setting, plan, texts) + 1), setting, plan, texts));
     }
     out.Flush();
 }

@@ -108,8 +108,10 @@ char* WriteTypeAndValue(char* out, const SettingView& setting)
     switch (setting.kind) {
     case SettingView::Kind::Int: return std::to_chars(Write(out, "int "), out + 16, setting.Int()).ptr;
     case SettingView::Kind::Real: return WriteRealText(Write(out, "real "), setting.Real());
-    case SettingView::Kind::Text: return WriteText(out, setting.bytes);
-    case SettingView::Kind::Bytes: return WriteBytes(out, setting.bytes);
+    case SettingView::Kind::String:
+    case SettingView::Kind::Text:
+    case SettingView::Kind::Bytes:
+        return setting.IsText() ? WriteText(out, setting.bytes) : WriteBytes(out, setting.bytes);
     }
     return out;
 }
