@@ -122,21 +122,44 @@ public:
             const std::uint32_t rest = m_in.U8() | std::uint32_t{m_in.U8()} << 8 | std::uint32_t{m_in.U8()} << 16;
             value = (first | rest << 8) >> 3;
         }
-        if (!m_in.Ok())
-            Fail(at, u"заголовок %1"_s.arg(QString::fromUtf16(whose)));
-        if ((value & 1) == 0)
-            Fail(at, u"заголовок %1 с признаком 8-битных данных"_s.arg(QString::fromUtf16(whose)));
+        if (!m_in.Ok()) [[unlikely]]
+            FailDescriptor(at, DescriptorFault::Header, what, whose, 0);
+        if ((value & 1) == 0) [[unlikely]]
+            FailDescriptor(at, DescriptorFault::Width, what, whose, 0);
         const std::uint32_t length = value >> 1;
-        if (length > maxBytes)
-            Fail(at, u"%1 не длиннее %2 байт"_s.arg(QString::fromUtf16(what)).arg(maxBytes));
+        if (length > maxBytes) [[unlikely]]
+            FailDescriptor(at, DescriptorFault::Length, what, whose, maxBytes);
         const qsizetype start = m_in.Position();
         const QByteArrayView bytes = m_in.Bytes(length);
-        if (!m_in.Ok())
-            Fail(start, u"%1 из %2 байт"_s.arg(QString::fromUtf16(what)).arg(length));
+        if (!m_in.Ok()) [[unlikely]]
+            FailDescriptor(start, DescriptorFault::Bytes, what, whose, length);
         return bytes;
     }
 
 private:
+    enum class DescriptorFault
+    {
+        Header,
+        Width,
+        Length,
+        Bytes,
+    };
+
+    // Kept out of the descriptor's reading, which runs for every policy and string value.
+    [[noreturn, gnu::cold, gnu::noinline]] void FailDescriptor(qsizetype at, DescriptorFault fault,
+                                                               const char16_t* what, const char16_t* whose,
+                                                               std::uint32_t number) const
+    {
+        switch (fault) {
+        case DescriptorFault::Header: Fail(at, u"заголовок %1"_s.arg(QString::fromUtf16(whose)));
+        case DescriptorFault::Width:
+            Fail(at, u"заголовок %1 с признаком 8-битных данных"_s.arg(QString::fromUtf16(whose)));
+        case DescriptorFault::Length: Fail(at, u"%1 не длиннее %2 байт"_s.arg(QString::fromUtf16(what)).arg(number));
+        case DescriptorFault::Bytes: Fail(at, u"%1 из %2 байт"_s.arg(QString::fromUtf16(what)).arg(number));
+        }
+        Q_UNREACHABLE();
+    }
+
     void Check(qsizetype at, const char16_t* what) const
     {
         if (!m_in.Ok()) [[unlikely]]

@@ -7,6 +7,7 @@
 #include "base/HexText.h"
 
 #include <QHash>
+#include <array>
 #include <cmath>
 #include <cstring>
 
@@ -37,6 +38,11 @@ LinePlan::Meta MetaOnLine(const AnyRepositoryFileView& file, const SettingView& 
 
 // The notes a single policy needs once it is known whether a setting takes it and whether it is
 // the first of its key: flags a version 0 or 1 file has no use for, and a policy no line carries.
+bool NeedsNote(const AccessPolicyView& single, bool givenFlags, bool used)
+{
+    return !used || (!givenFlags && (single.iHighKey != 0 || single.iKeyMask != 0));
+}
+
 void NoteSingle(const AccessPolicyView& single, bool givenFlags, bool used, bool first, QStringList& notes)
 {
     if (!givenFlags && (single.iHighKey != 0 || single.iKeyMask != 0))
@@ -113,7 +119,9 @@ public:
 private:
     void Pass()
     {
-        NoteSingle(*m_next, m_givenFlags, m_used[static_cast<std::size_t>(m_nextIndex)], true, m_notes);
+        const bool used = m_used[static_cast<std::size_t>(m_nextIndex)];
+        if (NeedsNote(*m_next, m_givenFlags, used))
+            NoteSingle(*m_next, m_givenFlags, used, true, m_notes);
         ++m_next;
         ++m_nextIndex;
     }
@@ -143,13 +151,24 @@ private:
     QStringList m_notes;
 };
 
+// "0x" and eight lower-case digits, as PrefixedHex, written two digits at a time.
 char* WriteHex(char* out, std::uint32_t value)
 {
-    static constexpr char kDigits[] = "0123456789abcdef";
+    static constexpr auto kPairs = [] {
+        constexpr char kDigits[] = "0123456789abcdef";
+        std::array<char, 512> pairs{};
+        for (std::size_t i = 0; i < 256; ++i) {
+            pairs[2 * i] = kDigits[i >> 4];
+            pairs[2 * i + 1] = kDigits[i & 0xF];
+        }
+        return pairs;
+    }();
     out[0] = '0';
     out[1] = 'x';
-    for (int i = 9; i >= 2; --i, value >>= 4)
-        out[i] = kDigits[value & 0xF];
+    std::memcpy(out + 2, &kPairs[2 * (value >> 24)], 2);
+    std::memcpy(out + 4, &kPairs[2 * (value >> 16 & 0xFF)], 2);
+    std::memcpy(out + 6, &kPairs[2 * (value >> 8 & 0xFF)], 2);
+    std::memcpy(out + 8, &kPairs[2 * (value & 0xFF)], 2);
     return out + 10;
 }
 

@@ -70,8 +70,16 @@ private:
     };
     static bool SameBytes(QByteArrayView a, QByteArrayView b)
     {
-        return a.size() == b.size() &&
-               (a.isEmpty() || std::memcmp(a.data(), b.data(), static_cast<std::size_t>(a.size())) == 0);
+        if (a.size() != b.size())
+            return false;
+        if (a.size() == 8) { // as nearly every package is
+            std::uint64_t x = 0;
+            std::uint64_t y = 0;
+            std::memcpy(&x, a.data(), 8);
+            std::memcpy(&y, b.data(), 8);
+            return x == y;
+        }
+        return a.isEmpty() || std::memcmp(a.data(), b.data(), static_cast<std::size_t>(a.size())) == 0;
     }
     int Find(QByteArrayView package, bool write, const std::function<QString()>& what, QStringList& notes);
 

@@ -55,6 +55,11 @@ char* WriteQuotedRepositoryString(char* out, QStringView text)
             }
             continue;
         }
+        if (c < 0x800) { // Cyrillic, Greek, Latin with accents
+            *out++ = static_cast<char>(0xC0 | c >> 6);
+            *out++ = static_cast<char>(0x80 | (c & 0x3F));
+            continue;
+        }
         if (QChar::isHighSurrogate(c) && unit != end && QChar::isLowSurrogate(*unit))
             c = QChar::surrogateToUcs4(static_cast<char16_t>(c), *unit++);
         else if (QChar::isSurrogate(c))

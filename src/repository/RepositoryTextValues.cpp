@@ -78,14 +78,16 @@ char* WriteQuotedAscii(char* out, QByteArrayView bytes)
     return out;
 }
 
-char* WriteText(char* out, QByteArrayView utf16)
+// UTF-16 text (little-endian code units) as a string value, or as binary when the text cannot
+// carry it; `plain` when the text is known to be plain already.
+char* WriteText(char* out, QByteArrayView utf16, bool plain)
 {
     const qsizetype length = utf16.size() / 2;
     if (length <= kMaxTextLength) {
         char16_t units[kMaxTextLength];
         qFromLittleEndian<char16_t>(utf16.data(), length, units);
         const QStringView text(units, length);
-        if (IsPlainText(text))
+        if (plain || IsPlainText(text))
             return WriteQuotedRepositoryString(Write(out, "string "), text);
     }
     return WriteBinary(Write(out, "binary "), utf16);
@@ -108,10 +110,10 @@ char* WriteTypeAndValue(char* out, const SettingView& setting)
     switch (setting.kind) {
     case SettingView::Kind::Int: return std::to_chars(Write(out, "int "), out + 16, setting.Int()).ptr;
     case SettingView::Kind::Real: return WriteRealText(Write(out, "real "), setting.Real());
-    case SettingView::Kind::String:
-    case SettingView::Kind::Text:
-    case SettingView::Kind::Bytes:
-        return setting.IsText() ? WriteText(out, setting.bytes) : WriteBytes(out, setting.bytes);
+    case SettingView::Kind::String: // UTF-16 text is plain
+        return IsUtf16Text(setting.bytes) ? WriteText(out, setting.bytes, true) : WriteBytes(out, setting.bytes);
+    case SettingView::Kind::Text: return WriteText(out, setting.bytes, false);
+    case SettingView::Kind::Bytes: return WriteBytes(out, setting.bytes);
     }
     return out;
 }
