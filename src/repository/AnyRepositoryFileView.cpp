@@ -6,7 +6,6 @@
 #include "base/ByteReader.h"
 #include "base/Error.h"
 #include "base/HexText.h"
-#include "base/Utf16Le.h"
 
 #include <algorithm>
 
@@ -304,61 +303,6 @@ void ReadStoredRecord(QByteArrayView file, qsizetype& at, SettingView& record)
     in.Seek(at);
     ReadSetting(in, record);
     at = in.Position();
-}
-
-AnyRepositoryFileView ViewOfRepositoryFile(const AnyRepositoryFile& file, std::vector<QByteArray>& held)
-{
-    const auto policiesOf = [](const QList<AccessPolicy>& policies) {
-        std::vector<AccessPolicyView> views;
-        views.reserve(static_cast<std::size_t>(policies.size()));
-        for (const AccessPolicy& p : policies)
-            views.push_back({p.iLowKey, p.iHighKey, p.iKeyMask, p.iReadPolicy, p.iWritePolicy});
-        return views;
-    };
-    AnyRepositoryFileView view;
-    view.uids = file.uids;
-    view.streamPosition = file.streamPosition;
-    view.version = file.version;
-    view.repositoryUid = file.repositoryUid;
-    view.keyspaceType = file.keyspaceType;
-    view.owner = file.owner;
-    view.singlePolicies = RepositoryRecords<AccessPolicyView>(policiesOf(file.singlePolicies));
-    view.singlePoliciesInKeyOrder =
-        std::adjacent_find(file.singlePolicies.cbegin(), file.singlePolicies.cend(), [](const auto& a, const auto& b) {
-            return a.iLowKey >= b.iLowKey;
-        }) == file.singlePolicies.cend();
-    view.rangePolicies = policiesOf(file.rangePolicies);
-    view.defaultReadPolicy = file.defaultReadPolicy;
-    view.defaultWritePolicy = file.defaultWritePolicy;
-    view.defaultPolicyHighKey = file.defaultPolicyHighKey;
-    view.defaultPolicyKeyMask = file.defaultPolicyKeyMask;
-    view.defaultMeta = file.defaultMeta;
-    view.rangeMeta.assign(file.rangeMeta.cbegin(), file.rangeMeta.cend());
-    view.timeStamp = file.timeStamp;
-    std::vector<SettingView> settings;
-    settings.reserve(static_cast<std::size_t>(file.settings.size()));
-    for (const Setting& setting : file.settings) {
-        SettingView s;
-        s.iKey = setting.iKey;
-        s.iMeta = setting.iMeta;
-        if (const auto* i = std::get_if<std::int32_t>(&setting.iValue)) {
-            s.kind = SettingView::Kind::Int;
-            s.number = static_cast<std::uint32_t>(*i);
-        } else if (const auto* r = std::get_if<double>(&setting.iValue)) {
-            s.kind = SettingView::Kind::Real;
-            s.number = std::bit_cast<std::uint64_t>(*r);
-        } else if (const auto* text = std::get_if<QString>(&setting.iValue)) {
-            s.kind = SettingView::Kind::Text;
-            s.bytes = held.emplace_back(Utf16LeBytes(*text));
-        } else {
-            s.kind = SettingView::Kind::Bytes;
-            s.bytes = std::get<QByteArray>(setting.iValue);
-        }
-        settings.push_back(s);
-    }
-    view.settings = RepositoryRecords<SettingView>(std::move(settings));
-    view.deletedSettings.assign(file.deletedSettings.cbegin(), file.deletedSettings.cend());
-    return view;
 }
 
 } // namespace zentri
