@@ -57,14 +57,14 @@ public:
     }
 
 private:
-    // A little-endian number of the type's width, its bounds checked once.
-    template <typename T> T Little()
+    // A little-endian number, checked once for all its bytes.
+    template <typename Number> Number Little()
     {
-        if (!Need(sizeof(T)))
+        if (!Need(static_cast<qsizetype>(sizeof(Number))))
             return 0;
-        const T value = qFromLittleEndian<T>(m_bytes.data() + m_pos);
-        m_pos += sizeof(T);
-        return value;
+        const Number v = qFromLittleEndian<Number>(m_bytes.data() + m_pos);
+        m_pos += sizeof(Number);
+        return v;
     }
 
     bool Need(qsizetype count)

@@ -232,30 +232,37 @@ std::optional<double> PhoneReadReal(std::string_view text)
     return ToDouble(x, rounded, negative);
 }
 
-QString RealText(double value)
+char* WriteRealText(char* out, double value)
 {
-    if (value == 0)
-        return u"0"_s;
+    if (value == 0) {
+        *out = '0';
+        return out + 1;
+    }
     // The shortest digits as to_chars chooses their form, then in scientific form (the phone
     // drops a digit that a fixed form pushes past its 19 places, as in 0.0010000000000000002),
     // then 17, 18 and 19 significant digits, each in the usual form and then in scientific form.
-    char buffer[40];
+    char* const end = out + kMostRealTextBytes;
     std::to_chars_result result{};
     const auto readsBack = [&] {
-        const std::optional<double> read = PhoneReadReal(std::string_view(buffer, result.ptr));
+        const std::optional<double> read = PhoneReadReal(std::string_view(out, result.ptr));
         return read && std::bit_cast<std::uint64_t>(*read) == std::bit_cast<std::uint64_t>(value);
     };
-    result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    result = std::to_chars(out, end, value);
     if (!readsBack()) {
-        result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific);
+        result = std::to_chars(out, end, value, std::chars_format::scientific);
         for (int digits = 17; !readsBack() && digits <= kMostDigits; ++digits) {
-            result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, digits);
+            result = std::to_chars(out, end, value, std::chars_format::general, digits);
             if (!readsBack())
-                result =
-                    std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, digits - 1);
+                result = std::to_chars(out, end, value, std::chars_format::scientific, digits - 1);
         }
     }
-    return QString::fromLatin1(buffer, result.ptr - buffer);
+    return result.ptr;
+}
+
+QString RealText(double value)
+{
+    char buffer[kMostRealTextBytes];
+    return QString::fromLatin1(buffer, WriteRealText(buffer, value) - buffer);
 }
 
 } // namespace zentri

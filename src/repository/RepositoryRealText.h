@@ -18,5 +18,8 @@ std::optional<double> PhoneReadReal(std::string_view text);
 // scientific form where a fixed one runs past the phone's 19 places); every zero is "0", since
 // the phone reads any zero of the text as +0.
 QString RealText(double value);
+// The same text written at `out`, which has room for kMostRealTextBytes; returns its end.
+inline constexpr int kMostRealTextBytes = 40;
+char* WriteRealText(char* out, double value);
 
 } // namespace zentri

@@ -2,8 +2,8 @@
 #include "RepositoryText.h"
 
 #include "RepositoryTextInheritance.h"
+#include "RepositoryTextLines.h"
 #include "RepositoryTextPolicies.h"
-#include "RepositoryTextValues.h"
 #include "base/Error.h"
 #include "base/HexText.h"
 #include "platform/RegularFile.h"
@@ -11,10 +11,7 @@
 #include <QFile>
 #include <QStringList>
 #include <algorithm>
-#include <bit>
-#include <cmath>
-#include <optional>
-#include <string>
+#include <cstring>
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -25,26 +22,6 @@ namespace {
 constexpr qint64 kMaxFileBytes = kMaxDumpedFileBytes;
 // The text goes to its sink in pieces of about this many bytes.
 constexpr std::size_t kPieceBytes = 64 * 1024;
-
-// The meta on a setting's line, if any. A version 0 or 1 file has no flag for a given meta, and
-// its line carries the stored meta. From version 2 on the phone flags a meta given on the line
-// (kMetaIndividual) and gives a setting whose line has none the inherited meta: a flagged meta is
-// written without the flag (with it while kMetaClean is set too, since the phone's converter
-// takes a clean meta without the flag as not given), an unflagged one is left out where the phone
-// inherits the same, and written with a note where it would not.
-std::optional<std::uint32_t> MetaOnLine(const AnyRepositoryFile& file, const Setting& setting, QStringList& notes)
-{
-    if (file.version < kFirstVersionWithGivenFlags)
-        return setting.iMeta;
-    if ((setting.iMeta & kMetaIndividual) != 0)
-        return (setting.iMeta & kMetaClean) != 0 ? setting.iMeta : setting.iMeta & ~kMetaIndividual;
-    if (MetaIsInherited(file, setting))
-        return std::nullopt;
-    notes << u"# %1: метаданные %2 не заданы для настройки, но из [defaultMeta] телефон вывел бы %3; записаны на "
-             "строке, и телефон сочтёт их заданными"_s.arg(PrefixedHex(setting.iKey), PrefixedHex(setting.iMeta),
-                                                           PrefixedHex(InheritedMeta(file, setting.iKey)));
-    return setting.iMeta;
-}
 
 // The range forms the text knows: "low high" and "low mask = m". A stored range with both a high
 // key and a mask covers the union of the two, and is written as two lines.
@@ -64,94 +41,53 @@ QString RangeName(std::uint32_t low, std::uint32_t high, std::uint32_t mask)
                      : u"диапазон %1..%2 с маской %3"_s.arg(PrefixedHex(low), PrefixedHex(high), PrefixedHex(mask));
 }
 
-// For each setting, the single policy the phone takes for its key (the first that names it), or
-// -1; for each single policy, the first of its key. Settings and single policies in rising key
-// order, as the phone's writer keeps both, are matched in one merge, others through a hash.
-struct SingleMatch
-{
-    std::vector<qsizetype> ofSetting;
-    std::vector<qsizetype> firstOfKey;
-};
-
-SingleMatch MatchSingles(const AnyRepositoryFile& file)
-{
-    const auto& singles = file.singlePolicies;
-    const auto& settings = file.settings;
-    SingleMatch match;
-    match.ofSetting.assign(static_cast<std::size_t>(settings.size()), -1);
-    match.firstOfKey.resize(static_cast<std::size_t>(singles.size()));
-    const bool risingSingles = std::adjacent_find(singles.cbegin(), singles.cend(), [](const auto& a, const auto& b) {
-                                   return a.iLowKey >= b.iLowKey;
-                               }) == singles.cend();
-    const bool risingSettings =
-        std::adjacent_find(settings.cbegin(), settings.cend(),
-                           [](const auto& a, const auto& b) { return a.iKey >= b.iKey; }) == settings.cend();
-    if (risingSingles && risingSettings) {
-        for (qsizetype i = 0; i < singles.size(); ++i)
-            match.firstOfKey[static_cast<std::size_t>(i)] = i;
-        qsizetype s = 0;
-        for (qsizetype i = 0; i < settings.size(); ++i) {
-            while (s < singles.size() && singles[s].iLowKey < settings[i].iKey)
-                ++s;
-            if (s < singles.size() && singles[s].iLowKey == settings[i].iKey)
-                match.ofSetting[static_cast<std::size_t>(i)] = s;
-        }
-        return match;
-    }
-    QHash<std::uint32_t, qsizetype> first;
-    for (qsizetype i = singles.size() - 1; i >= 0; --i)
-        first.insert(singles[i].iLowKey, i);
-    for (qsizetype i = 0; i < singles.size(); ++i)
-        match.firstOfKey[static_cast<std::size_t>(i)] = first.value(singles[i].iLowKey);
-    for (qsizetype i = 0; i < settings.size(); ++i)
-        match.ofSetting[static_cast<std::size_t>(i)] = first.value(settings[i].iKey, -1);
-    return match;
-}
-
-// What a setting's line carries beside its key and value: whether it is written at all, its meta,
-// the numbers of its read and write policy texts (-1 for none).
-struct LinePlan
-{
-    bool written = true;
-    bool hasMeta = false;
-    std::uint32_t meta = 0;
-    int read = -1;
-    int write = -1;
-};
-
-// Collects the text in a buffer and hands it to the sink a piece at a time.
+// Collects the text in a buffer and hands it to the sink a piece at a time. A line is written
+// straight into the buffer, in the room asked for it.
 class PieceWriter
 {
 public:
-    explicit PieceWriter(const RepositoryTextSink& sink) : m_sink(sink) { m_buffer.reserve(kPieceBytes + 16 * 1024); }
-    std::string& Buffer() { return m_buffer; }
+    explicit PieceWriter(const RepositoryTextSink& sink) : m_sink(sink), m_buffer(kPieceBytes + kLineBytes) {}
+    // Where the next `room` bytes of text go.
+    char* Room(qsizetype room)
+    {
+        const std::size_t needed = m_used + static_cast<std::size_t>(room);
+        if (needed > m_buffer.size())
+            m_buffer.resize(needed);
+        return m_buffer.data() + m_used;
+    }
     void Line(const QString& text)
     {
         const QByteArray utf8 = text.toUtf8();
-        m_buffer.append(utf8.constData(), static_cast<std::size_t>(utf8.size()));
-        EndLine();
+        char* const at = Room(utf8.size() + 1);
+        std::memcpy(at, utf8.constData(), static_cast<std::size_t>(utf8.size()));
+        EndLine(at + utf8.size());
     }
-    void EndLine()
+    // Ends the line written up to `end`, in the room asked for it and one byte more.
+    void EndLine(char* end)
     {
-        m_buffer += '\n';
-        if (m_buffer.size() >= kPieceBytes)
+        *end++ = '\n';
+        m_used = static_cast<std::size_t>(end - m_buffer.data());
+        if (m_used >= kPieceBytes)
             Flush();
     }
     void Flush()
     {
-        if (!m_buffer.empty())
-            m_sink(QByteArrayView(m_buffer.data(), static_cast<qsizetype>(m_buffer.size())));
-        m_buffer.clear();
+        if (m_used != 0)
+            m_sink(QByteArrayView(m_buffer.data(), static_cast<qsizetype>(m_used)));
+        m_used = 0;
     }
 
 private:
+    static constexpr std::size_t kLineBytes = 16 * 1024; // more than most lines need
+
     const RepositoryTextSink& m_sink;
-    std::string m_buffer;
+    std::vector<char> m_buffer;
+    std::size_t m_used = 0;
 };
 
 } // namespace
 
-void WriteRepositoryText(const AnyRepositoryFile& file, const RepositoryTextSink& sink)
+void WriteRepositoryText(const AnyRepositoryFileView& file, const RepositoryTextSink& sink)
 {
     const bool givenFlags = file.version >= kFirstVersionWithGivenFlags;
     QStringList notes;
@@ -180,8 +116,8 @@ void WriteRepositoryText(const AnyRepositoryFile& file, const RepositoryTextSink
     const QString defaultName = u"политика по умолчанию"_s;
     PolicyTexts texts;
     if (givenFlags) {
-        const AccessPolicy defaults{0, file.defaultPolicyHighKey, file.defaultPolicyKeyMask, file.defaultReadPolicy,
-                                    file.defaultWritePolicy};
+        const AccessPolicyView defaults{0, file.defaultPolicyHighKey, file.defaultPolicyKeyMask, file.defaultReadPolicy,
+                                        file.defaultWritePolicy};
         const auto name = [&] { return defaultName; };
         const GivenPolicies given =
             PoliciesToGive(defaults, AlwaysFailPolicy(), AlwaysFailPolicy(), false, name, notes);
@@ -195,9 +131,7 @@ void WriteRepositoryText(const AnyRepositoryFile& file, const RepositoryTextSink
     } else {
         sections << Policies(file.defaultReadPolicy, file.defaultWritePolicy, defaultName, notes);
     }
-    const QByteArray defaultRead = HeldPolicy(file.defaultReadPolicy);
-    const QByteArray defaultWrite = HeldPolicy(file.defaultWritePolicy);
-    for (const AccessPolicy& range : file.rangePolicies) {
+    for (const AccessPolicyView& range : file.rangePolicies) {
         const QString name = RangeName(range.iLowKey, range.iHighKey, range.iKeyMask);
         const QStringList forms = Ranges(range.iLowKey, range.iHighKey, range.iKeyMask);
         if (forms.size() > 1)
@@ -209,71 +143,7 @@ void WriteRepositoryText(const AnyRepositoryFile& file, const RepositoryTextSink
     sections << u"[Main]"_s;
 
     // What each line carries, and the notes the lines need, before the first line is written.
-    const SingleMatch singles = MatchSingles(file);
-    std::vector<bool> usedSingles(static_cast<std::size_t>(file.singlePolicies.size()));
-    std::vector<LinePlan> plans(static_cast<std::size_t>(file.settings.size()));
-    for (qsizetype i = 0; i < file.settings.size(); ++i) {
-        const Setting& setting = file.settings[i];
-        LinePlan& plan = plans[static_cast<std::size_t>(i)];
-        if (const auto* r = std::get_if<double>(&setting.iValue); r && !std::isfinite(*r)) {
-            notes << u"# %1: вещественное значение %2 (%3) не имеет записи в тексте, настройка пропущена"_s.arg(
-                PrefixedHex(setting.iKey), QString::number(*r),
-                PrefixedHex(static_cast<std::uint32_t>(std::bit_cast<std::uint64_t>(*r) >> 32)));
-            plan.written = false;
-            continue;
-        }
-        if (const auto* r = std::get_if<double>(&setting.iValue); r && *r == 0 && std::signbit(*r))
-            notes << u"# %1: вещественное значение -0 записано как 0: телефон читает любой ноль как +0"_s.arg(
-                PrefixedHex(setting.iKey));
-        if (const std::optional<std::uint32_t> meta = MetaOnLine(file, setting, notes)) {
-            plan.hasMeta = true;
-            plan.meta = *meta;
-        }
-        const qsizetype found = singles.ofSetting[static_cast<std::size_t>(i)];
-        if (found < 0)
-            continue;
-        usedSingles[static_cast<std::size_t>(found)] = true;
-        const AccessPolicy& single = file.singlePolicies[found];
-        const auto name = [&] { return u"ключ "_s + PrefixedHex(setting.iKey); };
-        GivenPolicies given{true, true};
-        if (givenFlags) {
-            // A single policy with neither flag and the default packages comes from a line
-            // without policies; the text makes no single policy of such a line, which is the
-            // same unless a range policy covers the key: then both are written to keep it.
-            const bool leftOut = single.iHighKey == 0 && single.iKeyMask == 0 &&
-                                 HeldPolicy(single.iReadPolicy) == defaultRead &&
-                                 HeldPolicy(single.iWritePolicy) == defaultWrite;
-            if (leftOut && !RangePolicyCovers(file, setting.iKey)) {
-                notes << u"# Одиночная политика ключа %1 без признаков заданных политик не имеет записи в "
-                         "тексте: телефон применит к ключу те же политики по умолчанию"_s.arg(
-                             PrefixedHex(setting.iKey));
-                continue;
-            }
-            given = PoliciesToGive(single, defaultRead, defaultWrite, leftOut, name, notes);
-        }
-        if (given.read)
-            plan.read = texts.Index(single.iReadPolicy, false, name, notes);
-        if (given.write)
-            plan.write = texts.Index(single.iWritePolicy, true, name, notes);
-    }
-
-    for (qsizetype i = 0; i < file.singlePolicies.size(); ++i) {
-        const AccessPolicy& single = file.singlePolicies[i];
-        if (!givenFlags && (single.iHighKey != 0 || single.iKeyMask != 0))
-            notes << u"# Одиночная политика ключа %1 хранит признаки %2 и %3"_s.arg(
-                PrefixedHex(single.iLowKey), PrefixedHex(single.iHighKey), PrefixedHex(single.iKeyMask));
-        if (!usedSingles[static_cast<std::size_t>(i)]) {
-            // A later single policy of a key the phone already has one for is a duplicate, whether
-            // or not the key has a setting; the text can carry only the first.
-            const bool duplicate = singles.firstOfKey[static_cast<std::size_t>(i)] != i;
-            QStringList ignored;
-            notes << (duplicate ? u"# Одиночная политика ключа %1 повторена, телефон берёт первую, эта пропущена: %2"_s
-                                : u"# Одиночная политика ключа %1 без настройки: %2"_s)
-                         .arg(PrefixedHex(single.iLowKey), Policies(single.iReadPolicy, single.iWritePolicy,
-                                                                    u"ключ "_s + PrefixedHex(single.iLowKey), ignored));
-            notes << ignored;
-        }
-    }
+    const LinePlans plans = PlanSettingLines(file, texts, notes);
 
     PieceWriter out(sink);
     out.Line(u"cenrep"_s);
@@ -286,7 +156,7 @@ void WriteRepositoryText(const AnyRepositoryFile& file, const RepositoryTextSink
     if (file.version >= kFirstVersionWithKeyspaceType && file.keyspaceType != 0 &&
         file.keyspaceType != kProtectedKeyspace)
         out.Line(u"# Тип пространства ключей %1 не имеет записи в тексте"_s.arg(file.keyspaceType));
-    if (!file.deletedSettings.isEmpty()) {
+    if (!file.deletedSettings.empty()) {
         QStringList keys;
         for (const std::uint32_t key : file.deletedSettings)
             keys << PrefixedHex(key);
@@ -295,29 +165,23 @@ void WriteRepositoryText(const AnyRepositoryFile& file, const RepositoryTextSink
     for (const QString& line : notes + sections)
         out.Line(line);
 
-    std::string& buffer = out.Buffer();
-    for (qsizetype i = 0; i < file.settings.size(); ++i) {
-        const LinePlan& plan = plans[static_cast<std::size_t>(i)];
-        if (!plan.written)
-            continue;
-        const Setting& setting = file.settings[i];
-        AppendPrefixedHex(buffer, setting.iKey);
-        buffer += ' ';
-        AppendTypeAndValue(buffer, setting.iValue);
-        if (plan.hasMeta) {
-            buffer += ' ';
-            AppendPrefixedHex(buffer, plan.meta);
-        }
-        for (const int policy : {plan.read, plan.write}) {
-            if (policy >= 0) {
-                const QByteArray& text = texts.Text(policy);
-                buffer += ' ';
-                buffer.append(text.constData(), static_cast<std::size_t>(text.size()));
-            }
-        }
-        out.EndLine();
+    auto run = plans.Runs().cbegin();
+    qsizetype runLeft = file.settings.empty() ? 0 : run->count;
+    for (const SettingView& setting : file.settings) {
+        if (runLeft == 0)
+            runLeft = (++run)->count;
+        --runLeft;
+        const LinePlan& plan = run->plan;
+        if (plan.written)
+            out.EndLine(WriteSettingLine(out.Room(SettingLineRoom(setting, plan, texts) + 1), setting, plan, texts));
     }
     out.Flush();
+}
+
+void WriteRepositoryText(const AnyRepositoryFile& file, const RepositoryTextSink& sink)
+{
+    std::vector<QByteArray> held;
+    WriteRepositoryText(ViewOfRepositoryFile(file, held), sink);
 }
 
 QString RepositoryText(const AnyRepositoryFile& file)
@@ -354,9 +218,9 @@ void DumpRepositoryBytes(QByteArrayView bytes, const QString& path, const Reposi
 {
     if (bytes.size() > kMaxFileBytes)
         throw Error(u"Файл репозитория «%1» слишком велик: %2 байт."_s.arg(path, QString::number(bytes.size())));
-    AnyRepositoryFile decoded;
+    AnyRepositoryFileView decoded;
     try {
-        decoded = ReadAnyRepositoryFile(bytes);
+        decoded = ReadAnyRepositoryFileView(bytes);
     } catch (const Error& e) {
         static const QString prefix = u"Файл репозитория повреждён: "_s;
         const QString& message = e.Message();

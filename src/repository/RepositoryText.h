@@ -2,6 +2,7 @@
 #pragma once
 
 #include "AnyRepositoryFile.h"
+#include "AnyRepositoryFileView.h"
 
 #include <QByteArrayView>
 #include <QString>
@@ -27,6 +28,8 @@ using RepositoryTextSink = std::function<void(QByteArrayView piece)>;
 // The same text handed to the sink a piece of about 64 KiB at a time as it is made; nothing is
 // handed over before all of the file's notes are known.
 void WriteRepositoryText(const AnyRepositoryFile& file, const RepositoryTextSink& sink);
+// The same for a file read where it stands, as the dump reads it: nothing is held per setting.
+void WriteRepositoryText(const AnyRepositoryFileView& file, const RepositoryTextSink& sink);
 
 // The largest repository file dumped, far above any the phone holds.
 inline constexpr qint64 kMaxDumpedFileBytes = 64 * 1024 * 1024;

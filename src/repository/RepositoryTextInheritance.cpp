@@ -38,36 +38,51 @@ bool IsValidPolicy(QByteArrayView package)
 
 } // namespace
 
-QByteArray AlwaysFailPolicy()
+namespace {
+
+// The meta of the last range covering the key, else the default meta.
+template <typename Ranges>
+std::uint32_t LastCoveringMeta(const Ranges& ranges, std::uint32_t defaultMeta, std::uint32_t key)
 {
-    QByteArray fail(8, kNone);
-    fail[0] = kFailType;
-    return fail;
+    for (auto range = ranges.crbegin(); range != ranges.crend(); ++range)
+        if (InRange(range->iLowKey, range->iHighKey, range->iKeyMask, key))
+            return range->iMeta;
+    return defaultMeta;
 }
 
-QByteArray HeldPolicy(QByteArrayView package)
+} // namespace
+
+QByteArrayView AlwaysFailPolicy()
 {
-    return IsValidPolicy(package) ? package.toByteArray() : AlwaysFailPolicy();
+    static constexpr char kFail[] = {kFailType, kNone, kNone, kNone, kNone, kNone, kNone, kNone};
+    return QByteArrayView(kFail, sizeof kFail);
+}
+
+QByteArrayView HeldPolicy(QByteArrayView package)
+{
+    return IsValidPolicy(package) ? package : AlwaysFailPolicy();
+}
+
+std::uint32_t InheritedMeta(const AnyRepositoryFileView& file, std::uint32_t key)
+{
+    return LastCoveringMeta(file.rangeMeta, file.defaultMeta, key);
 }
 
 std::uint32_t InheritedMeta(const AnyRepositoryFile& file, std::uint32_t key)
 {
-    for (auto range = file.rangeMeta.crbegin(); range != file.rangeMeta.crend(); ++range)
-        if (InRange(range->iLowKey, range->iHighKey, range->iKeyMask, key))
-            return range->iMeta;
-    return file.defaultMeta;
+    return LastCoveringMeta(file.rangeMeta, file.defaultMeta, key);
 }
 
-bool MetaIsInherited(const AnyRepositoryFile& file, const Setting& setting)
+bool MetaIsInherited(const AnyRepositoryFileView& file, const SettingView& setting)
 {
     const std::uint32_t stored = setting.iMeta & ~kMetaTypeBits;
     const std::uint32_t inherited = InheritedMeta(file, setting.iKey) & ~kMetaTypeBits;
     return stored == inherited || stored == (inherited | kMetaClean);
 }
 
-bool RangePolicyCovers(const AnyRepositoryFile& file, std::uint32_t key)
+bool RangePolicyCovers(const AnyRepositoryFileView& file, std::uint32_t key)
 {
-    return std::any_of(file.rangePolicies.cbegin(), file.rangePolicies.cend(), [key](const AccessPolicy& range) {
+    return std::any_of(file.rangePolicies.cbegin(), file.rangePolicies.cend(), [key](const AccessPolicyView& range) {
         return InRange(range.iLowKey, range.iHighKey, range.iKeyMask, key);
     });
 }

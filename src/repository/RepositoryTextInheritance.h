@@ -2,9 +2,8 @@
 // the inherited metadata, the default policies, and the form in which the phone holds a policy.
 #pragma once
 
-#include "AnyRepositoryFile.h"
+#include "AnyRepositoryFileView.h"
 
-#include <QByteArray>
 #include <QByteArrayView>
 #include <cstdint>
 
@@ -27,21 +26,22 @@ inline constexpr std::uint8_t kProtectedKeyspace = 1;
 // The eight bytes of the policy the phone holds for a stored package: the package itself when it
 // is eight bytes of a valid policy, else always fail (type 0, every other byte 0xFF), as the
 // phone's policy falls back to when it refuses a package.
-QByteArray HeldPolicy(QByteArrayView package);
+QByteArrayView HeldPolicy(QByteArrayView package);
 
 // The always-fail package, which a default policy the text leaves out becomes.
-QByteArray AlwaysFailPolicy();
+QByteArrayView AlwaysFailPolicy();
 
 // The metadata the phone gives a setting whose line has none: that of the last metadata range
 // covering the key, else the default metadata.
+std::uint32_t InheritedMeta(const AnyRepositoryFileView& file, std::uint32_t key);
 std::uint32_t InheritedMeta(const AnyRepositoryFile& file, std::uint32_t key);
 
 // Whether the phone reads a line without meta into this stored meta (of a setting not flagged
 // kMetaIndividual): the inherited meta, with kMetaClean or without it (the phone sets that bit by
 // where it loads the repository from), the type bits dropped on both sides.
-bool MetaIsInherited(const AnyRepositoryFile& file, const Setting& setting);
+bool MetaIsInherited(const AnyRepositoryFileView& file, const SettingView& setting);
 
 // Whether a range policy covers the key: a low..high range or, with a mask, low == key & mask.
-bool RangePolicyCovers(const AnyRepositoryFile& file, std::uint32_t key);
+bool RangePolicyCovers(const AnyRepositoryFileView& file, std::uint32_t key);
 
 } // namespace zentri

@@ -173,8 +173,8 @@ void SourceParser::PlatSec()
     const std::optional<QByteArray> write = ReadPolicy(m_in, true);
     m_givenRead = read.has_value();
     m_givenWrite = write.has_value();
-    m_file.defaultReadPolicy = read.value_or(AlwaysFailPolicy());
-    m_file.defaultWritePolicy = write.value_or(AlwaysFailPolicy());
+    m_file.defaultReadPolicy = read.value_or(AlwaysFailPolicy().toByteArray());
+    m_file.defaultWritePolicy = write.value_or(AlwaysFailPolicy().toByteArray());
     m_in.SkipComments();
     while (const std::optional<std::uint32_t> low = m_in.NumberAfterSpace()) {
         AccessPolicy range{*low, 0, 0, {}, {}};
@@ -257,8 +257,8 @@ AnyRepositoryFile SourceParser::Parse(std::uint32_t repositoryUid)
     m_file.streamPosition = rf::kStreamPosition;
     m_file.version = m_version;
     m_file.repositoryUid = repositoryUid;
-    m_file.defaultReadPolicy = AlwaysFailPolicy();
-    m_file.defaultWritePolicy = AlwaysFailPolicy();
+    m_file.defaultReadPolicy = AlwaysFailPolicy().toByteArray();
+    m_file.defaultWritePolicy = AlwaysFailPolicy().toByteArray();
 
     Header();
     m_in.SkipComments();

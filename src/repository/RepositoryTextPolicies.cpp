@@ -138,14 +138,14 @@ QString PolicyText(QByteArrayView package, const QString& direction, const QStri
     return cap + (caps.isEmpty() ? u"alwayspass"_s : caps);
 }
 
-QString Policies(const QByteArray& read, const QByteArray& write, const QString& what, QStringList& notes)
+QString Policies(QByteArrayView read, QByteArrayView write, const QString& what, QStringList& notes)
 {
     return PolicyText(read, u"rd"_s, u"%1, чтение"_s.arg(what), notes) + u' ' +
            PolicyText(write, u"wr"_s, u"%1, запись"_s.arg(what), notes);
 }
 
-GivenPolicies PoliciesToGive(const AccessPolicy& policy, const QByteArray& inheritedRead,
-                             const QByteArray& inheritedWrite, bool forced, const std::function<QString()>& what,
+GivenPolicies PoliciesToGive(const AccessPolicyView& policy, QByteArrayView inheritedRead,
+                             QByteArrayView inheritedWrite, bool forced, const std::function<QString()>& what,
                              QStringList& notes)
 {
     GivenPolicies given;
@@ -158,23 +158,23 @@ GivenPolicies PoliciesToGive(const AccessPolicy& policy, const QByteArray& inher
     return given;
 }
 
-int PolicyTexts::Index(const QByteArray& package, bool write, const std::function<QString()>& what, QStringList& notes)
+int PolicyTexts::Find(QByteArrayView package, bool write, const std::function<QString()>& what, QStringList& notes)
 {
     const QString direction = write ? u"wr"_s : u"rd"_s;
     const auto named = [&] { return what() + (write ? u", запись"_s : u", чтение"_s); };
     const int side = write ? 1 : 0;
-    // Lines mostly repeat the package of the line before, which needs no hash.
     Known found;
     if (m_lastIndex[side] >= 0 && m_lastPackage[side] == package) {
         found = {m_lastIndex[side], m_lastNoted[side]};
-    } else if (const auto known = m_known[side].constFind(package); known != m_known[side].cend()) {
+    } else if (const auto known = m_known[side].constFind(QByteArray::fromRawData(package.data(), package.size()));
+               known != m_known[side].cend()) {
         found = *known;
     } else {
         QStringList made;
         const QString text = PolicyText(package, direction, named(), made);
         m_texts.append(text.toUtf8());
         found = {static_cast<int>(m_texts.size() - 1), !made.isEmpty()};
-        m_known[side].insert(package, found);
+        m_known[side].insert(package.toByteArray(), found);
         notes << made;
         found.noted = false; // its notes are made
         m_lastNoted[side] = !made.isEmpty();

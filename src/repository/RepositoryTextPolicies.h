@@ -1,7 +1,7 @@
 // Security policies as a text repository source writes them, and the texts of many lines' policies.
 #pragma once
 
-#include "AnyRepositoryFile.h"
+#include "AnyRepositoryFileView.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 
 namespace zentri {
@@ -29,7 +30,7 @@ QString BinaryValue(QByteArrayView bytes);
 QString PolicyText(QByteArrayView package, const QString& direction, const QString& what, QStringList& notes);
 
 // Both policies, "<read> <write>", for `what` (", чтение" and ", запись" added in the notes).
-QString Policies(const QByteArray& read, const QByteArray& write, const QString& what, QStringList& notes);
+QString Policies(QByteArrayView read, QByteArrayView write, const QString& what, QStringList& notes);
 
 // Which of the read and write policies of a single or default policy of a version 2 or later
 // file, whose high key and mask flag whether each was given, a line gives. The phone's text
@@ -43,18 +44,25 @@ struct GivenPolicies
     bool read = false;
     bool write = false;
 };
-GivenPolicies PoliciesToGive(const AccessPolicy& policy, const QByteArray& inheritedRead,
-                             const QByteArray& inheritedWrite, bool forced, const std::function<QString()>& what,
+GivenPolicies PoliciesToGive(const AccessPolicyView& policy, QByteArrayView inheritedRead,
+                             QByteArrayView inheritedWrite, bool forced, const std::function<QString()>& what,
                              QStringList& notes);
 
 // The UTF-8 texts of the policies of many lines, each package's made once: Index gives the
-// number of a policy's text, Text the text of a number.
+// number of a policy's text, Text the text of a number. The packages must outlive the texts.
 class PolicyTexts
 {
 public:
     // The number of the package's text in the direction (write or read), its notes added as
     // PolicyText adds them for `what` (asked only when the package has notes, as those name it).
-    int Index(const QByteArray& package, bool write, const std::function<QString()>& what, QStringList& notes);
+    // Lines mostly repeat the package of the line before, which is looked up in no table.
+    template <typename What> int Index(QByteArrayView package, bool write, const What& what, QStringList& notes)
+    {
+        const int side = write ? 1 : 0;
+        if (m_lastIndex[side] >= 0 && !m_lastNoted[side] && SameBytes(m_lastPackage[side], package))
+            return m_lastIndex[side];
+        return Find(package, write, what, notes);
+    }
     const QByteArray& Text(int index) const { return m_texts[index]; }
 
 private:
@@ -63,9 +71,24 @@ private:
         int index = 0;
         bool noted = false;
     };
+    static bool SameBytes(QByteArrayView a, QByteArrayView b)
+    {
+        if (a.size() != b.size())
+            return false;
+        if (a.size() == 8) { // as nearly every package is
+            std::uint64_t x = 0;
+            std::uint64_t y = 0;
+            std::memcpy(&x, a.data(), 8);
+            std::memcpy(&y, b.data(), 8);
+            return x == y;
+        }
+        return a.isEmpty() || std::memcmp(a.data(), b.data(), static_cast<std::size_t>(a.size())) == 0;
+    }
+    int Find(QByteArrayView package, bool write, const std::function<QString()>& what, QStringList& notes);
+
     QHash<QByteArray, Known> m_known[2];
     QList<QByteArray> m_texts;
-    QByteArray m_lastPackage[2];
+    QByteArrayView m_lastPackage[2];
     int m_lastIndex[2] = {-1, -1};
     bool m_lastNoted[2] = {false, false};
 };

@@ -43,7 +43,7 @@ std::optional<QByteArray> PassOrFail(RepositoryTextCursor& cursor)
         if (word == u"alwayspass"_s)
             return AlwaysPass();
         if (word == u"alwaysfail"_s)
-            return AlwaysFailPolicy();
+            return AlwaysFailPolicy().toByteArray();
     }
     cursor.MoveTo(start);
     return std::nullopt;

@@ -34,39 +34,66 @@ QString QuotedRepositoryString(QStringView text)
     return out;
 }
 
-void AppendQuotedRepositoryString(std::string& out, QStringView text)
+char* WriteQuotedRepositoryString(char* out, QStringView text)
 {
-    out += '"';
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        char32_t c = text[i].unicode();
-        switch (c) {
-        case u'\\': out += "\\\\"; continue;
-        case u'"': out += "\\\""; continue;
-        case u'\r': out += "\\r"; continue;
-        case u'\n': out += "\\n"; continue;
-        default: break;
-        }
+    *out++ = '"';
+    const char16_t* unit = text.utf16();
+    const char16_t* const end = unit + text.size();
+    while (unit != end) {
+        char32_t c = *unit++;
         if (c < 0x80) {
-            out += static_cast<char>(c);
+            switch (c) {
+            case u'\\':
+                *out++ = '\\';
+                *out++ = '\\';
+                break;
+            case u'"':
+                *out++ = '\\';
+                *out++ = '"';
+                break;
+            case u'\r':
+                *out++ = '\\';
+                *out++ = 'r';
+                break;
+            case u'\n':
+                *out++ = '\\';
+                *out++ = 'n';
+                break;
+            default: *out++ = static_cast<char>(c);
+            }
             continue;
         }
-        if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text[i + 1].isLowSurrogate())
-            c = QChar::surrogateToUcs4(static_cast<char16_t>(c), text[++i].unicode());
+        if (c < 0x800) { // Cyrillic, Greek, Latin with accents
+            *out++ = static_cast<char>(0xC0 | c >> 6);
+            *out++ = static_cast<char>(0x80 | (c & 0x3F));
+            continue;
+        }
+        if (QChar::isHighSurrogate(c) && unit != end && QChar::isLowSurrogate(*unit))
+            c = QChar::surrogateToUcs4(static_cast<char16_t>(c), *unit++);
         else if (QChar::isSurrogate(c))
             c = 0xFFFD;
         if (c < 0x800) {
-            out += static_cast<char>(0xC0 | c >> 6);
+            *out++ = static_cast<char>(0xC0 | c >> 6);
         } else if (c < 0x10000) {
-            out += static_cast<char>(0xE0 | c >> 12);
-            out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
+            *out++ = static_cast<char>(0xE0 | c >> 12);
+            *out++ = static_cast<char>(0x80 | (c >> 6 & 0x3F));
         } else {
-            out += static_cast<char>(0xF0 | c >> 18);
-            out += static_cast<char>(0x80 | (c >> 12 & 0x3F));
-            out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
+            *out++ = static_cast<char>(0xF0 | c >> 18);
+            *out++ = static_cast<char>(0x80 | (c >> 12 & 0x3F));
+            *out++ = static_cast<char>(0x80 | (c >> 6 & 0x3F));
         }
-        out += static_cast<char>(0x80 | (c & 0x3F));
+        *out++ = static_cast<char>(0x80 | (c & 0x3F));
     }
-    out += '"';
+    *out++ = '"';
+    return out;
+}
+
+void AppendQuotedRepositoryString(std::string& out, QStringView text)
+{
+    const std::size_t start = out.size();
+    out.resize(start + static_cast<std::size_t>(QuotedRepositoryStringRoom(text.size())));
+    char* const end = WriteQuotedRepositoryString(out.data() + start, text);
+    out.resize(static_cast<std::size_t>(end - out.data()));
 }
 
 } // namespace zentri

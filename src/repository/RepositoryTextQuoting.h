@@ -14,6 +14,13 @@ namespace zentri {
 QString QuotedRepositoryString(QStringView text);
 // The same value appended to `out` as UTF-8 (a lone surrogate as U+FFFD, as QString::toUtf8 has it).
 void AppendQuotedRepositoryString(std::string& out, QStringView text);
+// The same value written at `out`, which has room for QuotedRepositoryStringRoom of the text's
+// length (three bytes for each code unit and the quotes); returns its end.
+constexpr qsizetype QuotedRepositoryStringRoom(qsizetype length)
+{
+    return 3 * length + 2;
+}
+char* WriteQuotedRepositoryString(char* out, QStringView text);
 
 // What stands for the character inside such a quoted value: its escape, or an empty view when it
 // stands as it is.

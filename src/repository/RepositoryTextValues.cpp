@@ -3,9 +3,11 @@
 
 #include "RepositoryRealText.h"
 #include "RepositoryTextQuoting.h"
-#include "base/Utf16Le.h"
 
+#include <QString>
+#include <QtEndian>
 #include <charconv>
+#include <cstring>
 
 namespace zentri {
 namespace {
@@ -30,53 +32,90 @@ bool String8ReadsBackWhole(QByteArrayView utf8, QStringView text)
     return utf8.size() <= 2 * text.size();
 }
 
-void AppendBinary(std::string& out, QByteArrayView bytes)
+template <std::size_t N> char* Write(char* out, const char (&text)[N])
+{
+    std::memcpy(out, text, N - 1);
+    return out + N - 1;
+}
+
+char* WriteBinary(char* out, QByteArrayView bytes)
 {
     static constexpr char kDigits[] = "0123456789abcdef";
     if (bytes.isEmpty())
-        out += '-';
+        *out++ = '-';
     for (const char c : bytes) {
-        out += kDigits[static_cast<std::uint8_t>(c) >> 4];
-        out += kDigits[c & 0xF];
+        *out++ = kDigits[static_cast<std::uint8_t>(c) >> 4];
+        *out++ = kDigits[c & 0xF];
     }
+    return out;
 }
 
-template <typename Number> void AppendNumber(std::string& out, Number value)
+// Whether every byte is printable ASCII, tab, CR or LF: 8-bit text that is its own UTF-8, plain,
+// and reads back whole.
+bool IsPlainAscii(QByteArrayView bytes)
 {
-    char text[24];
-    const auto end = std::to_chars(text, text + sizeof text, value).ptr;
-    out.append(text, end - text);
+    for (const char c : bytes) {
+        const auto b = static_cast<std::uint8_t>(c);
+        if (b >= 0x80 || (b < 0x20 && b != '\t' && b != '\r' && b != '\n'))
+            return false;
+    }
+    return true;
+}
+
+char* WriteQuotedAscii(char* out, QByteArrayView bytes)
+{
+    *out++ = '"';
+    for (const char c : bytes) {
+        switch (c) {
+        case '\\': out = Write(out, "\\\\"); break;
+        case '"': out = Write(out, "\\\""); break;
+        case '\r': out = Write(out, "\\r"); break;
+        case '\n': out = Write(out, "\\n"); break;
+        default: *out++ = c;
+        }
+    }
+    *out++ = '"';
+    return out;
+}
+
+// UTF-16 text (little-endian code units) as a string value, or as binary when the text cannot
+// carry it; `plain` when the text is known to be plain already.
+char* WriteText(char* out, QByteArrayView utf16, bool plain)
+{
+    const qsizetype length = utf16.size() / 2;
+    if (length <= kMaxTextLength) {
+        char16_t units[kMaxTextLength];
+        qFromLittleEndian<char16_t>(utf16.data(), length, units);
+        const QStringView text(units, length);
+        if (plain || IsPlainText(text))
+            return WriteQuotedRepositoryString(Write(out, "string "), text);
+    }
+    return WriteBinary(Write(out, "binary "), utf16);
+}
+
+char* WriteBytes(char* out, QByteArrayView bytes)
+{
+    if (!bytes.isEmpty() && bytes.size() <= kMaxTextLength && IsPlainAscii(bytes))
+        return WriteQuotedAscii(Write(out, "string8 "), bytes);
+    const QString text = QString::fromUtf8(bytes);
+    if (!bytes.isEmpty() && text.toUtf8() == bytes && TextCarries(text) && String8ReadsBackWhole(bytes, text))
+        return WriteQuotedRepositoryString(Write(out, "string8 "), text);
+    return WriteBinary(Write(out, "binary "), bytes);
 }
 
 } // namespace
 
-void AppendTypeAndValue(std::string& out, const Setting::Value& value)
+char* WriteTypeAndValue(char* out, const SettingView& setting)
 {
-    if (const auto* i = std::get_if<std::int32_t>(&value)) {
-        out += "int ";
-        AppendNumber(out, *i);
-    } else if (const auto* r = std::get_if<double>(&value)) {
-        out += "real ";
-        out += RealText(*r).toLatin1().toStdString();
-    } else if (const auto* s = std::get_if<QString>(&value)) {
-        if (TextCarries(*s)) {
-            out += "string ";
-            AppendQuotedRepositoryString(out, *s);
-        } else {
-            out += "binary ";
-            AppendBinary(out, Utf16LeBytes(*s));
-        }
-    } else {
-        const QByteArray& bytes = std::get<QByteArray>(value);
-        const QString text = QString::fromUtf8(bytes);
-        if (!bytes.isEmpty() && text.toUtf8() == bytes && TextCarries(text) && String8ReadsBackWhole(bytes, text)) {
-            out += "string8 ";
-            AppendQuotedRepositoryString(out, text);
-        } else {
-            out += "binary ";
-            AppendBinary(out, bytes);
-        }
+    switch (setting.kind) {
+    case SettingView::Kind::Int: return std::to_chars(Write(out, "int "), out + 16, setting.Int()).ptr;
+    case SettingView::Kind::Real: return WriteRealText(Write(out, "real "), setting.Real());
+    case SettingView::Kind::String: // UTF-16 text is plain
+        return IsUtf16Text(setting.bytes) ? WriteText(out, setting.bytes, true) : WriteBytes(out, setting.bytes);
+    case SettingView::Kind::Text: return WriteText(out, setting.bytes, false);
+    case SettingView::Kind::Bytes: return WriteBytes(out, setting.bytes);
     }
+    return out;
 }
 
 } // namespace zentri

@@ -1,15 +1,21 @@
 // Setting values as a text repository source writes them.
 #pragma once
 
-#include "AnyRepositoryFile.h"
+#include "AnyRepositoryFileView.h"
 
-#include <string>
+#include <QtGlobal>
 
 namespace zentri {
 
-// Appends the type and value of a setting as UTF-8, in a form the converter stores as the same
-// bytes: "int", "real", "string" for UTF-16 text the text carries, "string8" for UTF-8 text that
-// reads back whole, "binary" for the rest.
-void AppendTypeAndValue(std::string& out, const Setting::Value& value);
+// The room WriteTypeAndValue needs for the setting.
+constexpr qsizetype TypeAndValueRoom(const SettingView& setting)
+{
+    return 64 + 3 * setting.bytes.size();
+}
+
+// Writes the type and value of a setting at `out` as UTF-8, in a form the converter stores as the
+// same bytes: "int", "real", "string" for UTF-16 text the text carries, "string8" for UTF-8 text
+// that reads back whole, "binary" for the rest; returns the end.
+char* WriteTypeAndValue(char* out, const SettingView& setting);
 
 } // namespace zentri

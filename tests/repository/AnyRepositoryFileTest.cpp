@@ -493,6 +493,58 @@ private slots:
                      QStringList{u"0x00000010 int 1 0x00000000 cap_rd=alwayspass cap_wr=alwayspass"_s});
     }
 
+    // Each setting takes the first single policy of its key and every policy no setting takes is
+    // noted, whether the policies and the settings come in key order or not (a setting whose key
+    // falls back finds a policy the others passed by); the dump of the bytes, which reads the
+    // policies again where they stand, says the same as the text of the decoded file.
+    void matchesSinglePoliciesInAnyOrder_data()
+    {
+        QTest::addColumn<QList<std::uint32_t>>("singleKeys");
+        QTest::addColumn<QList<std::uint32_t>>("settingKeys");
+        QTest::addColumn<QStringList>("notes");
+
+        const auto unused = [](const char* key) {
+            return u"# Одиночная политика ключа 0x0000000%1 без настройки: cap_rd=alwayspass cap_wr=alwayspass"_s.arg(
+                QLatin1StringView(key));
+        };
+        QTest::newRow("both in key order")
+            << QList<std::uint32_t>{1, 3, 5} << QList<std::uint32_t>{1, 3, 5} << QStringList();
+        QTest::newRow("a setting's key falls back")
+            << QList<std::uint32_t>{1, 3, 5} << QList<std::uint32_t>{1, 5, 3} << QStringList();
+        QTest::newRow("a setting's key repeated")
+            << QList<std::uint32_t>{1, 3, 5} << QList<std::uint32_t>{1, 3, 3, 5} << QStringList();
+        QTest::newRow("policies out of key order")
+            << QList<std::uint32_t>{5, 1, 3} << QList<std::uint32_t>{1, 3, 5} << QStringList();
+        QTest::newRow("policies without settings between and after")
+            << QList<std::uint32_t>{1, 2, 3, 6, 7} << QList<std::uint32_t>{1, 3}
+            << QStringList{unused("2"), unused("6"), unused("7")};
+        QTest::newRow("out of order, without settings")
+            << QList<std::uint32_t>{7, 3, 2, 1} << QList<std::uint32_t>{3, 1} << QStringList{unused("7"), unused("2")};
+    }
+    void matchesSinglePoliciesInAnyOrder()
+    {
+        QFETCH(QList<std::uint32_t>, singleKeys);
+        QFETCH(QList<std::uint32_t>, settingKeys);
+        QFETCH(QStringList, notes);
+        // Keys 3 and 5 have policies of their own, so a line shows whose it carries.
+        AnyRepositoryFile model = Base(1);
+        for (const std::uint32_t key : singleKeys)
+            model.singlePolicies.append({key, 0, 0, key == 3 ? kFail : kPass, key == 5 ? kFail : kPass});
+        QStringList lines;
+        for (const std::uint32_t key : settingKeys) {
+            model.settings.append({key, 0, static_cast<std::int32_t>(key)});
+            lines << u"0x%1 int %2 0x00000000 cap_rd=%3 cap_wr=%4"_s.arg(key, 8, 16, QLatin1Char('0'))
+                         .arg(key)
+                         .arg(key == 3 ? u"alwaysfail"_s : u"alwayspass"_s,
+                              key == 5 ? u"alwaysfail"_s : u"alwayspass"_s);
+        }
+        const QByteArray bytes = Bytes(model);
+        const QString text = DumpRepositoryBytes(bytes, u"fac101f8766.cre"_s);
+        QCOMPARE(text, RepositoryText(ReadAnyRepositoryFile(bytes)));
+        QCOMPARE(MainLines(text), lines);
+        QCOMPARE(Notes(text), notes);
+    }
+
     // A damaged file names the offset where reading failed and what was expected there: cut at
     // every field, counts larger than the bytes left (2^31 fails before anything is allocated),
     // and values the phone refuses.

@@ -96,8 +96,8 @@ AnyRepositoryFile ConverterFile(std::uint8_t version, quint32 seed)
     f.timeStamp = random.bounded(2) == 0 ? 0 : static_cast<std::int64_t>(random.generate64() >> 1);
     const bool givenRead = random.bounded(3) != 0;
     const bool givenWrite = random.bounded(3) != 0;
-    f.defaultReadPolicy = givenRead ? MadePolicy(random) : AlwaysFailPolicy();
-    f.defaultWritePolicy = givenWrite ? MadePolicy(random) : AlwaysFailPolicy();
+    f.defaultReadPolicy = givenRead ? MadePolicy(random) : AlwaysFailPolicy().toByteArray();
+    f.defaultWritePolicy = givenWrite ? MadePolicy(random) : AlwaysFailPolicy().toByteArray();
     if (flags) {
         f.defaultPolicyHighKey = givenRead ? 1 : 0;
         f.defaultPolicyKeyMask = givenWrite ? 1 : 0;
@@ -212,11 +212,11 @@ private slots:
         row("deleted settings", file, compiled);
         file = compiled;
         file.singlePolicies = {{1, 0, 0, PolicyPackage(5, {1}, 0x1234), PolicyPackage(2, {15})}};
-        compiled.singlePolicies = {{1, 0, 0, AlwaysFailPolicy(), PolicyPackage(3, {15})}};
+        compiled.singlePolicies = {{1, 0, 0, AlwaysFailPolicy().toByteArray(), PolicyPackage(3, {15})}};
         row("a vendor policy; three capabilities in their short package", file, compiled);
         file = compiled = base(1);
         file.defaultWritePolicy = QByteArray("\x01\x02");
-        compiled.defaultWritePolicy = AlwaysFailPolicy();
+        compiled.defaultWritePolicy = AlwaysFailPolicy().toByteArray();
         row("a package the phone refuses", file, compiled);
         file = compiled = base(1);
         file.settings = {{1, 0x40000001, 5}, {2, 0, std::numeric_limits<double>::quiet_NaN()}, {3, 0, -0.0}};
@@ -225,14 +225,14 @@ private slots:
         file = compiled = base(1);
         file.rangeMeta = {{0x10, 0x20, 0xF0, 3}};
         compiled.rangeMeta = {{0x10, 0x20, 0, 3}, {0x10, 0, 0xF0, 3}};
-        file.rangePolicies = {{0x10, 0x20, 0xF0, AlwaysFailPolicy(), AlwaysFailPolicy()}};
-        compiled.rangePolicies = {{0x10, 0x20, 0, AlwaysFailPolicy(), AlwaysFailPolicy()},
-                                  {0x10, 0, 0xF0, AlwaysFailPolicy(), AlwaysFailPolicy()}};
+        file.rangePolicies = {{0x10, 0x20, 0xF0, AlwaysFailPolicy().toByteArray(), AlwaysFailPolicy().toByteArray()}};
+        compiled.rangePolicies = {{0x10, 0x20, 0, AlwaysFailPolicy().toByteArray(), AlwaysFailPolicy().toByteArray()},
+                                  {0x10, 0, 0xF0, AlwaysFailPolicy().toByteArray(), AlwaysFailPolicy().toByteArray()}};
         compiled.settings[0].iMeta = 3;
         file.settings[0].iMeta = 3;
         row("ranges with both a high key and a mask", file, compiled);
         file = compiled = base(1);
-        file.singlePolicies = {{9, 0, 0, AlwaysFailPolicy(), AlwaysFailPolicy()}};
+        file.singlePolicies = {{9, 0, 0, AlwaysFailPolicy().toByteArray(), AlwaysFailPolicy().toByteArray()}};
         row("a single policy without a setting", file, compiled);
         file = compiled = base(2);
         file.singlePolicies = {{1, 0, 0, file.defaultReadPolicy, file.defaultWritePolicy}};
@@ -281,8 +281,8 @@ private slots:
         // The one difference: the source's "[platsec]" gives no default policies, which the
         // converter makes always fail, where the editor's writer stores always pass.
         AnyRepositoryFile file = ReadAnyRepositoryFile(compiled);
-        QCOMPARE(file.defaultReadPolicy, AlwaysFailPolicy());
-        QCOMPARE(file.defaultWritePolicy, AlwaysFailPolicy());
+        QCOMPARE(file.defaultReadPolicy, AlwaysFailPolicy().toByteArray());
+        QCOMPARE(file.defaultWritePolicy, AlwaysFailPolicy().toByteArray());
         file.defaultReadPolicy = AlwaysPassPolicy();
         file.defaultWritePolicy = AlwaysPassPolicy();
         QCOMPARE(AnyRepositoryFileBytes(file), RepositoryFileBytes(uidDigits, entries));
