@@ -17,16 +17,16 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
+#include <ctime>
 #include <fcntl.h>
-#include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 using namespace Qt::StringLiterals;
 using namespace zentri;
-
-extern char** environ;
 
 namespace {
 
@@ -39,37 +39,135 @@ struct ChildRun
     bool ok = false;    // it ended with the status expected
 };
 
-// Runs the companion with the arguments, its standard output into the file at outputPath and its
-// standard error into nothing, and waits for it with its own resource use (wait4).
+// Every run of the companion starts from a small process forked before the benchmark builds its
+// large plugin. A child's peak memory (wait4's ru_maxrss) counts the memory of the process it was
+// forked from up to its exec, so a child started from the benchmark itself would show the
+// benchmark's own 30-odd MB instead of its own.
+class Launcher
+{
+public:
+    // Forks the launcher; call before anything large is made.
+    bool Start()
+    {
+        int requests[2];
+        int replies[2];
+        if (::pipe(requests) != 0 || ::pipe(replies) != 0)
+            return false;
+        const pid_t pid = ::fork();
+        if (pid < 0)
+            return false;
+        if (pid == 0) {
+            ::close(requests[1]);
+            ::close(replies[0]);
+            Serve(requests[0], replies[1]);
+            ::_exit(0);
+        }
+        ::close(requests[0]);
+        ::close(replies[1]);
+        m_requests = requests[1];
+        m_replies = replies[0];
+        return true;
+    }
+
+    // Runs the companion with the arguments, its standard output into the file at outputPath and
+    // its standard error into nothing, and waits for it.
+    ChildRun Run(const QStringList& arguments, const QByteArray& outputPath, int expectedStatus)
+    {
+        QByteArray request = outputPath + '\0' + QByteArray(ZENTRI_CLI);
+        for (const QString& argument : arguments)
+            request += '\0' + QFile::encodeName(argument);
+        const auto size = static_cast<std::uint32_t>(request.size());
+        Reply reply;
+        ChildRun run;
+        if (!WriteAll(m_requests, &size, sizeof size) || !WriteAll(m_requests, request.constData(), size) ||
+            !ReadAll(m_replies, &reply, sizeof reply) || !reply.spawned)
+            return run;
+        run.ns = reply.ns;
+        run.maxRssKiB = reply.maxRssKiB;
+        run.ok = WIFEXITED(reply.status) && WEXITSTATUS(reply.status) == expectedStatus;
+        return run;
+    }
+
+private:
+    struct Reply
+    {
+        qint64 ns = -1;
+        long maxRssKiB = 0;
+        int status = 0;
+        bool spawned = false;
+    };
+
+    static bool WriteAll(int fd, const void* data, std::size_t size)
+    {
+        const char* at = static_cast<const char*>(data);
+        while (size > 0) {
+            const ssize_t n = ::write(fd, at, size);
+            if (n <= 0)
+                return false;
+            at += n;
+            size -= static_cast<std::size_t>(n);
+        }
+        return true;
+    }
+    static bool ReadAll(int fd, void* data, std::size_t size)
+    {
+        char* at = static_cast<char*>(data);
+        while (size > 0) {
+            const ssize_t n = ::read(fd, at, size);
+            if (n <= 0)
+                return false;
+            at += n;
+            size -= static_cast<std::size_t>(n);
+        }
+        return true;
+    }
+
+    // The launcher's loop: one request at a time, until the benchmark closes its end.
+    static void Serve(int requests, int replies)
+    {
+        std::uint32_t size = 0;
+        while (ReadAll(requests, &size, sizeof size)) {
+            std::vector<char> request(size + 1, '\0');
+            if (!ReadAll(requests, request.data(), size))
+                return;
+            std::vector<char*> words;
+            for (std::size_t at = 0; at < size; at += std::strlen(request.data() + at) + 1)
+                words.push_back(request.data() + at);
+            words.push_back(nullptr);
+            Reply reply;
+            timespec begin{};
+            ::clock_gettime(CLOCK_MONOTONIC, &begin);
+            const pid_t pid = ::fork();
+            if (pid == 0) {
+                const int out = ::open(words[0], O_WRONLY | O_CREAT | O_TRUNC, 0644);
+                const int err = ::open("/dev/null", O_WRONLY);
+                if (out < 0 || err < 0 || ::dup2(out, 1) < 0 || ::dup2(err, 2) < 0)
+                    ::_exit(127);
+                ::execv(words[1], words.data() + 1);
+                ::_exit(127);
+            }
+            rusage usage{};
+            if (pid > 0 && ::wait4(pid, &reply.status, 0, &usage) == pid) {
+                timespec end{};
+                ::clock_gettime(CLOCK_MONOTONIC, &end);
+                reply.ns = (end.tv_sec - begin.tv_sec) * 1'000'000'000LL + (end.tv_nsec - begin.tv_nsec);
+                reply.maxRssKiB = usage.ru_maxrss;
+                reply.spawned = true;
+            }
+            if (!WriteAll(replies, &reply, sizeof reply))
+                return;
+        }
+    }
+
+    int m_requests = -1;
+    int m_replies = -1;
+};
+
+Launcher launcher;
+
 ChildRun RunCli(const QStringList& arguments, const QByteArray& outputPath, int expectedStatus)
 {
-    std::vector<QByteArray> words{QByteArray(ZENTRI_CLI)};
-    for (const QString& argument : arguments)
-        words.push_back(QFile::encodeName(argument));
-    std::vector<char*> argv;
-    for (QByteArray& word : words)
-        argv.push_back(word.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, outputPath.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    ChildRun run;
-    QElapsedTimer timer;
-    timer.start();
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0)
-        return run;
-    int status = 0;
-    rusage usage{};
-    if (wait4(pid, &status, 0, &usage) != pid)
-        return run;
-    run.ns = timer.nsecsElapsed();
-    run.maxRssKiB = usage.ru_maxrss;
-    run.ok = WIFEXITED(status) && WEXITSTATUS(status) == expectedStatus;
-    return run;
+    return launcher.Run(arguments, outputPath, expectedStatus);
 }
 
 // Adds the run's time to samples; false (after saying which) when it failed.
@@ -97,6 +195,10 @@ bool TakeFloor(const char* what, qint64 ns, bench::Samples& samples)
 
 int main(int argc, char* argv[])
 {
+    if (!launcher.Start()) {
+        std::perror("cannot start the launcher of the companion");
+        return 1;
+    }
     QCoreApplication app(argc, argv);
     SilentPrompts prompts;
     TweakList entries;
