@@ -26,6 +26,11 @@ namespace {
 constexpr std::int32_t kSettingsBetweenReports = 4096;
 // The same for the entries the tweak list takes, which fill the list box line by line.
 constexpr qsizetype kEntriesBetweenReports = 512;
+// Of the open's reading step: a fifth for reading the file, then decoding it, then the list
+// taking the entries.
+constexpr qint64 kReadSteps = 1000;
+constexpr qint64 kReadAt = kReadSteps / 5;
+constexpr qint64 kDecodedAt = kReadSteps * 4 / 5;
 
 // Thrown inside decoding and turned into the message that names the file.
 struct Damage
@@ -280,13 +285,16 @@ std::optional<std::uint32_t> RepositoryFileUid(QByteArrayView bytes)
 void ReadRepositoryFile(const QString& path, const QString& baseName, const std::function<void()>& reset,
                         TweakList& entries, Prompts& prompts, Progress& progress, const QString& shownName)
 {
-    // Of the way: a fifth for reading the file, then decoding it, then the list taking the entries.
-    constexpr qint64 kSteps = 1000;
-    constexpr qint64 kRead = kSteps / 5;
-    constexpr qint64 kDecoded = kSteps * 4 / 5;
-    AdvanceOrCancel(progress, 0, kSteps);
+    AdvanceOrCancel(progress, 0, kReadSteps);
     const QByteArray bytes = ReadWholeFile(path);
-    AdvanceOrCancel(progress, kRead, kSteps);
+    ReadRepositoryBytes(bytes, baseName, reset, entries, prompts, progress,
+                        shownName.isEmpty() ? QuotedFileName(path) : shownName);
+}
+
+void ReadRepositoryBytes(const QByteArray& bytes, const QString& baseName, const std::function<void()>& reset,
+                         TweakList& entries, Prompts& prompts, Progress& progress, const QString& shownName)
+{
+    AdvanceOrCancel(progress, kReadAt, kReadSteps);
 
     const auto expectedUid = static_cast<std::uint32_t>(ValueToInt(u'$' + baseName));
     const std::optional<std::uint32_t> fileUid = RepositoryFileUid(bytes);
@@ -294,18 +302,18 @@ void ReadRepositoryFile(const QString& path, const QString& baseName, const std:
         prompts.ShowMessage(u"Уид кре не сходится с названием файла!"_s);
         prompts.ShowMessage(UpperHexDigits(*fileUid));
     }
-    ProgressStage decoding(progress, kRead, kDecoded, kSteps);
+    ProgressStage decoding(progress, kReadAt, kDecodedAt, kReadSteps);
     const DecodedRepositoryFile decoded =
-        DecodeShownRepositoryFile(bytes, shownName.isEmpty() ? QuotedFileName(path) : shownName, decoding);
+        DecodeShownRepositoryFile(bytes, shownName, decoding);
     // The last moment the user can still cancel: from here on the entries replace the list, and
     // the bar only moves on (the list box of a large plugin takes a while to fill).
-    AdvanceOrCancel(progress, kDecoded, kSteps);
+    AdvanceOrCancel(progress, kDecodedAt, kReadSteps);
     progress.CancelNoLonger();
     reset();
     const qsizetype count = decoded.entries.size();
     for (qsizetype i = 0; i < count; ++i) {
         if (i > 0 && i % kEntriesBetweenReports == 0)
-            progress.Advance(kDecoded + (kSteps - kDecoded) * i / count, kSteps);
+            progress.Advance(kDecodedAt + (kReadSteps - kDecodedAt) * i / count, kReadSteps);
         entries.Append(decoded.entries[i]);
     }
 }
