@@ -10,6 +10,7 @@
 #include "platform/WholeFile.h"
 
 #include <QDir>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -94,13 +95,14 @@ int RunExport(const QStringList& words)
     if (const auto exit = ParseCommand(parser, words, 1))
         return *exit;
     const QString package = parser.positionalArguments().first();
-    const InputPackage input(package);
-    ConsolePrompts prompts(package, input.Path());
-    const std::optional<PluginJson> plugin = OpenPlugin(input.Path(), prompts);
+    std::optional<InputPackage> input(std::in_place, package);
+    ConsolePrompts prompts(package, input->Path());
+    const std::optional<PluginJson> plugin = OpenPlugin(input->Path(), prompts);
     if (!plugin)
         return kExitFailed;
     WriteOutput(parser.value(output), PluginToJson(plugin->header, plugin->entries));
-    return kExitOk;
+    input.reset(); // the copy of standard input goes first
+    EndRunNow(kExitOk);
 }
 
 int RunImport(const QStringList& words)
