@@ -22,6 +22,8 @@ public:
     // The file a path relative to the target folder names, as a folder holding only these files
     // resolves it ("x", "./x"; a path through any folder names none), or nullptr.
     const QByteArray* Find(const QString& relativePath) const;
+    // How many files there are.
+    qsizetype Count() const { return static_cast<qsizetype>(m_files.size()); }
 
 private:
     static QByteArray Key(const QString& fileName);

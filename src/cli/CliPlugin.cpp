@@ -74,7 +74,8 @@ std::optional<PluginJson> OpenPlugin(const QString& packagePath, ConsolePrompts&
     TweakList entries;
     // What the open says on the way (a UID that does not agree) is printed as a warning, as the
     // window shows it; the command goes on as the window does, with a plugin the open took in.
-    const OpenOutcome outcome = OpenPackageInMemory(packagePath, plugin.header, entries, false, [] {}, prompts);
+    const OpenOutcome outcome = OpenPackageInMemory(
+        packagePath, plugin.header, entries, false, [] {}, prompts);
     switch (outcome.kind) {
     case OpenOutcome::Kind::Opened: plugin.entries = entries.Entries(); return plugin;
     case OpenOutcome::Kind::Refused: ShowRefusal(outcome.refusal, prompts); return std::nullopt;

@@ -371,7 +371,7 @@ private:
     QString m_path;
     FailureRecorder m_prompts;
     ZipArchive m_zipArchive;
-    ExtractedToMemory m_files; // nothing of the package is written to disk
+    ExtractedToMemory m_files;                  // nothing of the package is written to disk
     QSet<QString> m_rootNames;                  // the files at the package's root
     QList<std::pair<QString, int>> m_extracted; // the files extracted, with how often each name comes
     QList<TweakEntry> m_entries;                // the repository file's entries, once decoded

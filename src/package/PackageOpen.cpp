@@ -2,9 +2,9 @@
 // repository file read back, the working folder removed.
 #include "PackageOpen.h"
 
+#include "ExtractedPackage.h"
 #include "PackageLimits.h"
 #include "PluginDescriptor.h"
-#include "ExtractedPackage.h"
 #include "archive/ZipArchive.h"
 #include "base/Error.h"
 #include "base/Prompts.h"
@@ -178,8 +178,8 @@ OpenOutcome OpenExtracted(const QString& packagePath,
             if (HasExtension(entry.FileName, u".plg"_s)) {
                 AdvanceOrCancel(progress, kExtractedAt, kOpenSteps);
                 // the last descriptor wins
-                target = ReadDescriptor(entry.FileName, read,
-                                        [&files](const QString& name) { return files->Bytes(name); });
+                target =
+                    ReadDescriptor(entry.FileName, read, [&files](const QString& name) { return files->Bytes(name); });
                 described = true;
             }
         }
@@ -245,9 +245,8 @@ OpenOutcome OpenPackage(const QString& packagePath, const QString& opensFolder, 
         appendMode, clearEditor, prompts, progress);
 }
 
-OpenOutcome OpenPackageInMemory(const QString& packagePath, PluginHeader& header, TweakList& entries,
-                                bool appendMode, const std::function<void()>& clearEditor, Prompts& prompts,
-                                Progress& progress)
+OpenOutcome OpenPackageInMemory(const QString& packagePath, PluginHeader& header, TweakList& entries, bool appendMode,
+                                const std::function<void()>& clearEditor, Prompts& prompts, Progress& progress)
 {
     return OpenExtracted(
         packagePath, [&packagePath] { return std::make_unique<ExtractedToMemory>(packagePath); }, header, entries,

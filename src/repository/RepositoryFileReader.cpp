@@ -303,8 +303,7 @@ void ReadRepositoryBytes(const QByteArray& bytes, const QString& baseName, const
         prompts.ShowMessage(UpperHexDigits(*fileUid));
     }
     ProgressStage decoding(progress, kReadAt, kDecodedAt, kReadSteps);
-    const DecodedRepositoryFile decoded =
-        DecodeShownRepositoryFile(bytes, shownName, decoding);
+    const DecodedRepositoryFile decoded = DecodeShownRepositoryFile(bytes, shownName, decoding);
     // The last moment the user can still cancel: from here on the entries replace the list, and
     // the bar only moves on (the list box of a large plugin takes a while to fill).
     AdvanceOrCancel(progress, kDecodedAt, kReadSteps);
