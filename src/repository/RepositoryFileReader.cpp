@@ -13,8 +13,11 @@
 #include "model/NumberText.h"
 #include "platform/WholeFile.h"
 
+#include <QHashFunctions>
+#include <array>
 #include <charconv>
 #include <cmath>
+#include <memory>
 
 using namespace Qt::StringLiterals;
 
@@ -46,10 +49,56 @@ QString RealText(double value)
     return QString::fromLatin1(buffer, result.ptr - buffer);
 }
 
+// The decimal text of an integer, as QString::number gives it, made in one allocation: a large
+// file holds tens of thousands of integer settings.
+QString DecimalText(std::int32_t value)
+{
+    char buffer[16];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return QString::fromLatin1(buffer, result.ptr - buffer);
+}
+
+// The texts of a file's settings, one shared text per value as long as no other value takes its
+// place: a large file repeats a few values (a type, a kind, a count, the labels and values of the
+// choices) thousands of times, and a shared text costs neither an allocation nor memory of its own.
+class SharedTexts
+{
+public:
+    QString Integer(std::int32_t value)
+    {
+        Slot& slot = m_integers[Index(static_cast<std::uint32_t>(value))];
+        if (!slot.taken || slot.value != value)
+            slot = {value, {}, DecimalText(value), true};
+        return slot.text;
+    }
+    // The text of a string's UTF-16LE bytes, which must outlive this.
+    QString String(QByteArrayView bytes)
+    {
+        Slot& slot = m_strings[Index(static_cast<std::uint32_t>(qHash(bytes)))];
+        if (!slot.taken || slot.bytes != bytes)
+            slot = {0, bytes, Utf16LeText(bytes), true};
+        return slot.text;
+    }
+
+private:
+    static constexpr int kSlotBits = 10;
+    // Fibonacci hashing spreads values that differ in their high bits alone (0, 1000, 2000, …).
+    static std::size_t Index(std::uint32_t hash) { return (hash * 2654435769u) >> (32 - kSlotBits); }
+    struct Slot
+    {
+        std::int32_t value = 0;
+        QByteArrayView bytes;
+        QString text;
+        bool taken = false;
+    };
+    std::array<Slot, std::size_t{1} << kSlotBits> m_integers;
+    std::array<Slot, std::size_t{1} << kSlotBits> m_strings;
+};
+
 // The string's length prefix says its own width: bit 0 clear, one byte holding twice the value;
 // low bits 01, two bytes holding four times the value plus one. The value is twice the byte
 // length of the text plus one (an 8-bit descriptor of UTF-16 bytes).
-QString ReadString(ByteReader& in, std::int32_t key)
+QString ReadString(ByteReader& in, std::int32_t key, SharedTexts& texts)
 {
     const std::uint8_t first = in.U8();
     std::uint32_t value = 0;
@@ -67,7 +116,7 @@ QString ReadString(ByteReader& in, std::int32_t key)
     const QByteArrayView text = in.Bytes(bytes);
     if (!in.Ok())
         throw Damage{u"он короче, чем обещают его счётчики"_s};
-    return Utf16LeText(text);
+    return texts.String(text);
 }
 
 } // namespace
@@ -144,6 +193,7 @@ std::uint32_t DecodeSettings(QByteArrayView bytes, const QString& shownName, Rep
     bool editorLayout = false;
     try {
         const auto shortFile = Damage{u"он короче, чем обещают его счётчики"_s};
+        const auto texts = std::make_unique<SharedTexts>();
         ByteReader in(bytes);
         rf::RepositoryHeader header;
         header.Read(in);
@@ -171,9 +221,9 @@ std::uint32_t DecodeSettings(QByteArrayView bytes, const QString& shownName, Rep
             const std::uint8_t type = setting.iType;
             QString text;
             if (type == rf::kSettingInt) {
-                text = QString::number(in.I32());
+                text = texts->Integer(in.I32());
             } else if (type == rf::kSettingString) {
-                text = ReadString(in, key);
+                text = ReadString(in, key, *texts);
             } else if (type == rf::kSettingReal) {
                 const double value = in.F64();
                 if (!std::isfinite(value))
