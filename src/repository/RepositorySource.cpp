@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstring>
 #include <utility>
 
 using namespace Qt::StringLiterals;
@@ -15,7 +16,7 @@ using namespace Qt::StringLiterals;
 namespace zentri {
 namespace {
 
-constexpr QStringView kAccess = u" 0 cap_rd=alwayspass cap_wr=alwayspass";
+constexpr QLatin1StringView kAccess(" 0 cap_rd=alwayspass cap_wr=alwayspass");
 
 // The source's lines gathered one by one, for the window and its tests.
 class LineList
@@ -23,6 +24,7 @@ class LineList
 public:
     explicit LineList(QStringList& lines) : m_lines(lines) {}
     void Append(QStringView text) { m_line += text; }
+    void Append(QLatin1StringView text) { m_line += text; }
     void AppendQuoted(QStringView text) { m_line += QuotedRepositoryString(text); }
     void AppendNumber(int value) { m_line += QString::number(value); }
     void EndLine() { m_lines.append(std::exchange(m_line, QString())); }
@@ -49,6 +51,12 @@ public:
         for (qsizetype i = 0; i < n; ++i)
             at = Put(at, units, i, n);
         m_size += at - first;
+    }
+    // The words around each value (" int ", the access) are ASCII: copied as they are.
+    void Append(QLatin1StringView ascii)
+    {
+        std::memcpy(Room(ascii.size()), ascii.data(), static_cast<std::size_t>(ascii.size()));
+        m_size += ascii.size();
     }
 
     void AppendQuoted(QStringView text)
@@ -126,13 +134,13 @@ private:
 template <typename Lines> void StringLine(Lines& lines, int key, const QString& text)
 {
     lines.AppendNumber(key);
-    lines.Append(u" string ");
+    lines.Append(" string "_L1);
     lines.AppendQuoted(text);
     lines.Append(kAccess);
     lines.EndLine();
 }
 
-template <typename Lines> void ValueLine(Lines& lines, int key, QStringView type, const QString& text)
+template <typename Lines> void ValueLine(Lines& lines, int key, QLatin1StringView type, const QString& text)
 {
     lines.AppendNumber(key);
     lines.Append(type);
@@ -143,7 +151,7 @@ template <typename Lines> void ValueLine(Lines& lines, int key, QStringView type
 
 template <typename Lines> void IntLine(Lines& lines, int key, const QString& text)
 {
-    ValueLine(lines, key, u" int ", text);
+    ValueLine(lines, key, " int "_L1, text);
 }
 
 template <typename Lines> void ChoiceValueLine(Lines& lines, int key, int type, const QString& value)
@@ -151,7 +159,7 @@ template <typename Lines> void ChoiceValueLine(Lines& lines, int key, int type, 
     if (type == kTypeString)
         StringLine(lines, key, value);
     else
-        ValueLine(lines, key, type == kTypeReal ? u" real " : u" int ", value);
+        ValueLine(lines, key, type == kTypeReal ? " real "_L1 : " int "_L1, value);
 }
 
 template <typename Lines> void Line(Lines& lines, QStringView text)
