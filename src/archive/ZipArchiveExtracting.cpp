@@ -64,6 +64,7 @@ public:
             QFile::remove(m_file.fileName());
     }
 
+    // size: the bytes to set aside in memory, where they come in pieces.
     bool Create(std::uint32_t size)
     {
         if (m_memory) {
@@ -80,10 +81,15 @@ public:
         QFile::remove(m_file.fileName());
         return m_file.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered);
     }
+    // In memory, a block offered first and written whole becomes the file without a copy.
+    void Offer(const QByteArray& block) { m_offered = block; }
     bool Write(QByteArrayView bytes)
     {
         if (m_memory) {
-            m_bytes.append(bytes);
+            if (m_bytes.isEmpty() && bytes.data() == m_offered.constData() && bytes.size() == m_offered.size())
+                m_bytes = m_offered;
+            else
+                m_bytes.append(bytes);
             return true;
         }
         if (m_file.write(bytes.data(), bytes.size()) == bytes.size())
@@ -121,7 +127,8 @@ private:
     QFile m_file;
     QString m_fileName;
     ExtractedFiles* m_memory;
-    QByteArray m_bytes; // in memory
+    QByteArray m_bytes;   // in memory
+    QByteArray m_offered; // in memory, the block that may become the file
     bool m_kept = false;
     int m_error = 0;
 };
@@ -225,7 +232,9 @@ ExtractFailure ZipArchive::ExtractEntry(qsizetype index, const QString& target, 
     if (central.flags & zip::kFlagEncrypted)
         return {};
     TargetFile file(target, EntryFilePart(m_directory[index].storedName), MemoryTarget);
-    if (!file.Create(central.uncompressedSize))
+    // Stored data is read in memory as one block, which becomes the file itself.
+    const bool storedInMemory = MemoryTarget && central.method == zip::kMethodStored;
+    if (!file.Create(storedInMemory ? 0 : central.uncompressedSize))
         return {name, ExtractFault::CannotCreate, NativeMessage(m_name, NativeCode::CannotCreateTarget, {target})};
     const QString badEntry = NativeMessage(m_name, NativeCode::BadEntry);
     const ExtractFailure corrupt{name, ExtractFault::Corrupt, badEntry};
@@ -270,11 +279,13 @@ ExtractFailure ZipArchive::ExtractEntry(qsizetype index, const QString& target, 
     Inflater inflater;
     Inflater::Status status = Inflater::Status::NeedInput;
     for (qint64 at = dataStart; at < dataEnd;) {
-        const QByteArray block = ReadArchiveBytes(m_file, at, std::min(kDataBlock, dataEnd - at));
+        const QByteArray block =
+            ReadArchiveBytes(m_file, at, storedInMemory ? dataEnd - at : std::min(kDataBlock, dataEnd - at));
         if (block.isEmpty())
             return truncated;
         at += block.size();
         if (central.method == zip::kMethodStored) {
+            file.Offer(block);
             if (!sink(block))
                 return sinkFailed ? writeFailed() : corrupt;
             continue;
