@@ -3,6 +3,7 @@
 
 #include <QChar>
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 namespace zentri {
@@ -81,6 +82,24 @@ void JsonWriter::Quoted(QStringView text)
     }
     *at++ = '"';
     m_size += at - first;
+}
+
+void JsonWriter::QuotedLasting(QStringView text)
+{
+    if (!m_written)
+        m_written = std::make_unique<std::array<Written, std::size_t{1} << kWrittenBits>>();
+    const auto address = reinterpret_cast<std::uintptr_t>(text.utf16());
+    Written& written = (*m_written)[(address * 11400714819323198485ull) >> (64 - kWrittenBits)];
+    // A slot not yet taken has no length; every text written has its two quotes at least.
+    if (written.length > 0 && written.characters == text.utf16() && written.size == text.size()) {
+        char* at = Room(written.length);
+        std::memcpy(at, m_bytes.constData() + written.offset, static_cast<std::size_t>(written.length));
+        m_size += written.length;
+        return;
+    }
+    const qsizetype offset = m_size;
+    Quoted(text);
+    written = {text.utf16(), text.size(), offset, m_size - offset};
 }
 
 void JsonWriter::Key(int indent, QByteArrayView key)

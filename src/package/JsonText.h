@@ -5,6 +5,8 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QStringView>
+#include <array>
+#include <memory>
 
 namespace zentri {
 
@@ -21,6 +23,12 @@ public:
     // every other character as it is, in UTF-8.
     void Quoted(QStringView text);
 
+    // The same for a text whose characters stay where they are, unchanged, for as long as the
+    // writer is used (the fields of a plugin being written): one written before from the same
+    // characters is copied from where it was written, not encoded again. The decoder shares one
+    // text among equal values, and a large plugin repeats a few labels and values thousands of times.
+    void QuotedLasting(QStringView text);
+
     // `indent` spaces, then the key in quotes and ": ", for the value to follow. Keys are the
     // writer's own ASCII words and need no escapes.
     void Key(int indent, QByteArrayView key);
@@ -34,8 +42,19 @@ public:
 private:
     char* Room(qsizetype count);
 
+    // Where a lasting text was written, by the address of its characters.
+    struct Written
+    {
+        const char16_t* characters = nullptr;
+        qsizetype size = 0;
+        qsizetype offset = 0;
+        qsizetype length = 0;
+    };
+    static constexpr int kWrittenBits = 8;
+
     QByteArray m_bytes;
     qsizetype m_size = 0;
+    std::unique_ptr<std::array<Written, std::size_t{1} << kWrittenBits>> m_written;
 };
 
 } // namespace zentri
