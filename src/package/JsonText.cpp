@@ -33,13 +33,6 @@ JsonWriter::JsonWriter(qsizetype expected)
     m_bytes.resize(expected);
 }
 
-void JsonWriter::Literal(QByteArrayView text)
-{
-    char* at = Room(text.size());
-    std::memcpy(at, text.data(), static_cast<std::size_t>(text.size()));
-    m_size += text.size();
-}
-
 void JsonWriter::Quoted(QStringView text)
 {
     // The longest a UTF-16 unit becomes is a six-byte escape.
@@ -125,11 +118,9 @@ QByteArray JsonWriter::Take()
     return std::move(m_bytes);
 }
 
-char* JsonWriter::Room(qsizetype count)
+void JsonWriter::Grow(qsizetype count)
 {
-    if (m_size + count > m_bytes.size())
-        m_bytes.resize(std::max(2 * m_bytes.size(), m_size + count));
-    return m_bytes.data() + m_size;
+    m_bytes.resize(std::max(2 * m_bytes.size(), m_size + count));
 }
 
 } // namespace zentri

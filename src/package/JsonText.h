@@ -6,6 +6,7 @@
 #include <QByteArrayView>
 #include <QStringView>
 #include <array>
+#include <cstring>
 #include <memory>
 
 namespace zentri {
@@ -17,7 +18,11 @@ public:
     explicit JsonWriter(qsizetype expected = 256);
 
     // Bytes as they stand: punctuation, layout, numbers.
-    void Literal(QByteArrayView text);
+    void Literal(QByteArrayView text)
+    {
+        std::memcpy(Room(text.size()), text.data(), static_cast<std::size_t>(text.size()));
+        m_size += text.size();
+    }
 
     // A JSON string: quotes, backslashes and control characters escaped, a lone surrogate as \u,
     // every other character as it is, in UTF-8.
@@ -40,7 +45,14 @@ public:
     QByteArray Take();
 
 private:
-    char* Room(qsizetype count);
+    // Where the next count bytes go; the buffer grows when they do not fit.
+    char* Room(qsizetype count)
+    {
+        if (m_size + count > m_bytes.size())
+            Grow(count);
+        return m_bytes.data() + m_size;
+    }
+    void Grow(qsizetype count);
 
     // Where a lasting text was written, by the address of its characters.
     struct Written

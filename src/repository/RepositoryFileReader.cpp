@@ -13,10 +13,11 @@
 #include "model/NumberText.h"
 #include "platform/WholeFile.h"
 
-#include <QHashFunctions>
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -74,13 +75,29 @@ public:
     // The text of a string's UTF-16LE bytes, which must outlive this.
     QString String(QByteArrayView bytes)
     {
-        Slot& slot = m_strings[Index(static_cast<std::uint32_t>(qHash(bytes)))];
+        Slot& slot = m_strings[Index(QuickHash(bytes))];
         if (!slot.taken || slot.bytes != bytes)
             slot = {0, bytes, Utf16LeText(bytes), true};
         return slot.text;
     }
 
 private:
+    // The length and the first and last eight bytes: what tells the texts of one file apart, in a
+    // few steps. Texts alike in all of them take each other's slot, and are still told apart.
+    static std::uint32_t QuickHash(QByteArrayView bytes)
+    {
+        const auto size = static_cast<std::size_t>(bytes.size());
+        if (size == 0)
+            return 0;
+        std::uint64_t head = 0;
+        std::uint64_t tail = 0;
+        std::memcpy(&head, bytes.data(), std::min<std::size_t>(size, 8));
+        if (size > 8)
+            std::memcpy(&tail, bytes.data() + size - 8, 8);
+        const std::uint64_t mixed = (head * 0x9E3779B97F4A7C15ull) ^ (tail * 0xC2B2AE3D27D4EB4Full) ^ size;
+        return static_cast<std::uint32_t>(mixed ^ (mixed >> 32));
+    }
+
     static constexpr int kSlotBits = 10;
     // Fibonacci hashing spreads values that differ in their high bits alone (0, 1000, 2000, …).
     static std::size_t Index(std::uint32_t hash) { return (hash * 2654435769u) >> (32 - kSlotBits); }
