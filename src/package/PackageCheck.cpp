@@ -337,23 +337,24 @@ private:
                 u"минимум %1 больше максимума %2."_s.arg(QString::number(*minimum), QString::number(*maximum)));
         for (qsizetype j = 0; j < entry.iChoices.size(); ++j) {
             const QString& value = entry.iChoices[j].iValue;
-            const QString number = QString::number(j + 1);
+            // The choice's number is made only for a finding: a large plugin has tens of thousands.
+            const auto number = [j] { return QString::number(j + 1); };
             if (type == kTypeInteger) {
                 const std::optional<std::int32_t> v = TryValueToInt(value);
                 if (!v)
                     add(FindingCode::ChoiceNotInteger,
-                        u"значение варианта %1 «%2» не переводится в целое число."_s.arg(number, value));
+                        u"значение варианта %1 «%2» не переводится в целое число."_s.arg(number(), value));
                 // A bitmask's range holds the combinations of its choices' bits, not the bits.
                 else if (range && *kind != kViewBitmask && *minimum <= *maximum && (*v < *minimum || *v > *maximum))
                     add(FindingCode::ChoiceOutOfRange,
                         u"значение варианта %1 (%2) вне пределов от %3 до %4."_s.arg(
-                            number, value, QString::number(*minimum), QString::number(*maximum)));
+                            number(), value, QString::number(*minimum), QString::number(*maximum)));
             } else if (type == kTypeReal) {
                 try {
                     ValueToReal(value);
                 } catch (const Error&) {
                     add(FindingCode::ChoiceNotReal,
-                        u"значение варианта %1 «%2» не переводится в вещественное число."_s.arg(number, value));
+                        u"значение варианта %1 «%2» не переводится в вещественное число."_s.arg(number(), value));
                 }
             }
         }
