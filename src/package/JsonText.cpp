@@ -3,7 +3,6 @@
 
 #include <QChar>
 #include <algorithm>
-#include <cstdint>
 #include <cstring>
 
 namespace zentri {
@@ -79,20 +78,15 @@ void JsonWriter::Quoted(QStringView text)
 
 void JsonWriter::QuotedLasting(QStringView text)
 {
-    if (!m_written)
-        m_written = std::make_unique<std::array<Written, std::size_t{1} << kWrittenBits>>();
-    const auto address = reinterpret_cast<std::uintptr_t>(text.utf16());
-    Written& written = (*m_written)[(address * 11400714819323198485ull) >> (64 - kWrittenBits)];
-    // A slot not yet taken has no length; every text written has its two quotes at least.
-    if (written.length > 0 && written.characters == text.utf16() && written.size == text.size()) {
-        char* at = Room(written.length);
-        std::memcpy(at, m_bytes.constData() + written.offset, static_cast<std::size_t>(written.length));
-        m_size += written.length;
+    if (const std::optional<WrittenTexts::Place> place = m_written.Find(text)) {
+        char* at = Room(place->length);
+        std::memcpy(at, m_bytes.constData() + place->offset, static_cast<std::size_t>(place->length));
+        m_size += place->length;
         return;
     }
     const qsizetype offset = m_size;
     Quoted(text);
-    written = {text.utf16(), text.size(), offset, m_size - offset};
+    m_written.Remember(text, {offset, m_size - offset});
 }
 
 void JsonWriter::Key(int indent, QByteArrayView key)

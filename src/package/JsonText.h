@@ -2,12 +2,12 @@
 // same bytes, keys in the writer's order and two-space indents, which Qt's writer does not keep.
 #pragma once
 
+#include "base/WrittenTexts.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QStringView>
-#include <array>
 #include <cstring>
-#include <memory>
 
 namespace zentri {
 
@@ -54,19 +54,9 @@ private:
     }
     void Grow(qsizetype count);
 
-    // Where a lasting text was written, by the address of its characters.
-    struct Written
-    {
-        const char16_t* characters = nullptr;
-        qsizetype size = 0;
-        qsizetype offset = 0;
-        qsizetype length = 0;
-    };
-    static constexpr int kWrittenBits = 8;
-
     QByteArray m_bytes;
     qsizetype m_size = 0;
-    std::unique_ptr<std::array<Written, std::size_t{1} << kWrittenBits>> m_written;
+    WrittenTexts m_written; // the lasting texts written so far
 };
 
 } // namespace zentri

@@ -3,12 +3,14 @@
 
 #include "RepositoryFileLayout.h"
 #include "RepositoryTextQuoting.h"
+#include "base/WrittenTexts.h"
 #include "model/Codes.h"
 #include "model/NumberText.h"
 
 #include <algorithm>
 #include <charconv>
 #include <cstring>
+#include <optional>
 #include <utility>
 
 using namespace Qt::StringLiterals;
@@ -59,7 +61,37 @@ public:
         m_size += ascii.size();
     }
 
+    // The tweak list stays as it is while its source is written: a text quoted before from the
+    // same characters (the decoder shares equal values) is copied from where it went.
     void AppendQuoted(QStringView text)
+    {
+        if (const std::optional<WrittenTexts::Place> place = m_written.Find(text)) {
+            char* at = Room(place->length);
+            std::memcpy(at, m_bytes.constData() + place->offset, static_cast<std::size_t>(place->length));
+            m_size += place->length;
+            return;
+        }
+        const qsizetype offset = m_size;
+        AppendQuotedAnew(text);
+        m_written.Remember(text, {offset, m_size - offset});
+    }
+
+    void AppendNumber(int value)
+    {
+        char* const first = Room(16);
+        m_size += std::to_chars(first, first + 16, value).ptr - first;
+    }
+
+    void EndLine() { *Room(1) = '\n', ++m_size; }
+
+    QByteArray Take()
+    {
+        m_bytes.truncate(m_size);
+        return std::move(m_bytes);
+    }
+
+private:
+    void AppendQuotedAnew(QStringView text)
     {
         // An escape is two ASCII bytes; every other unit at most three.
         char* const first = Room(3 * text.size() + 2);
@@ -80,21 +112,6 @@ public:
         m_size += at - first;
     }
 
-    void AppendNumber(int value)
-    {
-        char* const first = Room(16);
-        m_size += std::to_chars(first, first + 16, value).ptr - first;
-    }
-
-    void EndLine() { *Room(1) = '\n', ++m_size; }
-
-    QByteArray Take()
-    {
-        m_bytes.truncate(m_size);
-        return std::move(m_bytes);
-    }
-
-private:
     char* Room(qsizetype count)
     {
         if (m_size + count > m_bytes.size())
@@ -129,6 +146,7 @@ private:
 
     QByteArray m_bytes;
     qsizetype m_size = 0;
+    WrittenTexts m_written;
 };
 
 template <typename Lines> void StringLine(Lines& lines, int key, const QString& text)
