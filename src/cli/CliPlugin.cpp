@@ -6,6 +6,7 @@
 #include "package/PackageOutcome.h"
 #include "package/PackageSave.h"
 #include "package/PluginDescriptor.h"
+#include "platform/HeapReuse.h"
 #include "platform/RunFolder.h"
 #include "platform/WholeFile.h"
 
@@ -65,6 +66,8 @@ std::optional<int> ParseCommand(QCommandLineParser& parser, const QStringList& w
 
 std::optional<PluginJson> OpenPlugin(const QString& packagePath, ConsolePrompts& prompts)
 {
+    // The package's bytes are freed before the output is made, which then takes their place.
+    KeepFreedMemoryForTheRun();
     // The package is read in memory, with nothing written; the run has its folder all the same,
     // as every run that opens or saves does, and making it takes away those of killed runs.
     const RunFolder run(QDir::tempPath(), QString::fromUtf16(kRunFolderPrefix));
