@@ -34,8 +34,8 @@ QString CloseStandardOutput();
 // write to standard output. <reason>." when what was written to it did not all arrive.
 int ClosedRunStatus(int status);
 // Ends the run now with ClosedRunStatus(status), standard error flushed, and leaves the run's
-// data to the system, which takes it back whole: freeing a large plugin string by string takes
-// a good part of the time it took to read it. Only for a run whose output is complete and which
+// data to the system, which takes it back whole: freeing a large plugin block by block costs the
+// user a few percent of the run for nothing. Only for a run whose output is complete and which
 // has nothing left to remove (its folders gone).
 [[noreturn]] void EndRunNow(int status);
 
