@@ -3,6 +3,7 @@
 #pragma once
 
 #include "ArchiveMessages.h"
+#include "ExtractedFiles.h"
 #include "ZipRecords.h"
 #include "base/Progress.h"
 #include "base/Prompts.h"
@@ -101,6 +102,9 @@ public:
 
     QString FileName; // path of the archive file, set before OpenArchive
     QString BaseDir;  // target folder of ExtractFiles; empty: the current folder
+    // When set, ExtractFiles puts each file there under the name it would have in BaseDir, and
+    // writes nothing to disk; it must outlive the extraction.
+    ExtractedFiles* MemoryTarget = nullptr;
     // Whether each commit reaches the device before AddFiles returns; without it the commit stays
     // in the system's cache, for an archive that is copied elsewhere before anyone relies on it.
     bool SyncCommits = true;

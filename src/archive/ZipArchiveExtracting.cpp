@@ -18,6 +18,8 @@ namespace zentri {
 namespace {
 
 constexpr qint64 kDataBlock = 1048576;
+// The most an extraction into memory sets aside for a file before its bytes come.
+constexpr std::uint32_t kMostReserved = 64 * 1048576;
 
 void FillSearchRec(const ZipDirEntry& entry, qsizetype position, ZipSearchResult& f)
 {
@@ -44,26 +46,52 @@ void FillSearchRec(const ZipDirEntry& entry, qsizetype position, ZipSearchResult
 }
 
 // The target file of one entry, created afresh: whatever stood at the path (a read-only file, a
-// symbolic link) is removed first and never written through.
+// symbolic link) is removed first and never written through. In memory the same: a file of that
+// name goes when the entry starts, and the entry's bytes take its place once they are whole.
 class TargetFile
 {
 public:
-    explicit TargetFile(const QString& path) : m_file(path) {}
+    TargetFile(const QString& path, const QString& fileName, ExtractedFiles* memory)
+        : m_file(path), m_fileName(fileName), m_memory(memory)
+    {}
     ~TargetFile()
     {
+        if (m_memory)
+            return;
         if (m_file.isOpen())
             m_file.close();
         if (!m_kept)
             QFile::remove(m_file.fileName());
     }
 
-    bool Create()
+    // size: the bytes to set aside in memory, where they come in pieces.
+    bool Create(std::uint32_t size)
     {
+        if (m_memory) {
+            m_memory->Remove(m_fileName);
+            // A name the file system refuses fails as it would on disk.
+            if (!ExtractedFiles::FitsFileSystem(m_fileName)) {
+                m_error = ENAMETOOLONG;
+                return false;
+            }
+            // Room for what the entry declares, within reason: a damaged size must not take memory.
+            m_bytes.reserve(static_cast<qsizetype>(std::min<std::uint32_t>(size, kMostReserved)));
+            return true;
+        }
         QFile::remove(m_file.fileName());
         return m_file.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered);
     }
+    // In memory, a block offered first and written whole becomes the file without a copy.
+    void Offer(const QByteArray& block) { m_offered = block; }
     bool Write(QByteArrayView bytes)
     {
+        if (m_memory) {
+            if (m_bytes.isEmpty() && bytes.data() == m_offered.constData() && bytes.size() == m_offered.size())
+                m_bytes = m_offered;
+            else
+                m_bytes.append(bytes);
+            return true;
+        }
         if (m_file.write(bytes.data(), bytes.size()) == bytes.size())
             return true;
         m_error = errno;
@@ -75,6 +103,10 @@ public:
     // Gives the file the entry's time and, once closed, its read-only attribute.
     bool Finish(const zip::CentralRecord& record)
     {
+        if (m_memory) {
+            m_memory->Put(m_fileName, std::move(m_bytes));
+            return true;
+        }
         const QDateTime time = UnpackDosDateTime({record.date, record.time});
         if (time.isValid())
             m_file.setFileTime(time, QFileDevice::FileModificationTime);
@@ -93,6 +125,10 @@ public:
 
 private:
     QFile m_file;
+    QString m_fileName;
+    ExtractedFiles* m_memory;
+    QByteArray m_bytes;   // in memory
+    QByteArray m_offered; // in memory, the block that may become the file
     bool m_kept = false;
     int m_error = 0;
 };
@@ -157,7 +193,8 @@ ExtractOutcome ZipArchive::ExtractFiles(const QString& fileMask, std::uint32_t s
     qint64 done = 0;
     for (const qsizetype i : std::as_const(marked)) {
         const ZipDirEntry& entry = m_directory[i];
-        const QString target = folder + EntryFilePart(entry.storedName);
+        // In memory the file is named by its name alone.
+        const QString target = (MemoryTarget ? QString() : folder) + EntryFilePart(entry.storedName);
         for (;;) {
             const ExtractFailure failure = ExtractEntry(i, target, done, total);
             if (failure.message.isEmpty())
@@ -194,8 +231,10 @@ ExtractFailure ZipArchive::ExtractEntry(qsizetype index, const QString& target, 
     // one. Nothing at the target is touched.
     if (central.flags & zip::kFlagEncrypted)
         return {};
-    TargetFile file(target);
-    if (!file.Create())
+    TargetFile file(target, EntryFilePart(m_directory[index].storedName), MemoryTarget);
+    // Stored data is read in memory as one block, which becomes the file itself.
+    const bool storedInMemory = MemoryTarget && central.method == zip::kMethodStored;
+    if (!file.Create(storedInMemory ? 0 : central.uncompressedSize))
         return {name, ExtractFault::CannotCreate, NativeMessage(m_name, NativeCode::CannotCreateTarget, {target})};
     const QString badEntry = NativeMessage(m_name, NativeCode::BadEntry);
     const ExtractFailure corrupt{name, ExtractFault::Corrupt, badEntry};
@@ -240,11 +279,13 @@ ExtractFailure ZipArchive::ExtractEntry(qsizetype index, const QString& target, 
     Inflater inflater;
     Inflater::Status status = Inflater::Status::NeedInput;
     for (qint64 at = dataStart; at < dataEnd;) {
-        const QByteArray block = ReadArchiveBytes(m_file, at, std::min(kDataBlock, dataEnd - at));
+        const QByteArray block =
+            ReadArchiveBytes(m_file, at, storedInMemory ? dataEnd - at : std::min(kDataBlock, dataEnd - at));
         if (block.isEmpty())
             return truncated;
         at += block.size();
         if (central.method == zip::kMethodStored) {
+            file.Offer(block);
             if (!sink(block))
                 return sinkFailed ? writeFailed() : corrupt;
             continue;

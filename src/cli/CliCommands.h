@@ -24,9 +24,9 @@ int RunCompile(const QStringList& words);
 // nothing when the command goes on.
 std::optional<int> ParseCommand(QCommandLineParser& parser, const QStringList& words, qsizetype positionals);
 
-// The plugin of a package as the editor opens it (in replace mode, in a run folder of the
-// command's own); nothing, after the editor's message on standard error, when it does not open or
-// the run has no folder to open it in.
+// The plugin of a package as the editor opens it (in replace mode, its files extracted into
+// memory, in a run with a folder of its own); nothing, after the editor's message on standard
+// error, when it does not open or the run has no folder.
 std::optional<PluginJson> OpenPlugin(const QString& packagePath, ConsolePrompts& prompts);
 
 } // namespace zentri::cli

@@ -6,10 +6,12 @@
 #include "package/PackageOutcome.h"
 #include "package/PackageSave.h"
 #include "package/PluginDescriptor.h"
+#include "platform/HeapReuse.h"
 #include "platform/RunFolder.h"
 #include "platform/WholeFile.h"
 
 #include <QDir>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -64,8 +66,10 @@ std::optional<int> ParseCommand(QCommandLineParser& parser, const QStringList& w
 
 std::optional<PluginJson> OpenPlugin(const QString& packagePath, ConsolePrompts& prompts)
 {
-    // The opens folder is a folder inside this run's own folder, removed at the end; it is not the
-    // run folder itself, because the open locks the opens folder for itself.
+    // The package's bytes are freed before the output is made, which then takes their place.
+    KeepFreedMemoryForTheRun();
+    // The package is read in memory, with nothing written; the run has its folder all the same,
+    // as every run that opens or saves does, and making it takes away those of killed runs.
     const RunFolder run(QDir::tempPath(), QString::fromUtf16(kRunFolderPrefix));
     if (!HasFolder(run, u"Пакет не открыт: не удалось создать рабочую папку."_s, prompts))
         return std::nullopt;
@@ -73,8 +77,8 @@ std::optional<PluginJson> OpenPlugin(const QString& packagePath, ConsolePrompts&
     TweakList entries;
     // What the open says on the way (a UID that does not agree) is printed as a warning, as the
     // window shows it; the command goes on as the window does, with a plugin the open took in.
-    const OpenOutcome outcome = OpenPackage(
-        packagePath, run.Path() + u"/opens/"_s, plugin.header, entries, false, [] {}, prompts);
+    const OpenOutcome outcome = OpenPackageInMemory(
+        packagePath, plugin.header, entries, false, [] {}, prompts);
     switch (outcome.kind) {
     case OpenOutcome::Kind::Opened: plugin.entries = entries.Entries(); return plugin;
     case OpenOutcome::Kind::Refused: ShowRefusal(outcome.refusal, prompts); return std::nullopt;
@@ -95,13 +99,14 @@ int RunExport(const QStringList& words)
     if (const auto exit = ParseCommand(parser, words, 1))
         return *exit;
     const QString package = parser.positionalArguments().first();
-    const InputPackage input(package);
-    ConsolePrompts prompts(package, input.Path());
-    const std::optional<PluginJson> plugin = OpenPlugin(input.Path(), prompts);
+    std::optional<InputPackage> input(std::in_place, package);
+    ConsolePrompts prompts(package, input->Path());
+    const std::optional<PluginJson> plugin = OpenPlugin(input->Path(), prompts);
     if (!plugin)
         return kExitFailed;
     WriteOutput(parser.value(output), PluginToJson(plugin->header, plugin->entries));
-    return kExitOk;
+    input.reset(); // the copy of standard input goes first
+    EndRunNow(kExitOk);
 }
 
 int RunImport(const QStringList& words)

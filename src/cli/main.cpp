@@ -82,9 +82,5 @@ int main(int argc, char* argv[])
             WriteErr(error.Details());
         status = kExitFailed;
     }
-    if (const QString reason = CloseStandardOutput(); !reason.isEmpty()) {
-        WriteErr(u"Cannot write to standard output. %1."_s.arg(reason));
-        status = kExitFailed;
-    }
-    return status;
+    return ClosedRunStatus(status);
 }

@@ -32,13 +32,6 @@ JsonWriter::JsonWriter(qsizetype expected)
     m_bytes.resize(expected);
 }
 
-void JsonWriter::Literal(QByteArrayView text)
-{
-    char* at = Room(text.size());
-    std::memcpy(at, text.data(), static_cast<std::size_t>(text.size()));
-    m_size += text.size();
-}
-
 void JsonWriter::Quoted(QStringView text)
 {
     // The longest a UTF-16 unit becomes is a six-byte escape.
@@ -83,6 +76,19 @@ void JsonWriter::Quoted(QStringView text)
     m_size += at - first;
 }
 
+void JsonWriter::QuotedLasting(QStringView text)
+{
+    if (const std::optional<WrittenTexts::Place> place = m_written.Find(text)) {
+        char* at = Room(place->length);
+        std::memcpy(at, m_bytes.constData() + place->offset, static_cast<std::size_t>(place->length));
+        m_size += place->length;
+        return;
+    }
+    const qsizetype offset = m_size;
+    Quoted(text);
+    m_written.Remember(text, {offset, m_size - offset});
+}
+
 void JsonWriter::Key(int indent, QByteArrayView key)
 {
     std::memset(Room(indent), ' ', static_cast<std::size_t>(indent));
@@ -106,11 +112,9 @@ QByteArray JsonWriter::Take()
     return std::move(m_bytes);
 }
 
-char* JsonWriter::Room(qsizetype count)
+void JsonWriter::Grow(qsizetype count)
 {
-    if (m_size + count > m_bytes.size())
-        m_bytes.resize(std::max(2 * m_bytes.size(), m_size + count));
-    return m_bytes.data() + m_size;
+    m_bytes.resize(std::max(2 * m_bytes.size(), m_size + count));
 }
 
 } // namespace zentri

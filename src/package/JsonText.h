@@ -2,9 +2,12 @@
 // same bytes, keys in the writer's order and two-space indents, which Qt's writer does not keep.
 #pragma once
 
+#include "base/WrittenTexts.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QStringView>
+#include <cstring>
 
 namespace zentri {
 
@@ -15,11 +18,21 @@ public:
     explicit JsonWriter(qsizetype expected = 256);
 
     // Bytes as they stand: punctuation, layout, numbers.
-    void Literal(QByteArrayView text);
+    void Literal(QByteArrayView text)
+    {
+        std::memcpy(Room(text.size()), text.data(), static_cast<std::size_t>(text.size()));
+        m_size += text.size();
+    }
 
     // A JSON string: quotes, backslashes and control characters escaped, a lone surrogate as \u,
     // every other character as it is, in UTF-8.
     void Quoted(QStringView text);
+
+    // The same for a text whose characters stay where they are, unchanged, for as long as the
+    // writer is used (the fields of a plugin being written): one written before from the same
+    // characters is copied from where it was written, not encoded again. The decoder shares one
+    // text among equal values, and a large plugin repeats a few labels and values thousands of times.
+    void QuotedLasting(QStringView text);
 
     // `indent` spaces, then the key in quotes and ": ", for the value to follow. Keys are the
     // writer's own ASCII words and need no escapes.
@@ -32,10 +45,18 @@ public:
     QByteArray Take();
 
 private:
-    char* Room(qsizetype count);
+    // Where the next count bytes go; the buffer grows when they do not fit.
+    char* Room(qsizetype count)
+    {
+        if (m_size + count > m_bytes.size())
+            Grow(count);
+        return m_bytes.data() + m_size;
+    }
+    void Grow(qsizetype count);
 
     QByteArray m_bytes;
     qsizetype m_size = 0;
+    WrittenTexts m_written; // the lasting texts written so far
 };
 
 } // namespace zentri

@@ -2,6 +2,7 @@
 // the repository file's settings and the tweak entries judged one by one.
 #include "PackageCheck.h"
 
+#include "ExtractedPackage.h"
 #include "PackageOpen.h"
 #include "PluginDescriptor.h"
 #include "Utf16TextFile.h"
@@ -15,14 +16,12 @@
 #include "base/SilentPrompts.h"
 #include "model/Codes.h"
 #include "model/NumberText.h"
-#include "platform/WholeFile.h"
 #include "repository/RepositoryFileLayout.h"
 #include "repository/RepositoryFileReader.h"
 
 #include <QFileInfo>
 #include <QHash>
 #include <QSet>
-#include <QTemporaryDir>
 #include <algorithm>
 #include <cerrno>
 #include <optional>
@@ -84,7 +83,8 @@ std::optional<QString> BaseNameUid(const QString& baseName)
 class PackageChecker
 {
 public:
-    explicit PackageChecker(const QString& packagePath) : m_path(packagePath), m_zipArchive(m_prompts) {}
+    explicit PackageChecker(const QString& packagePath) : m_path(packagePath), m_zipArchive(m_prompts), m_files(m_path)
+    {}
 
     CheckOutcome Run()
     {
@@ -106,10 +106,6 @@ public:
         if (!oversize.isEmpty())
             return Checked();
 
-        QTemporaryDir folder;
-        if (!folder.isValid())
-            throw Error(u"Не удалось создать временную папку: %1"_s.arg(folder.errorString()));
-        m_folder = folder.path() + u'/';
         if (!Extract() || !descriptor)
             return Checked();
         if (const std::optional<DescriptorTarget> target = CheckDescriptor(*descriptor))
@@ -193,7 +189,7 @@ private:
     // may have failed under the copy that replaced it; then the failures go unnamed.
     bool Extract()
     {
-        m_zipArchive.BaseDir = m_folder;
+        m_files.Receive(m_zipArchive);
         try {
             m_zipArchive.ExtractFiles(u"*"_s, kAnyFileAttr, QString());
         } catch (const Error& e) {
@@ -202,7 +198,7 @@ private:
         }
         QStringList failed;
         for (const auto& [name, count] : std::as_const(m_extracted)) {
-            if (count == 1 && !QFileInfo(m_folder + name).isFile())
+            if (count == 1 && !m_files.Holds(name))
                 failed.append(name);
         }
         const QStringList& failures = m_prompts.failures;
@@ -219,8 +215,7 @@ private:
 
     std::optional<DescriptorTarget> CheckDescriptor(const QString& name)
     {
-        const QString path = m_folder + name;
-        if (!IsExtractedFile(path, m_folder))
+        if (!m_files.Holds(name))
             return std::nullopt; // its extraction failed, which is told already
         try {
             CheckFileNamePart(name.chopped(4));
@@ -229,7 +224,7 @@ private:
                 u"Имя описания «%1» не годится плагину: под ним редактор не сохранит плагин."_s.arg(name));
         }
         // One line past the three is enough to tell; a file of countless lines is never split whole.
-        const QStringList lines = ReadUtf16TextFile(path, 4);
+        const QStringList lines = Utf16TextLines(m_files.Bytes(name), 4);
         const QString shape = u"название, описание, имя файла репозитория"_s;
         if (lines.size() > 3)
             Add(FindingCode::DescriptorTooLong, u"Описание «%1» длиннее трёх строк (%2)."_s.arg(name, shape));
@@ -239,7 +234,8 @@ private:
         if (lines.size() < 3)
             return std::nullopt;
         PluginHeader header;
-        const DescriptorTarget target = ReadDescriptor(path, header);
+        const DescriptorTarget target =
+            ReadDescriptor(name, header, [this](const QString& file) { return m_files.Bytes(file); });
         const std::optional<QString> uid = BaseNameUid(target.baseName);
         if (!uid)
             Add(FindingCode::RepositoryNameInvalid,
@@ -255,14 +251,14 @@ private:
     void CheckRepositoryFile(const DescriptorTarget& target)
     {
         const QString name = target.baseName + u".cre"_s;
-        if (!IsExtractedFile(target.repositoryFilePath, m_folder)) {
+        if (!m_files.Holds(target.repositoryFilePath)) {
             // A file that is there but did not extract is told already.
             if (!m_rootNames.contains(name))
                 Add(FindingCode::RepositoryMissing,
                     u"Файла репозитория «%1», который называет описание, в пакете нет."_s.arg(name));
             return;
         }
-        const QByteArray bytes = ReadWholeFile(target.repositoryFilePath);
+        const QByteArray bytes = m_files.Bytes(target.repositoryFilePath);
         const std::optional<std::int32_t> expected = TryValueToInt(u'$' + target.baseName);
         const std::optional<std::uint32_t> actual = RepositoryFileUid(bytes);
         if (expected && actual && *actual != static_cast<std::uint32_t>(*expected))
@@ -341,23 +337,24 @@ private:
                 u"минимум %1 больше максимума %2."_s.arg(QString::number(*minimum), QString::number(*maximum)));
         for (qsizetype j = 0; j < entry.iChoices.size(); ++j) {
             const QString& value = entry.iChoices[j].iValue;
-            const QString number = QString::number(j + 1);
+            // The choice's number is made only for a finding: a large plugin has tens of thousands.
+            const auto number = [j] { return QString::number(j + 1); };
             if (type == kTypeInteger) {
                 const std::optional<std::int32_t> v = TryValueToInt(value);
                 if (!v)
                     add(FindingCode::ChoiceNotInteger,
-                        u"значение варианта %1 «%2» не переводится в целое число."_s.arg(number, value));
+                        u"значение варианта %1 «%2» не переводится в целое число."_s.arg(number(), value));
                 // A bitmask's range holds the combinations of its choices' bits, not the bits.
                 else if (range && *kind != kViewBitmask && *minimum <= *maximum && (*v < *minimum || *v > *maximum))
                     add(FindingCode::ChoiceOutOfRange,
                         u"значение варианта %1 (%2) вне пределов от %3 до %4."_s.arg(
-                            number, value, QString::number(*minimum), QString::number(*maximum)));
+                            number(), value, QString::number(*minimum), QString::number(*maximum)));
             } else if (type == kTypeReal) {
                 try {
                     ValueToReal(value);
                 } catch (const Error&) {
                     add(FindingCode::ChoiceNotReal,
-                        u"значение варианта %1 «%2» не переводится в вещественное число."_s.arg(number, value));
+                        u"значение варианта %1 «%2» не переводится в вещественное число."_s.arg(number(), value));
                 }
             }
         }
@@ -375,7 +372,7 @@ private:
     QString m_path;
     FailureRecorder m_prompts;
     ZipArchive m_zipArchive;
-    QString m_folder;
+    ExtractedToMemory m_files;                  // nothing of the package is written to disk
     QSet<QString> m_rootNames;                  // the files at the package's root
     QList<std::pair<QString, int>> m_extracted; // the files extracted, with how often each name comes
     QList<TweakEntry> m_entries;                // the repository file's entries, once decoded

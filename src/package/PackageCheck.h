@@ -33,10 +33,9 @@ struct CheckOutcome
 
 // Everything that would make the package fail to open in the editor or fail on the phone, and the
 // mistakes an author makes, in the order found: the archive and its files, the descriptor, the
-// repository file's settings, then each tweak entry. Nothing is left on disk: the package is
-// extracted into a temporary folder of its own, which goes when the check ends. Unreadable when
-// the package is missing, no regular file or no ZIP archive; Error is thrown only when the check
-// itself cannot run (no temporary folder).
+// repository file's settings, then each tweak entry. Nothing is written to disk: the package is
+// extracted into memory. Unreadable when the package is missing, no regular file or no ZIP
+// archive; Error is thrown only when the check itself cannot run.
 [[nodiscard]] CheckOutcome CheckPackage(const QString& packagePath);
 
 // "file: what", or "file: Твик N «name»: what" for a finding about one entry.

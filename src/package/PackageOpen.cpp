@@ -2,9 +2,9 @@
 // repository file read back, the working folder removed.
 #include "PackageOpen.h"
 
+#include "ExtractedPackage.h"
 #include "PackageLimits.h"
 #include "PluginDescriptor.h"
-#include "WorkingFolder.h"
 #include "archive/ZipArchive.h"
 #include "base/Error.h"
 #include "base/Prompts.h"
@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <memory>
 #include <optional>
 
 using namespace Qt::StringLiterals;
@@ -124,9 +125,14 @@ QStringList OversizeReasons(const ZipArchive& zipArchive)
     return reasons;
 }
 
-OpenOutcome OpenPackage(const QString& packagePath, const QString& opensFolder, PluginHeader& header,
-                        TweakList& entries, bool appendMode, const std::function<void()>& clearEditor, Prompts& prompts,
-                        Progress& progress)
+namespace {
+
+// The open flow, with the package extracted into the place makePlace gives once the package is
+// known to fit.
+OpenOutcome OpenExtracted(const QString& packagePath,
+                          const std::function<std::unique_ptr<ExtractedPackage>()>& makePlace, PluginHeader& header,
+                          TweakList& entries, bool appendMode, const std::function<void()>& clearEditor,
+                          Prompts& prompts, Progress& progress)
 {
     // A path that names no package opens nothing and creates nothing.
     if (const QString reason = NotAPackageReason(packagePath); !reason.isEmpty())
@@ -152,10 +158,10 @@ OpenOutcome OpenPackage(const QString& packagePath, const QString& opensFolder, 
         }
         if (const std::optional<Refusal> oversize = OversizeRefusal(zipArchive, packagePath))
             return refuse({OpenOutcome::Kind::Refused, *oversize});
-        // The package is extracted into a folder of this open's own and only what it put there is
-        // read; the folder goes when the open ends, however it ends.
-        WorkingFolder folder(opensFolder);
-        zipArchive.BaseDir = folder.Path();
+        // The package is extracted into a place of this open's own and only what it put there is
+        // read; the place goes when the open ends, however it ends.
+        const std::unique_ptr<ExtractedPackage> files = makePlace();
+        files->Receive(zipArchive);
         ProgressStage extracting(progress, kOpenedAt, kExtractedAt, kOpenSteps);
         zipArchive.SetProgress(extracting);
         const ExtractOutcome extracted = zipArchive.ExtractFiles(u"*"_s, kAnyFileAttr, QString());
@@ -163,7 +169,7 @@ OpenOutcome OpenPackage(const QString& packagePath, const QString& opensFolder, 
         // The user stopped at a file the package could not give: the package is not read on.
         if (extracted.aborted)
             return refuse({OpenOutcome::Kind::Refused,
-                           ExtractionRefusal(packagePath, extracted.failures.constLast(), folder.Path())});
+                           ExtractionRefusal(packagePath, extracted.failures.constLast(), files->Place())});
         DescriptorTarget target;
         bool described = false;
         ZipSearchResult entry;
@@ -171,7 +177,9 @@ OpenOutcome OpenPackage(const QString& packagePath, const QString& opensFolder, 
              found = zipArchive.FindNext(entry)) {
             if (HasExtension(entry.FileName, u".plg"_s)) {
                 AdvanceOrCancel(progress, kExtractedAt, kOpenSteps);
-                target = ReadDescriptor(folder.Path() + entry.FileName, read); // the last descriptor wins
+                // the last descriptor wins
+                target =
+                    ReadDescriptor(entry.FileName, read, [&files](const QString& name) { return files->Bytes(name); });
                 described = true;
             }
         }
@@ -180,12 +188,12 @@ OpenOutcome OpenPackage(const QString& packagePath, const QString& opensFolder, 
         zipArchive.CloseArchive();
         AdvanceOrCancel(progress, kDescribedAt, kOpenSteps);
 
-        if (target.repositoryFilePath.isEmpty() || !IsExtractedFile(target.repositoryFilePath, folder.Path())) {
+        if (target.repositoryFilePath.isEmpty() || !files->Holds(target.repositoryFilePath)) {
             // A file the user skipped in the file-failure prompt, or a directory lost with the
             // archive's end, may be what is missing: the package is damaged, not without settings.
             if (!failures.isEmpty())
                 return refuse(
-                    {OpenOutcome::Kind::Refused, ExtractionRefusal(packagePath, failures.constLast(), folder.Path())});
+                    {OpenOutcome::Kind::Refused, ExtractionRefusal(packagePath, failures.constLast(), files->Place())});
             const QString missing =
                 described ? u"файла настроек «%1.cre»"_s.arg(target.baseName) : u"описания плагина (файла «.plg»)"_s;
             if (!hasCentralDirectory)
@@ -212,8 +220,10 @@ OpenOutcome OpenPackage(const QString& packagePath, const QString& opensFolder, 
         ProgressStage reading(progress, kDescribedAt, kOpenSteps, kOpenSteps);
         // The working folder goes with the open: messages name the package and its entry instead.
         const QString shownName = PackageEntryName(packagePath, QFileInfo(target.repositoryFilePath).fileName());
-        ReadRepositoryFile(target.repositoryFilePath, target.baseName, replace, entries, prompts, reading, shownName);
-        folder.Remove(prompts);
+        AdvanceOrCancel(reading, 0, kOpenSteps);
+        ReadRepositoryBytes(files->Bytes(target.repositoryFilePath), target.baseName, replace, entries, prompts,
+                            reading, shownName);
+        files->Remove(prompts);
         return {OpenOutcome::Kind::Opened, {}};
     } catch (const Cancelled&) {
         // The user stopped the open before the package replaced the plugin: it stays as it was.
@@ -222,6 +232,25 @@ OpenOutcome OpenPackage(const QString& packagePath, const QString& opensFolder, 
         header = read; // the header fields the descriptor set before the failure keep their values
         throw;
     }
+}
+
+} // namespace
+
+OpenOutcome OpenPackage(const QString& packagePath, const QString& opensFolder, PluginHeader& header,
+                        TweakList& entries, bool appendMode, const std::function<void()>& clearEditor, Prompts& prompts,
+                        Progress& progress)
+{
+    return OpenExtracted(
+        packagePath, [&opensFolder] { return std::make_unique<ExtractedToFolder>(opensFolder); }, header, entries,
+        appendMode, clearEditor, prompts, progress);
+}
+
+OpenOutcome OpenPackageInMemory(const QString& packagePath, PluginHeader& header, TweakList& entries, bool appendMode,
+                                const std::function<void()>& clearEditor, Prompts& prompts, Progress& progress)
+{
+    return OpenExtracted(
+        packagePath, [&packagePath] { return std::make_unique<ExtractedToMemory>(packagePath); }, header, entries,
+        appendMode, clearEditor, prompts, progress);
 }
 
 } // namespace zentri

@@ -33,6 +33,13 @@ class ZipArchive;
                                       TweakList& entries, bool appendMode, const std::function<void()>& clearEditor,
                                       Prompts& prompts, Progress& progress = NoProgress());
 
+// The same open with the package's files extracted into memory instead of a working folder, for
+// a reader that needs no files on disk (the companion): the same refusals, messages and outcomes,
+// but a file the package lacks is named «package» › name where the window names its working folder.
+[[nodiscard]] OpenOutcome OpenPackageInMemory(const QString& packagePath, PluginHeader& header, TweakList& entries,
+                                              bool appendMode, const std::function<void()>& clearEditor,
+                                              Prompts& prompts, Progress& progress = NoProgress());
+
 // How messages name a file of a package: «package» › entry.
 QString PackageEntryName(const QString& packagePath, const QString& entryName);
 

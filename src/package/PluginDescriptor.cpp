@@ -70,13 +70,19 @@ std::uint64_t DescriptorSize(const QString& title, const QString& description, c
 
 DescriptorTarget ReadDescriptor(const QString& path, PluginHeader& header)
 {
+    return ReadDescriptor(path, header, [](const QString& file) { return ReadWholeFile(file); });
+}
+
+DescriptorTarget ReadDescriptor(const QString& path, PluginHeader& header,
+                                const std::function<QByteArray(const QString&)>& readBytes)
+{
     const qsizetype nameStart = path.lastIndexOf(u'/') + 1;
     const QString folder = path.left(nameStart);
     const qsizetype nameLength = path.size() - nameStart;
     header.packageName =
         nameLength > kExtensionLength ? path.sliced(nameStart, nameLength - kExtensionLength) : QString();
 
-    const QStringList lines = ReadUtf16TextFile(path, kDescriptorLines);
+    const QStringList lines = Utf16TextLines(readBytes(path), kDescriptorLines);
     const auto line = [&lines](qsizetype index) -> const QString& {
         if (index >= lines.size())
             throw ListIndexError(index);

@@ -7,6 +7,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <functional>
 
 namespace zentri {
 
@@ -45,5 +46,9 @@ std::uint64_t DescriptorSize(const QString& title, const QString& description, c
 // "fac") from its lines. A failure leaves the fields set before it with their new values:
 // "Cannot open file "%s". %s", or "List index out of bounds (%d)" naming the first missing line.
 DescriptorTarget ReadDescriptor(const QString& path, PluginHeader& header);
+// The same with the file's bytes given by readBytes(path), which throws as ReadWholeFile does: a
+// descriptor extracted into memory. A path without a folder gives a repositoryFilePath without one.
+DescriptorTarget ReadDescriptor(const QString& path, PluginHeader& header,
+                                const std::function<QByteArray(const QString&)>& readBytes);
 
 } // namespace zentri

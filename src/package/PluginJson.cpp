@@ -190,6 +190,12 @@ template <typename Convert, typename Key> void CheckNumber(const Convert& conver
 QByteArray PluginToJson(const PluginHeader& header, const QList<TweakEntry>& entries)
 {
     JsonWriter out(ExpectedJsonSize(entries));
+    // The entries stay as they are while they are written: their texts are lasting ones.
+    const auto field = [&out](int indent, QByteArrayView key, const QString& value) {
+        out.Key(indent, key);
+        out.QuotedLasting(value);
+        out.Literal(",\n");
+    };
     out.Literal("{\n");
     out.Field(2, "title", header.title);
     out.Field(2, "description", header.description);
@@ -199,21 +205,21 @@ QByteArray PluginToJson(const PluginHeader& header, const QList<TweakEntry>& ent
     for (qsizetype n = 0; n < entries.size(); ++n) {
         const TweakEntry& e = entries[n];
         out.Literal(n == 0 ? "\n    {\n" : ",\n    {\n");
-        out.Field(6, "name", e.iName);
-        out.Field(6, "description", e.iDescription);
-        out.Field(6, "repository", e.iUid);
-        out.Field(6, "key", e.iKey);
-        out.Field(6, "type", e.iType);
-        out.Field(6, "kind", e.iViewType);
-        out.Field(6, "min", e.iMinValue);
-        out.Field(6, "max", e.iMaxValue);
+        field(6, "name", e.iName);
+        field(6, "description", e.iDescription);
+        field(6, "repository", e.iUid);
+        field(6, "key", e.iKey);
+        field(6, "type", e.iType);
+        field(6, "kind", e.iViewType);
+        field(6, "min", e.iMinValue);
+        field(6, "max", e.iMaxValue);
         out.Literal("      \"choices\": [");
         for (qsizetype j = 0; j < e.iChoices.size(); ++j) {
             const TweakChoice& c = e.iChoices[j];
             out.Literal(j == 0 ? "\n        {\"label\": " : ",\n        {\"label\": ");
-            out.Quoted(c.iDescription);
+            out.QuotedLasting(c.iDescription);
             out.Literal(", \"value\": ");
-            out.Quoted(c.iValue);
+            out.QuotedLasting(c.iValue);
             out.Literal("}");
         }
         out.Literal(e.iChoices.isEmpty() ? "]\n    }" : "\n      ]\n    }");

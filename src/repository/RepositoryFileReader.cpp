@@ -13,8 +13,12 @@
 #include "model/NumberText.h"
 #include "platform/WholeFile.h"
 
+#include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
+#include <cstring>
+#include <memory>
 
 using namespace Qt::StringLiterals;
 
@@ -26,6 +30,11 @@ namespace {
 constexpr std::int32_t kSettingsBetweenReports = 4096;
 // The same for the entries the tweak list takes, which fill the list box line by line.
 constexpr qsizetype kEntriesBetweenReports = 512;
+// Of the open's reading step: a fifth for reading the file, then decoding it, then the list
+// taking the entries.
+constexpr qint64 kReadSteps = 1000;
+constexpr qint64 kReadAt = kReadSteps / 5;
+constexpr qint64 kDecodedAt = kReadSteps * 4 / 5;
 
 // Thrown inside decoding and turned into the message that names the file.
 struct Damage
@@ -41,10 +50,72 @@ QString RealText(double value)
     return QString::fromLatin1(buffer, result.ptr - buffer);
 }
 
+// The decimal text of an integer, as QString::number gives it, made in one allocation: a large
+// file holds tens of thousands of integer settings.
+QString DecimalText(std::int32_t value)
+{
+    char buffer[16];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return QString::fromLatin1(buffer, result.ptr - buffer);
+}
+
+// The texts of a file's settings, one shared text per value as long as no other value takes its
+// place: a large file repeats a few values (a type, a kind, a count, the labels and values of the
+// choices) thousands of times, and a shared text costs neither an allocation nor memory of its own.
+class SharedTexts
+{
+public:
+    QString Integer(std::int32_t value)
+    {
+        Slot& slot = m_integers[Index(static_cast<std::uint32_t>(value))];
+        if (!slot.taken || slot.value != value)
+            slot = {value, {}, DecimalText(value), true};
+        return slot.text;
+    }
+    // The text of a string's UTF-16LE bytes, which must outlive this.
+    QString String(QByteArrayView bytes)
+    {
+        Slot& slot = m_strings[Index(QuickHash(bytes))];
+        if (!slot.taken || slot.bytes != bytes)
+            slot = {0, bytes, Utf16LeText(bytes), true};
+        return slot.text;
+    }
+
+private:
+    // The length and the first and last eight bytes: what tells the texts of one file apart, in a
+    // few steps. Texts alike in all of them take each other's slot, and are still told apart.
+    static std::uint32_t QuickHash(QByteArrayView bytes)
+    {
+        const auto size = static_cast<std::size_t>(bytes.size());
+        if (size == 0)
+            return 0;
+        std::uint64_t head = 0;
+        std::uint64_t tail = 0;
+        std::memcpy(&head, bytes.data(), std::min<std::size_t>(size, 8));
+        if (size > 8)
+            std::memcpy(&tail, bytes.data() + size - 8, 8);
+        const std::uint64_t mixed = (head * 0x9E3779B97F4A7C15ull) ^ (tail * 0xC2B2AE3D27D4EB4Full) ^ size;
+        return static_cast<std::uint32_t>(mixed ^ (mixed >> 32));
+    }
+
+    static constexpr int kSlotBits = 10;
+    // Fibonacci hashing spreads values that differ in their high bits alone (0, 1000, 2000, …).
+    static std::size_t Index(std::uint32_t hash) { return (hash * 2654435769u) >> (32 - kSlotBits); }
+    struct Slot
+    {
+        std::int32_t value = 0;
+        QByteArrayView bytes;
+        QString text;
+        bool taken = false;
+    };
+    std::array<Slot, std::size_t{1} << kSlotBits> m_integers;
+    std::array<Slot, std::size_t{1} << kSlotBits> m_strings;
+};
+
 // The string's length prefix says its own width: bit 0 clear, one byte holding twice the value;
 // low bits 01, two bytes holding four times the value plus one. The value is twice the byte
 // length of the text plus one (an 8-bit descriptor of UTF-16 bytes).
-QString ReadString(ByteReader& in, std::int32_t key)
+QString ReadString(ByteReader& in, std::int32_t key, SharedTexts& texts)
 {
     const std::uint8_t first = in.U8();
     std::uint32_t value = 0;
@@ -62,7 +133,7 @@ QString ReadString(ByteReader& in, std::int32_t key)
     const QByteArrayView text = in.Bytes(bytes);
     if (!in.Ok())
         throw Damage{u"он короче, чем обещают его счётчики"_s};
-    return Utf16LeText(text);
+    return texts.String(text);
 }
 
 } // namespace
@@ -139,6 +210,7 @@ std::uint32_t DecodeSettings(QByteArrayView bytes, const QString& shownName, Rep
     bool editorLayout = false;
     try {
         const auto shortFile = Damage{u"он короче, чем обещают его счётчики"_s};
+        const auto texts = std::make_unique<SharedTexts>();
         ByteReader in(bytes);
         rf::RepositoryHeader header;
         header.Read(in);
@@ -166,9 +238,9 @@ std::uint32_t DecodeSettings(QByteArrayView bytes, const QString& shownName, Rep
             const std::uint8_t type = setting.iType;
             QString text;
             if (type == rf::kSettingInt) {
-                text = QString::number(in.I32());
+                text = texts->Integer(in.I32());
             } else if (type == rf::kSettingString) {
-                text = ReadString(in, key);
+                text = ReadString(in, key, *texts);
             } else if (type == rf::kSettingReal) {
                 const double value = in.F64();
                 if (!std::isfinite(value))
@@ -280,13 +352,16 @@ std::optional<std::uint32_t> RepositoryFileUid(QByteArrayView bytes)
 void ReadRepositoryFile(const QString& path, const QString& baseName, const std::function<void()>& reset,
                         TweakList& entries, Prompts& prompts, Progress& progress, const QString& shownName)
 {
-    // Of the way: a fifth for reading the file, then decoding it, then the list taking the entries.
-    constexpr qint64 kSteps = 1000;
-    constexpr qint64 kRead = kSteps / 5;
-    constexpr qint64 kDecoded = kSteps * 4 / 5;
-    AdvanceOrCancel(progress, 0, kSteps);
+    AdvanceOrCancel(progress, 0, kReadSteps);
     const QByteArray bytes = ReadWholeFile(path);
-    AdvanceOrCancel(progress, kRead, kSteps);
+    ReadRepositoryBytes(bytes, baseName, reset, entries, prompts, progress,
+                        shownName.isEmpty() ? QuotedFileName(path) : shownName);
+}
+
+void ReadRepositoryBytes(const QByteArray& bytes, const QString& baseName, const std::function<void()>& reset,
+                         TweakList& entries, Prompts& prompts, Progress& progress, const QString& shownName)
+{
+    AdvanceOrCancel(progress, kReadAt, kReadSteps);
 
     const auto expectedUid = static_cast<std::uint32_t>(ValueToInt(u'$' + baseName));
     const std::optional<std::uint32_t> fileUid = RepositoryFileUid(bytes);
@@ -294,18 +369,17 @@ void ReadRepositoryFile(const QString& path, const QString& baseName, const std:
         prompts.ShowMessage(u"Уид кре не сходится с названием файла!"_s);
         prompts.ShowMessage(UpperHexDigits(*fileUid));
     }
-    ProgressStage decoding(progress, kRead, kDecoded, kSteps);
-    const DecodedRepositoryFile decoded =
-        DecodeShownRepositoryFile(bytes, shownName.isEmpty() ? QuotedFileName(path) : shownName, decoding);
+    ProgressStage decoding(progress, kReadAt, kDecodedAt, kReadSteps);
+    const DecodedRepositoryFile decoded = DecodeShownRepositoryFile(bytes, shownName, decoding);
     // The last moment the user can still cancel: from here on the entries replace the list, and
     // the bar only moves on (the list box of a large plugin takes a while to fill).
-    AdvanceOrCancel(progress, kDecoded, kSteps);
+    AdvanceOrCancel(progress, kDecodedAt, kReadSteps);
     progress.CancelNoLonger();
     reset();
     const qsizetype count = decoded.entries.size();
     for (qsizetype i = 0; i < count; ++i) {
         if (i > 0 && i % kEntriesBetweenReports == 0)
-            progress.Advance(kDecoded + (kSteps - kDecoded) * i / count, kSteps);
+            progress.Advance(kDecodedAt + (kReadSteps - kDecodedAt) * i / count, kReadSteps);
         entries.Append(decoded.entries[i]);
     }
 }

@@ -91,5 +91,8 @@ std::optional<std::uint32_t> RepositoryFileUid(QByteArrayView bytes);
 void ReadRepositoryFile(const QString& path, const QString& baseName, const std::function<void()>& reset,
                         TweakList& entries, Prompts& prompts, Progress& progress = NoProgress(),
                         const QString& shownName = QString());
+// The same reading step for a file already read (bytes), named as shownName.
+void ReadRepositoryBytes(const QByteArray& bytes, const QString& baseName, const std::function<void()>& reset,
+                         TweakList& entries, Prompts& prompts, Progress& progress, const QString& shownName);
 
 } // namespace zentri

@@ -3,11 +3,14 @@
 
 #include "RepositoryFileLayout.h"
 #include "RepositoryTextQuoting.h"
+#include "base/WrittenTexts.h"
 #include "model/Codes.h"
 #include "model/NumberText.h"
 
 #include <algorithm>
 #include <charconv>
+#include <cstring>
+#include <optional>
 #include <utility>
 
 using namespace Qt::StringLiterals;
@@ -15,7 +18,7 @@ using namespace Qt::StringLiterals;
 namespace zentri {
 namespace {
 
-constexpr QStringView kAccess = u" 0 cap_rd=alwayspass cap_wr=alwayspass";
+constexpr QLatin1StringView kAccess(" 0 cap_rd=alwayspass cap_wr=alwayspass");
 
 // The source's lines gathered one by one, for the window and its tests.
 class LineList
@@ -23,6 +26,7 @@ class LineList
 public:
     explicit LineList(QStringList& lines) : m_lines(lines) {}
     void Append(QStringView text) { m_line += text; }
+    void Append(QLatin1StringView text) { m_line += text; }
     void AppendQuoted(QStringView text) { m_line += QuotedRepositoryString(text); }
     void AppendNumber(int value) { m_line += QString::number(value); }
     void EndLine() { m_lines.append(std::exchange(m_line, QString())); }
@@ -50,8 +54,44 @@ public:
             at = Put(at, units, i, n);
         m_size += at - first;
     }
+    // The words around each value (" int ", the access) are ASCII: copied as they are.
+    void Append(QLatin1StringView ascii)
+    {
+        std::memcpy(Room(ascii.size()), ascii.data(), static_cast<std::size_t>(ascii.size()));
+        m_size += ascii.size();
+    }
 
+    // The tweak list stays as it is while its source is written: a text quoted before from the
+    // same characters (the decoder shares equal values) is copied from where it went.
     void AppendQuoted(QStringView text)
+    {
+        if (const std::optional<WrittenTexts::Place> place = m_written.Find(text)) {
+            char* at = Room(place->length);
+            std::memcpy(at, m_bytes.constData() + place->offset, static_cast<std::size_t>(place->length));
+            m_size += place->length;
+            return;
+        }
+        const qsizetype offset = m_size;
+        AppendQuotedAnew(text);
+        m_written.Remember(text, {offset, m_size - offset});
+    }
+
+    void AppendNumber(int value)
+    {
+        char* const first = Room(16);
+        m_size += std::to_chars(first, first + 16, value).ptr - first;
+    }
+
+    void EndLine() { *Room(1) = '\n', ++m_size; }
+
+    QByteArray Take()
+    {
+        m_bytes.truncate(m_size);
+        return std::move(m_bytes);
+    }
+
+private:
+    void AppendQuotedAnew(QStringView text)
     {
         // An escape is two ASCII bytes; every other unit at most three.
         char* const first = Room(3 * text.size() + 2);
@@ -72,21 +112,6 @@ public:
         m_size += at - first;
     }
 
-    void AppendNumber(int value)
-    {
-        char* const first = Room(16);
-        m_size += std::to_chars(first, first + 16, value).ptr - first;
-    }
-
-    void EndLine() { *Room(1) = '\n', ++m_size; }
-
-    QByteArray Take()
-    {
-        m_bytes.truncate(m_size);
-        return std::move(m_bytes);
-    }
-
-private:
     char* Room(qsizetype count)
     {
         if (m_size + count > m_bytes.size())
@@ -121,18 +146,19 @@ private:
 
     QByteArray m_bytes;
     qsizetype m_size = 0;
+    WrittenTexts m_written;
 };
 
 template <typename Lines> void StringLine(Lines& lines, int key, const QString& text)
 {
     lines.AppendNumber(key);
-    lines.Append(u" string ");
+    lines.Append(" string "_L1);
     lines.AppendQuoted(text);
     lines.Append(kAccess);
     lines.EndLine();
 }
 
-template <typename Lines> void ValueLine(Lines& lines, int key, QStringView type, const QString& text)
+template <typename Lines> void ValueLine(Lines& lines, int key, QLatin1StringView type, const QString& text)
 {
     lines.AppendNumber(key);
     lines.Append(type);
@@ -143,7 +169,7 @@ template <typename Lines> void ValueLine(Lines& lines, int key, QStringView type
 
 template <typename Lines> void IntLine(Lines& lines, int key, const QString& text)
 {
-    ValueLine(lines, key, u" int ", text);
+    ValueLine(lines, key, " int "_L1, text);
 }
 
 template <typename Lines> void ChoiceValueLine(Lines& lines, int key, int type, const QString& value)
@@ -151,7 +177,7 @@ template <typename Lines> void ChoiceValueLine(Lines& lines, int key, int type, 
     if (type == kTypeString)
         StringLine(lines, key, value);
     else
-        ValueLine(lines, key, type == kTypeReal ? u" real " : u" int ", value);
+        ValueLine(lines, key, type == kTypeReal ? " real "_L1 : " int "_L1, value);
 }
 
 template <typename Lines> void Line(Lines& lines, QStringView text)

@@ -492,6 +492,17 @@ open(sys.argv[1], 'wb').write(bytes(s.data))
         QTest::newRow("Unicode name field turning a harmless name into ../evil")
             << Archive({Named(Entry("harmless.txt", kText), u"../evil"_s), Named(Entry("h2.txt", kText), u".."_s), b})
             << QString() << QStringList() << onlyB;
+        QTest::newRow("a name twice: the last copy stays")
+            << Archive({a, b, Entry("a.txt", "second")}) << QString() << QStringList()
+            << FileMap{{u"a.txt"_s, "second"}, {u"b.bin"_s, kRepeated}};
+        QTest::newRow("a name twice, the last damaged: neither copy stays")
+            << Archive({a, b, With(Entry("a.txt", "second"), [](TestEntry& e) { e.local.crc = e.central.crc ^= 1; })})
+            << QString() << bad << onlyB;
+        QTest::newRow("a name twice, the last encrypted: the first copy stays")
+            << Archive({a, b,
+                        With(Entry("a.txt", "second"),
+                             [](TestEntry& e) { e.local.flags = e.central.flags = zip::kFlagEncrypted; })})
+            << QString() << QStringList() << both;
     }
     void brokenArchives()
     {
@@ -520,6 +531,72 @@ open(sys.argv[1], 'wb').write(bytes(s.data))
         QCOMPARE(FilesIn(dir.filePath(u"deep"_s)).keys(), QStringList{u"out"_s});
         QCOMPARE(FilesIn(dir.path()).keys(), (QStringList{u"broken.zrk"_s, u"deep"_s}));
         QCOMPARE(ReadFile(path), archive);
+
+        // Extracted into memory, the same archive asks the same and gives the same files, and
+        // nothing more is written.
+        test::RecordingPrompts memoryPrompts;
+        memoryPrompts.answers = prompts.answers;
+        ZipArchive memoryArchive(memoryPrompts);
+        ExtractedFiles extracted;
+        memoryArchive.MemoryTarget = &extracted;
+        raised.clear();
+        try {
+            OpenExtractList(memoryArchive, path, dir.filePath(u"nowhere"_s));
+        } catch (const Error& e) {
+            raised = e.Message();
+        }
+        memoryArchive.CloseArchive();
+        QCOMPARE(raised, error);
+        QCOMPARE(memoryPrompts.questions, questions);
+        QCOMPARE(extracted.Count(), files.size());
+        for (auto file = files.cbegin(); file != files.cend(); ++file) {
+            const QByteArray* bytes = extracted.Find(file.key());
+            QVERIFY2(bytes, qPrintable(file.key()));
+            QCOMPARE(*bytes, file.value());
+        }
+        QCOMPARE(FilesIn(dir.path()).keys(), (QStringList{u"broken.zrk"_s, u"deep"_s}));
+    }
+
+    // A file extracted into memory is found by the paths that name it in a folder holding only
+    // the extracted files, and by no other; a name the file system refuses fails as on disk.
+    void memoryLookupAsFolder_data()
+    {
+        QTest::addColumn<QString>("path");
+        for (const char* path : {"a.txt", "./a.txt", ".//a.txt", "a.txt/", "a.txt/.", "sub/../a.txt", "../a.txt",
+                                 "A.TXT", "", ".", "..", "/", "b.bin", "./b.bin/x", "c.txt"})
+            QTest::addRow("\"%s\"", path) << QString::fromUtf8(path);
+    }
+    void memoryLookupAsFolder()
+    {
+        QFETCH(QString, path);
+        QTemporaryDir dir;
+        const QString package = dir.filePath(u"p.zrk"_s);
+        const QByteArray longest(255, 'n');
+        WriteFile(package, Archive({Entry("a.txt", kText), Entry("b.bin", kRepeated, zip::kMethodDeflated),
+                                    Entry(longest, "fits"), Entry(longest + "n", "too long")}));
+        const QString out = dir.filePath(u"out"_s);
+        QVERIFY(QDir().mkpath(out));
+        test::RecordingPrompts prompts;
+        prompts.answers = {Answer::Ignore};
+        ZipArchive onDisk(prompts);
+        OpenExtractList(onDisk, package, out);
+        QCOMPARE(prompts.questions.size(), 1);
+
+        test::RecordingPrompts memoryPrompts;
+        memoryPrompts.answers = {Answer::Ignore};
+        ZipArchive inMemory(memoryPrompts);
+        ExtractedFiles extracted;
+        inMemory.MemoryTarget = &extracted;
+        OpenExtractList(inMemory, package, out);
+        QCOMPARE(memoryPrompts.questions,
+                 QStringList{Prompt(NativeCode::CannotCreateTarget).arg(QString::fromLatin1(longest + "n"))});
+        QCOMPARE(extracted.Count(), 3);
+        QVERIFY(extracted.Find(QString::fromLatin1(longest)));
+
+        const bool onDiskFound = QFileInfo(out + u'/' + path).isFile();
+        QCOMPARE(extracted.Find(path) != nullptr, onDiskFound);
+        if (onDiskFound)
+            QCOMPARE(*extracted.Find(path), ReadFile(out + u'/' + path));
     }
 
     // What stands at a target path is replaced, never written through: a read-only file, and a

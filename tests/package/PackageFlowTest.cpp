@@ -290,17 +290,21 @@ private slots:
         if (!entries.isEmpty())
             PackFiles(source + package, source, entries);
 
-        Window w;
-        w.entries.Append(Tone());
-        const QString details = u"«%1»: %2."_s.arg(source + package, reason);
-        QCOMPARE(Ended(w.Open(source + package, m_folder)),
-                 (QStringList{u"refused"_s, u"notice"_s, u"Файл настроек не найден!"_s, details}));
-        QCOMPARE(w.prompts.messages, QStringList{u"Файл настроек не найден!"_s});
-        QCOMPARE(w.prompts.details, QStringList{u"«%1»: %2."_s.arg(source + package, reason)});
-        QCOMPARE(w.entries.Entries(), QList<TweakEntry>{Tone()});
-        QCOMPARE(w.editorClears, 0);
-        QCOMPARE(QFile::exists(source + package), !entries.isEmpty());
-        QVERIFY2(!QFile::exists(m_folder + u"temp"_s), "what the open extracted stays");
+        // The window's open and the companion's, which extracts into memory, judge alike.
+        for (const bool inMemory : {false, true}) {
+            Window w;
+            w.inMemory = inMemory;
+            w.entries.Append(Tone());
+            const QString details = u"«%1»: %2."_s.arg(source + package, reason);
+            QCOMPARE(Ended(w.Open(source + package, m_folder)),
+                     (QStringList{u"refused"_s, u"notice"_s, u"Файл настроек не найден!"_s, details}));
+            QCOMPARE(w.prompts.messages, QStringList{u"Файл настроек не найден!"_s});
+            QCOMPARE(w.prompts.details, QStringList{u"«%1»: %2."_s.arg(source + package, reason)});
+            QCOMPARE(w.entries.Entries(), QList<TweakEntry>{Tone()});
+            QCOMPARE(w.editorClears, 0);
+            QCOMPARE(QFile::exists(source + package), !entries.isEmpty());
+            QVERIFY2(!QFile::exists(m_folder + u"temp"_s), "what the open extracted stays");
+        }
     }
 
     // A package damaged on its way (cut short, a check sum or a data byte changed) is named as
@@ -389,29 +393,33 @@ private slots:
         }
         const QString package = m_folder + u"Damaged.zrk"_s;
         PutBytes(package, bytes);
-        Window w;
-        w.header = Other();
-        w.entries.Append(Second());
-        if (answer >= 0)
-            w.prompts.answers = {FileFailureAnswer(answer)};
-        const OpenOutcome outcome = w.Open(package, m_folder);
-        QCOMPARE(w.prompts.questions.size(), answer >= 0 ? 1 : 0);
-        QCOMPARE(w.prompts.messages, QStringList());
-        QVERIFY2(!QFile::exists(m_folder + u"temp"_s), "what the open extracted stays");
-        if (reason.isEmpty()) {
-            QCOMPARE(Ended(outcome), QStringList{u"opened"_s});
-            QCOMPARE(w.prompts.errors, QStringList());
-            QCOMPARE(w.header, Demo());
-            QCOMPARE(w.entries.Entries(), (QList<TweakEntry>{Tone(), Second()}));
-            return;
+        // The window's open and the companion's, which extracts into memory, judge alike.
+        for (const bool inMemory : {false, true}) {
+            Window w;
+            w.inMemory = inMemory;
+            w.header = Other();
+            w.entries.Append(Second());
+            if (answer >= 0)
+                w.prompts.answers = {FileFailureAnswer(answer)};
+            const OpenOutcome outcome = w.Open(package, m_folder);
+            QCOMPARE(w.prompts.questions.size(), answer >= 0 ? 1 : 0);
+            QCOMPARE(w.prompts.messages, QStringList());
+            QVERIFY2(!QFile::exists(m_folder + u"temp"_s), "what the open extracted stays");
+            if (reason.isEmpty()) {
+                QCOMPARE(Ended(outcome), QStringList{u"opened"_s});
+                QCOMPARE(w.prompts.errors, QStringList());
+                QCOMPARE(w.header, Demo());
+                QCOMPARE(w.entries.Entries(), (QList<TweakEntry>{Tone(), Second()}));
+                continue;
+            }
+            const QString details = u"«%1»: %2."_s.arg(package, reason);
+            QCOMPARE(Ended(outcome), (QStringList{u"refused"_s, u"error"_s, message, details}));
+            QCOMPARE(w.prompts.errors, QStringList{message});
+            QCOMPARE(w.prompts.errorDetails, QStringList{details});
+            QCOMPARE(w.header, described ? Demo() : Other());
+            QCOMPARE(w.entries.Entries(), QList<TweakEntry>{Second()});
+            QCOMPARE(w.editorClears, 0);
         }
-        const QString details = u"«%1»: %2."_s.arg(package, reason);
-        QCOMPARE(Ended(outcome), (QStringList{u"refused"_s, u"error"_s, message, details}));
-        QCOMPARE(w.prompts.errors, QStringList{message});
-        QCOMPARE(w.prompts.errorDetails, QStringList{details});
-        QCOMPARE(w.header, described ? Demo() : Other());
-        QCOMPARE(w.entries.Entries(), QList<TweakEntry>{Second()});
-        QCOMPARE(w.editorClears, 0);
     }
 
     // The whole open reports how far it has got. A cancel at any stage, up to the last report

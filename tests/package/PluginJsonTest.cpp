@@ -89,6 +89,26 @@ private slots:
         }
     }
 
+    // Texts shared among entries and choices, as the decoder shares equal values, and empty ones
+    // are written as texts of their own are.
+    void sharedTextsWrittenAsTheirOwn()
+    {
+        const QString label = u"Вкл \"да\" 😀"_s;
+        const QString value = u"1"_s;
+        const TweakEntry shared =
+            WithChoices(u"255"_s, {{label, value}, {label, QString()}, {QString(), value}, {u""_s, label}});
+        // The same texts, each a copy of its own.
+        const auto own = [](const QString& text) { return QString(text.constData(), text.size()); };
+        QList<TweakEntry> separate;
+        for (int i = 0; i < 3; ++i)
+            separate.append(WithChoices(
+                u"255"_s,
+                {{own(label), own(value)}, {own(label), QString()}, {QString(), own(value)}, {u""_s, own(label)}}));
+        const QByteArray json = PluginToJson(Demo(), {shared, shared, shared});
+        QCOMPARE(json, PluginToJson(Demo(), separate));
+        QCOMPARE(PluginFromJson(json).entries, (QList<TweakEntry>{shared, shared, shared}));
+    }
+
     // The form's plain shape is read in one pass into the plugin Qt's parser reads from it; a text
     // that departs from it in any way is left to Qt's parser (and to its messages).
     void plainShapeReadInOnePass_data()

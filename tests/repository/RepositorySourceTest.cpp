@@ -193,6 +193,12 @@ private slots:
             test::GeneratePlugin(random, u"plugin"_s, header, entries);
             QCOMPARE(RepositorySourceUtf8(entries), (Render(entries).join(u'\n') + u'\n').toUtf8());
         }
+        // Texts shared among entries and choices, as the decoder shares equal values.
+        const QString label = u"Вкл \"да\"\r\n"_s;
+        const TweakEntry shared =
+            WithChoices(u"254"_s, {{label, label}, {label, QString()}, {QString(), label}, {u""_s, label}});
+        const QList<TweakEntry> sharing{Starting(), shared, shared, shared};
+        QCOMPARE(RepositorySourceUtf8(sharing), (Render(sharing).join(u'\n') + u'\n').toUtf8());
         try {
             (void)RepositorySourceUtf8({Starting(), WithChoices(u"25x"_s, {{u"A"_s, u"B"_s}})});
             QFAIL("rendered");

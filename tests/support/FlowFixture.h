@@ -108,14 +108,18 @@ struct Window
     RecordingPrompts prompts;
     int editorClears = 0;
 
+    bool inMemory = false; // the open extracts into memory, as the companion's does
+
     // Opens as the editor does in a portable copy (the working folders under the plugins folder's
-    // "temp/"), and tells how it ended as the window does.
+    // "temp/"), or in memory, and tells how it ended as the window does.
     OpenOutcome Open(const QString& path, const QString& pluginsFolder, bool append = false,
                      Progress& progress = NoProgress())
     {
         using namespace Qt::StringLiterals;
-        const OpenOutcome outcome = OpenPackage(
-            path, pluginsFolder + u"temp/"_s, header, entries, append, [this] { ++editorClears; }, prompts, progress);
+        const auto clear = [this] { ++editorClears; };
+        const OpenOutcome outcome =
+            inMemory ? OpenPackageInMemory(path, header, entries, append, clear, prompts, progress)
+                     : OpenPackage(path, pluginsFolder + u"temp/"_s, header, entries, append, clear, prompts, progress);
         TellOpenOutcome(outcome, prompts);
         return outcome;
     }
