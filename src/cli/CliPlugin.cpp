@@ -11,7 +11,6 @@
 #include "platform/WholeFile.h"
 
 #include <QDir>
-#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -99,14 +98,13 @@ int RunExport(const QStringList& words)
     if (const auto exit = ParseCommand(parser, words, 1))
         return *exit;
     const QString package = parser.positionalArguments().first();
-    std::optional<InputPackage> input(std::in_place, package);
-    ConsolePrompts prompts(package, input->Path());
-    const std::optional<PluginJson> plugin = OpenPlugin(input->Path(), prompts);
+    const InputPackage input(package);
+    ConsolePrompts prompts(package, input.Path());
+    const std::optional<PluginJson> plugin = OpenPlugin(input.Path(), prompts);
     if (!plugin)
         return kExitFailed;
     WriteOutput(parser.value(output), PluginToJson(plugin->header, plugin->entries));
-    input.reset(); // the copy of standard input goes first
-    EndRunNow(kExitOk);
+    return kExitOk;
 }
 
 int RunImport(const QStringList& words)

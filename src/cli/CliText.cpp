@@ -5,8 +5,6 @@
 #include "repository/RepositorySource.h"
 #include "repository/RepositoryText.h"
 
-#include <optional>
-
 using namespace Qt::StringLiterals;
 
 namespace zentri::cli {
@@ -20,16 +18,15 @@ int RunSource(const QStringList& words)
     if (const auto exit = ParseCommand(parser, words, 1))
         return *exit;
     const QString package = parser.positionalArguments().first();
-    std::optional<InputPackage> input(std::in_place, package);
-    ConsolePrompts prompts(package, input->Path());
-    const std::optional<PluginJson> plugin = OpenPlugin(input->Path(), prompts);
+    const InputPackage input(package);
+    ConsolePrompts prompts(package, input.Path());
+    const std::optional<PluginJson> plugin = OpenPlugin(input.Path(), prompts);
     if (!plugin)
         return kExitFailed;
     const QByteArray text = RepositorySourceUtf8(plugin->entries);
     if (!text.isEmpty())
         WriteOutput(u"-"_s, text);
-    input.reset(); // the copy of standard input goes first
-    EndRunNow(kExitOk);
+    return kExitOk;
 }
 
 int RunDump(const QStringList& words)

@@ -11,7 +11,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 
 using namespace Qt::StringLiterals;
 
@@ -61,22 +60,6 @@ QString CloseStandardOutput()
     if (std::fclose(stdout) != 0 && errno != EBADF)
         return qt_error_string(errno);
     return QString();
-}
-
-int ClosedRunStatus(int status)
-{
-    if (const QString reason = CloseStandardOutput(); !reason.isEmpty()) {
-        WriteErr(u"Cannot write to standard output. %1."_s.arg(reason));
-        return kExitFailed;
-    }
-    return status;
-}
-
-void EndRunNow(int status)
-{
-    const int closed = ClosedRunStatus(status);
-    std::fflush(stderr);
-    std::_Exit(closed);
 }
 
 QString InputName(const QString& path)

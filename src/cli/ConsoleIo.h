@@ -30,14 +30,6 @@ void WriteUsage(const QString& text);
 // Closes standard output at the end of a run and gives the system's reason when what was written
 // to it did not all arrive; an empty text when it did (or when the run had no standard output).
 QString CloseStandardOutput();
-// The run's exit status once standard output is closed: status, or kExitFailed after "Cannot
-// write to standard output. <reason>." when what was written to it did not all arrive.
-int ClosedRunStatus(int status);
-// Ends the run now with ClosedRunStatus(status), standard error flushed, and leaves the run's
-// data to the system, which takes it back whole: freeing a large plugin block by block costs the
-// user a few percent of the run for nothing. Only for a run whose output is complete and which
-// has nothing left to remove (its folders gone).
-[[noreturn]] void EndRunNow(int status);
 
 // How a message names an input file: its path, or "standard input" for "-".
 QString InputName(const QString& path);

@@ -82,5 +82,9 @@ int main(int argc, char* argv[])
             WriteErr(error.Details());
         status = kExitFailed;
     }
-    return ClosedRunStatus(status);
+    if (const QString reason = CloseStandardOutput(); !reason.isEmpty()) {
+        WriteErr(u"Cannot write to standard output. %1."_s.arg(reason));
+        status = kExitFailed;
+    }
+    return status;
 }
