@@ -153,6 +153,10 @@ SaveOutcome SavePackage(const QString& pluginsFolder, const PluginHeader& header
         ZipArchive zipArchive(prompts);
         zipArchive.FileName = partPath;
         zipArchive.SyncCommits = durability == FileDurability::Synced;
+        // The repository file is packed from the bytes just written into it.
+        const QHash<QString, QByteArray> written{
+            {QDir::cleanPath(QFileInfo(repositoryPath).absoluteFilePath()), repositoryBytes}};
+        zipArchive.KnownSources = &written;
         zipArchive.OpenArchive(kCreateMode);
         const PartHold partHold(zipArchive.Handle());
         zipArchive.AddFiles(descriptorPath, kAnyFileAttr, QString());
