@@ -14,6 +14,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -197,10 +198,12 @@ int RunImport(const QStringList& words)
         return kExitUnusable;
     }
     const QString json = parser.positionalArguments().first();
-    const QByteArray text = ReadInput(json);
+    // The JSON text is freed once read, and the repository file the save makes then takes its place.
+    KeepFreedMemoryForTheRun();
+    QByteArray text = ReadInput(json);
     PluginJson plugin;
     try {
-        plugin = PluginFromJson(text);
+        plugin = PluginFromJson(std::exchange(text, QByteArray()));
         CheckPluginNumbers(plugin);
     } catch (const Error& error) {
         throw Error(InputName(json) + u": "_s + error.Message(), error.Details());
