@@ -10,6 +10,7 @@
 
 #include <QByteArray>
 #include <QFile>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <cstdint>
@@ -105,6 +106,11 @@ public:
     // When set, ExtractFiles puts each file there under the name it would have in BaseDir, and
     // writes nothing to disk; it must outlive the extraction.
     ExtractedFiles* MemoryTarget = nullptr;
+    // When set, a file AddFiles finds under one of these paths (absolute and clean, as the search
+    // names it) is packed from the bytes given for it, which its writer still holds, rather than
+    // read back, as long as the file has their size; its name, time and attributes are the
+    // file's all the same. It must outlive the AddFiles.
+    const QHash<QString, QByteArray>* KnownSources = nullptr;
     // Whether each commit reaches the device before AddFiles returns; without it the commit stays
     // in the system's cache, for an archive that is copied elsewhere before anyone relies on it.
     bool SyncCommits = true;

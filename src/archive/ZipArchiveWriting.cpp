@@ -207,9 +207,20 @@ QString ZipArchive::WriteEntry(ZipDirEntry& entry)
     if (m_file.write(head) != head.size())
         return writeFailed();
 
-    QByteArray block(static_cast<qsizetype>(std::min(length, kCopyBlockSize)), Qt::Uninitialized);
     uLong crc = crc32(0L, Z_NULL, 0);
     qint64 copied = 0;
+    // Bytes the caller still holds need no trip back from the file; the file is open all the same,
+    // so a file that is gone or not of that size is told or read as any other.
+    if (KnownSources) {
+        const auto known = KnownSources->constFind(entry.sourcePath);
+        if (known != KnownSources->cend() && known->size() == length) {
+            crc = crc32_z(crc, reinterpret_cast<const Bytef*>(known->constData()), static_cast<z_size_t>(length));
+            if (m_file.write(known->constData(), length) != length)
+                return writeFailed();
+            copied = length;
+        }
+    }
+    QByteArray block(static_cast<qsizetype>(std::min(length - copied, kCopyBlockSize)), Qt::Uninitialized);
     while (copied < length) {
         const qint64 want = std::min(kCopyBlockSize, length - copied);
         const qint64 got = ReadBlock(source, block.data(), want);

@@ -7,10 +7,14 @@
 #include "package/PackageSave.h"
 #include "package/PluginDescriptor.h"
 #include "platform/HeapReuse.h"
+#include "platform/OutputFile.h"
 #include "platform/RunFolder.h"
+#include "platform/TemporaryFile.h"
 #include "platform/WholeFile.h"
 
 #include <QDir>
+#include <QFileInfo>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -36,6 +40,78 @@ bool HasFolder(const RunFolder& folder, const QString& failure, ConsolePrompts& 
     if (!folder.IsValid())
         prompts.ShowError(failure + u' ' + folder.FailureReason());
     return folder.IsValid();
+}
+
+// The prompts of a save that is tried once without a word: nothing is shown, a file failure ends
+// the save, and whether the save had anything to say is kept.
+class QuietPrompts final : public Prompts
+{
+public:
+    bool Told() const { return m_told; }
+
+    void ShowMessage(const QString&, const QString&) override { m_told = true; }
+    void ShowError(const QString&, const QString&) override { m_told = true; }
+    void ShowSaved(const QString&, const QString&) override { m_told = true; }
+    FileFailureAnswer AskFileFailure(const QString&) override
+    {
+        m_told = true;
+        return FileFailureAnswer::Abort;
+    }
+    bool AskReplacePackage(const QString&, const QString&) override
+    {
+        m_told = true;
+        return false;
+    }
+    SaveChangesAnswer AskSaveChanges(const QString&, const QString&) override
+    {
+        m_told = true;
+        return SaveChangesAnswer::Cancel;
+    }
+
+private:
+    bool m_told = false;
+};
+
+// The editor's save with its package packed straight beside the output, when that is a regular
+// file or nothing yet, and put in the output's place as WriteOutput puts a file: the package's
+// bytes are written once, where they stay. True when the package is there. False, having said
+// nothing and leaving the output as it was, when this way fails anywhere (a refusal of the save,
+// a folder where nothing can be made, a disk that is full): the save's usual way in the run's own
+// folder then says what is wrong, as it always has.
+bool SaveBesideOutput(const QString& pluginsFolder, const PluginJson& plugin, const TweakList& entries,
+                      const QString& output)
+{
+    const QString target = output == u"-"_s ? QString() : ReplacedOutputFile(output);
+    if (target.isEmpty())
+        return false;
+    const QString folder = QFileInfo(target).absolutePath();
+    PackagePlacement placement{folder + u'/', target, [&](const QString& partPath, int partHandle) {
+                                   // As every write of an output file there, it takes away what
+                                   // writes that were killed left; the part itself is still held.
+                                   RemoveEndedTemporaryFiles(folder);
+                                   if (const int error = PutInPlace(partHandle, QFile::encodeName(partPath), target))
+                                       throw CannotCreateFileError(output, qt_error_string(error));
+                               }};
+    QuietPrompts quiet;
+    try {
+        const SaveOutcome outcome =
+            SavePackage(pluginsFolder, plugin.header, entries, quiet, {}, FileDurability::Cached, placement);
+        return outcome.kind == SaveOutcome::Kind::Written && !quiet.Told();
+    } catch (const Error&) {
+        return false;
+    }
+}
+
+// The descriptor holds the title and the description on one line each: what the save took out of
+// them is said, as the JSON text is not what the package now holds.
+void WarnOfLineBreaks(const QString& json, const PluginHeader& header)
+{
+    const std::pair<QString, QString> lines[] = {{u"title"_s, header.title}, {u"description"_s, header.description}};
+    for (const auto& [key, value] : lines) {
+        if (!KeptByDescriptor(value))
+            WriteErr(u"%1: warning: field \"%2\": line breaks removed, the package holds it on one line."_s.arg(
+                InputName(json), key));
+    }
 }
 
 } // namespace
@@ -122,10 +198,12 @@ int RunImport(const QStringList& words)
         return kExitUnusable;
     }
     const QString json = parser.positionalArguments().first();
-    const QByteArray text = ReadInput(json);
+    // The JSON text is freed once read, and the repository file the save makes then takes its place.
+    KeepFreedMemoryForTheRun();
+    QByteArray text = ReadInput(json);
     PluginJson plugin;
     try {
-        plugin = PluginFromJson(text);
+        plugin = PluginFromJson(std::exchange(text, QByteArray()));
         CheckPluginNumbers(plugin);
     } catch (const Error& error) {
         throw Error(InputName(json) + u": "_s + error.Message(), error.Details());
@@ -134,9 +212,9 @@ int RunImport(const QStringList& words)
         WriteErr(InputName(json) + u": Создайте репы!"_s);
         return kExitFailed;
     }
-    // The editor's own save, in a plugins folder of this run's own; the package it makes then
-    // takes the output's place in one step. Only that copy has to reach the device, so the save
-    // leaves its own files in the system's cache.
+    // The editor's own save, in a plugins folder of this run's own. Its package goes straight to
+    // the output's place where it can; else it takes the output's place in one step once made.
+    // Only that copy has to reach the device, so the save leaves its own files in the system's cache.
     ConsolePrompts prompts(json);
     const RunFolder pluginsFolder(QDir::tempPath(), QString::fromUtf16(kRunFolderPrefix));
     if (!HasFolder(pluginsFolder, u"Плагин не сохранён: не удалось создать рабочую папку."_s, prompts))
@@ -144,6 +222,10 @@ int RunImport(const QStringList& words)
     TweakList entries;
     for (const TweakEntry& entry : plugin.entries)
         entries.Append(entry);
+    if (SaveBesideOutput(pluginsFolder.Path() + u'/', plugin, entries, parser.value(output))) {
+        WarnOfLineBreaks(json, plugin.header);
+        return kExitOk;
+    }
     const SaveOutcome outcome =
         SavePackage(pluginsFolder.Path() + u'/', plugin.header, entries, prompts, {}, FileDurability::Cached);
     switch (outcome.kind) {
@@ -153,15 +235,7 @@ int RunImport(const QStringList& words)
     case SaveOutcome::Kind::NothingToSave:
     case SaveOutcome::Kind::Declined: return kExitFailed;
     }
-    // The descriptor holds the title and the description on one line each: what the save took
-    // out of them is said, as the JSON text is not what the package now holds.
-    const std::pair<QString, QString> lines[] = {{u"title"_s, plugin.header.title},
-                                                 {u"description"_s, plugin.header.description}};
-    for (const auto& [key, value] : lines) {
-        if (!KeptByDescriptor(value))
-            WriteErr(u"%1: warning: field \"%2\": line breaks removed, the package holds it on one line."_s.arg(
-                InputName(json), key));
-    }
+    WarnOfLineBreaks(json, plugin.header);
     WriteOutput(parser.value(output), ReadWholeFile(outcome.packagePath));
     return kExitOk;
 }

@@ -48,6 +48,8 @@ public:
     PartHold(const PartHold&) = delete;
     PartHold& operator=(const PartHold&) = delete;
 
+    int Handle() const { return m_fd; }
+
 private:
     int m_fd;
 };
@@ -78,7 +80,8 @@ QString SavedPackagePath(const QString& pluginsFolder, const QString& packageNam
 }
 
 SaveOutcome SavePackage(const QString& pluginsFolder, const PluginHeader& header, const TweakList& entries,
-                        Prompts& prompts, const MayReplacePackage& mayReplace, FileDurability durability)
+                        Prompts& prompts, const MayReplacePackage& mayReplace, FileDurability durability,
+                        const PackagePlacement& placement)
 {
     if (entries.IsEmpty())
         return {SaveOutcome::Kind::NothingToSave, QString(), {}};
@@ -110,7 +113,8 @@ SaveOutcome SavePackage(const QString& pluginsFolder, const PluginHeader& header
     const QString descriptorPath = folder + descriptorName;
     const QString repositoryPath = folder + repositoryName;
     // The package is written under a short hidden name, which fits wherever the package's own does.
-    const QString partPath = folder + TemporaryFileName();
+    const bool placed = static_cast<bool>(placement.place);
+    const QString partPath = (placed ? placement.folder : folder) + TemporaryFileName();
     const bool folderExisted = QFileInfo::exists(QDir::cleanPath(folder));
     FolderLock lock;
     // A plugin folder that another editor keeps, or a link where the save would write, refuses the save.
@@ -149,6 +153,10 @@ SaveOutcome SavePackage(const QString& pluginsFolder, const PluginHeader& header
         ZipArchive zipArchive(prompts);
         zipArchive.FileName = partPath;
         zipArchive.SyncCommits = durability == FileDurability::Synced;
+        // The repository file is packed from the bytes just written into it.
+        const QHash<QString, QByteArray> written{
+            {QDir::cleanPath(QFileInfo(repositoryPath).absoluteFilePath()), repositoryBytes}};
+        zipArchive.KnownSources = &written;
         zipArchive.OpenArchive(kCreateMode);
         const PartHold partHold(zipArchive.Handle());
         zipArchive.AddFiles(descriptorPath, kAnyFileAttr, QString());
@@ -157,9 +165,10 @@ SaveOutcome SavePackage(const QString& pluginsFolder, const PluginHeader& header
         // without it; such a package must not replace a good one.
         complete = zipArchive.Directory().size() == 2;
         zipArchive.CloseArchive();
-        if (complete && !ReplaceFile(partPath, packagePath)) {
+        if (complete && placed)
+            placement.place(partPath, partHold.Handle());
+        else if (complete && !ReplaceFile(partPath, packagePath))
             throw CannotCreateFileError(packagePath, qt_error_string(errno));
-        }
     } catch (...) {
         removeWhatWasWritten();
         throw;
@@ -172,7 +181,7 @@ SaveOutcome SavePackage(const QString& pluginsFolder, const PluginHeader& header
     QFile::remove(descriptorPath);
     QFile::remove(repositoryPath);
     lock.Release();
-    return {SaveOutcome::Kind::Written, QFileInfo(packagePath).absoluteFilePath(), {}};
+    return {SaveOutcome::Kind::Written, QFileInfo(placed ? placement.target : packagePath).absoluteFilePath(), {}};
 }
 
 } // namespace zentri

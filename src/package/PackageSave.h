@@ -17,6 +17,17 @@ class Prompts;
 // Whether the save may replace the package already at packagePath; without it, it may.
 using MayReplacePackage = std::function<bool(const QString& packagePath)>;
 
+// Where a save puts the package, when not in its plugin folder: the package part is packed in
+// `folder` under a temporary name, and once it is complete, `place` puts it at `target` (given
+// the part's path and a descriptor of the part that holds its lock) or throws Error. Empty: the
+// package takes its place in the plugin folder.
+struct PackagePlacement
+{
+    QString folder; // with a trailing "/"
+    QString target;
+    std::function<void(const QString& partPath, int partHandle)> place;
+};
+
 // Saves the plugin as its package. NothingToSave, without touching anything, for an empty tweak
 // list. Refused, before anything is written, for a plugin the save cannot write or the open would
 // not take (a name that is no file name, a field that does not convert, a package too large), for
@@ -26,11 +37,14 @@ using MayReplacePackage = std::function<bool(const QString& packagePath)>;
 // written); when it answers false the save ends Declined, writing nothing. Written, with the
 // package's absolute path, once the package is in place. A write that fails is thrown as Error.
 // Synced: the package is on the device before it takes its name; Cached leaves every file of the
-// save in the system's cache, for a package that is copied elsewhere (and flushed there) at once.
+// save in the system's cache, for a package that is copied elsewhere (and flushed there) at once,
+// or that a placement flushes itself. With a placement, the package goes where it says, and
+// Written gives its target.
 [[nodiscard]] SaveOutcome SavePackage(const QString& pluginsFolder, const PluginHeader& header,
                                       const TweakList& entries, Prompts& prompts,
                                       const MayReplacePackage& mayReplace = {},
-                                      FileDurability durability = FileDurability::Synced);
+                                      FileDurability durability = FileDurability::Synced,
+                                      const PackagePlacement& placement = {});
 
 // Where the package named packageName is saved: pluginsFolder + packageName + "/" +
 // packageName + ".zrk".

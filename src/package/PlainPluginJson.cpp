@@ -7,6 +7,7 @@
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <iterator>
 #include <vector>
 
@@ -61,14 +62,15 @@ private:
                                   &e.iType, &e.iViewType,    &e.iMinValue, &e.iMaxValue};
         const bool read = Object(kEntryKeys, [&](std::size_t key) {
             if (key < std::size(texts))
-                return String(*texts[key]);
+                return SharedString(*texts[key], key);
             // The choices gather in a list of the reader's own, which keeps its room from entry to
             // entry, and go to the entry at their final size.
             m_choices.clear();
             const bool choices = Array([&] {
+                const std::size_t slot = std::size(texts) + 2 * m_choices.size();
                 TweakChoice& choice = m_choices.emplace_back();
                 return Object(kChoiceKeys, [&](std::size_t field) {
-                    return String(field == 0 ? choice.iDescription : choice.iValue);
+                    return SharedString(field == 0 ? choice.iDescription : choice.iValue, slot + field);
                 });
             });
             e.iChoices = QList<TweakChoice>(std::make_move_iterator(m_choices.begin()),
@@ -147,10 +149,46 @@ private:
     // unit by unit, into room for as many units as the string has bytes.
     bool String(QString& out)
     {
+        const char* start = nullptr;
+        qsizetype length = 0;
+        bool plain = true;
+        return Quoted(start, length, plain) && Text(out, start, length, plain);
+    }
+
+    // A string of an entry's field or of its choice number j's label or value (the slot), shared
+    // with the same field's text of the entry before when both are written with the same bytes:
+    // the texts that repeat from entry to entry (a type, a range, a list of choices) are then
+    // held once instead of once per entry.
+    bool SharedString(QString& out, std::size_t slot)
+    {
+        if (slot >= m_before.size())
+            m_before.resize(slot + 1);
+        Before& before = m_before[slot];
+        // The same bytes followed by a quote are read as they were read before, up to that quote.
+        SkipSpace();
+        if (before.start != nullptr && m_end - m_at > before.length + 1 && *m_at == '"' &&
+            m_at[before.length + 1] == '"' &&
+            std::memcmp(before.start, m_at + 1, static_cast<std::size_t>(before.length)) == 0) {
+            m_at += before.length + 2;
+            out = before.text;
+            return true;
+        }
+        const char* start = nullptr;
+        qsizetype length = 0;
+        bool plain = true;
+        if (!Quoted(start, length, plain) || !Text(out, start, length, plain))
+            return false;
+        before = {start, length, out};
+        return true;
+    }
+
+    // Finds the string's closing quote: start and length of what stands between the quotes, and
+    // whether it is printable ASCII without escapes. The reader stands behind the closing quote.
+    bool Quoted(const char*& start, qsizetype& length, bool& plain)
+    {
         if (!Take('"'))
             return false;
-        const char* start = m_at;
-        bool plain = true;
+        start = m_at;
         while (m_at < m_end && *m_at != '"') {
             const auto b = static_cast<unsigned char>(*m_at);
             plain = plain && b >= 0x20 && b < 0x7F && b != '\\';
@@ -160,14 +198,23 @@ private:
         }
         if (m_at >= m_end)
             return false;
-        const qsizetype length = m_at - start;
+        length = m_at - start;
+        ++m_at;
+        return true;
+    }
+
+    // The text of a string found by Quoted.
+    bool Text(QString& out, const char* start, qsizetype length, bool plain)
+    {
         if (plain) {
             out = QString::fromLatin1(start, length);
-            ++m_at;
             return true;
         }
+        const char* const behind = m_at;
         m_at = start;
-        return DecodedString(out, length);
+        const bool decoded = DecodedString(out, length);
+        m_at = behind;
+        return decoded;
     }
 
     bool DecodedString(QString& out, qsizetype bytes)
@@ -256,9 +303,18 @@ private:
         return false;
     }
 
+    // The bytes and the text of a field's string in the entry read last.
+    struct Before
+    {
+        const char* start = nullptr;
+        qsizetype length = 0;
+        QString text;
+    };
+
     const char* m_at;
     const char* m_end;
     std::vector<TweakChoice> m_choices;
+    std::vector<Before> m_before; // by slot: the entry's fields, then two for each choice
 };
 
 } // namespace

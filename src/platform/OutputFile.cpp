@@ -22,36 +22,16 @@ constexpr int kAttempts = 100;
 // Replaces the regular file at the path (or makes it) in one step; 0 or the error number.
 int WriteReplacing(const QString& path, QByteArrayView bytes)
 {
-    const QFileInfo target(path);
-    const QString folder = target.absolutePath();
+    const QString folder = QFileInfo(path).absolutePath();
     RemoveEndedTemporaryFiles(folder);
     QByteArray sibling;
     const int fd = CreateTemporaryFile(folder, sibling);
     if (fd < 0)
         return errno;
-    const QByteArray targetPath = QFile::encodeName(path);
-    struct stat old = {};
-    if (::lstat(targetPath.constData(), &old) == 0 && S_ISREG(old.st_mode)) {
-        // The owner first: changing it clears the set-user and set-group bits the mode restores.
-        // An ordinary user may keep only the group, or nothing: the file is then the writer's.
-        [[maybe_unused]] const int owned = ::fchown(fd, old.st_uid, old.st_gid);
-        ::fchmod(fd, old.st_mode & 07777);
-    }
-    int error = 0;
-    if (!WriteAll(fd, bytes) || System().fsync(fd) != 0 ||
-        System().rename(sibling.constData(), targetPath.constData()) != 0)
-        error = errno;
+    const int error = WriteAll(fd, bytes) ? PutInPlace(fd, sibling, path) : errno;
     if (error != 0)
         ::unlink(sibling.constData()); // still locked, so no other write takes it meanwhile
     ::close(fd);
-    if (error == 0) {
-        // The new name reaches the device as well; a folder that cannot be synced still holds it.
-        const int dir = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (dir >= 0) {
-            System().fsync(dir);
-            ::close(dir);
-        }
-    }
     return error;
 }
 
@@ -69,6 +49,39 @@ int NamedDescriptor(const QString& path)
 }
 
 } // namespace
+
+int PutInPlace(int fd, const QByteArray& sibling, const QString& target)
+{
+    const QByteArray targetPath = QFile::encodeName(target);
+    struct stat old = {};
+    if (::lstat(targetPath.constData(), &old) == 0 && S_ISREG(old.st_mode)) {
+        // The owner first: changing it clears the set-user and set-group bits the mode restores.
+        // An ordinary user may keep only the group, or nothing: the file is then the writer's.
+        [[maybe_unused]] const int owned = ::fchown(fd, old.st_uid, old.st_gid);
+        ::fchmod(fd, old.st_mode & 07777);
+    }
+    if (System().fsync(fd) != 0 || System().rename(sibling.constData(), targetPath.constData()) != 0)
+        return errno;
+    // The new name reaches the device as well; a folder that cannot be synced still holds it.
+    const int dir =
+        ::open(QFile::encodeName(QFileInfo(target).absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        System().fsync(dir);
+        ::close(dir);
+    }
+    return 0;
+}
+
+QString ReplacedOutputFile(const QString& path)
+{
+    if (NamedDescriptor(path) >= 0)
+        return QString();
+    const QByteArray name = QFile::encodeName(path);
+    struct stat st = {};
+    if (::stat(name.constData(), &st) != 0)
+        return errno == ENOENT && ::lstat(name.constData(), &st) != 0 ? path : QString();
+    return S_ISREG(st.st_mode) ? QFileInfo(path).canonicalFilePath() : QString();
+}
 
 int WriteOutputFile(const QString& path, QByteArrayView bytes)
 {

@@ -24,4 +24,16 @@ namespace zentri {
 // program) are removed by the next write of a file there.
 int WriteOutputFile(const QString& path, QByteArrayView bytes);
 
+// The regular file that WriteOutputFile replaces for the path: the file itself, through links, or
+// the path as given when nothing is there. Empty when the path names anything else (a FIFO, a
+// device, a folder, an open descriptor, a link that leads nowhere) or cannot be looked at.
+QString ReplacedOutputFile(const QString& path);
+
+// Puts a complete new file in the place of the regular file at target (or where nothing is), as
+// WriteOutputFile does with the file it writes: fd is the new file, open for writing, and sibling
+// its path, in target's folder. It takes the replaced file's permissions (and owner, where the
+// system allows), reaches the device, takes target's name in one step, and the folder's new
+// name reaches the device too. 0, or the system's error number with sibling still there.
+int PutInPlace(int fd, const QByteArray& sibling, const QString& target);
+
 } // namespace zentri

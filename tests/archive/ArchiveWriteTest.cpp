@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -18,6 +19,7 @@
 #include <fcntl.h>
 #include <functional>
 #include <linux/capability.h>
+#include <optional>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
@@ -656,6 +658,51 @@ private slots:
         // The component goes on working after any answer.
         archive.AddFiles(m_repository, kAnyFileAttr, QString());
         QCOMPARE(UnicodeNames(m_package), (QStringList{u"Demo.plg"_s, u"fac12345.cre"_s}));
+    }
+
+    // Bytes the caller says a source holds are packed as they are when the file has their size, and
+    // the file itself when it has another; a source that cannot be opened is put to the user all the
+    // same. Its time and attributes are the file's either way.
+    void knownSources_data()
+    {
+        QTest::addColumn<QByteArray>("known");
+        QTest::addColumn<bool>("unreadable");
+        QTest::addColumn<QByteArray>("packed"); // empty: the entry is left out
+        QTest::newRow("the file's bytes") << Pattern(523) << false << Pattern(523);
+        QTest::newRow("other bytes of the file's size") << QByteArray(523, 'k') << false << QByteArray(523, 'k');
+        QTest::newRow("bytes of another size") << QByteArray(522, 'k') << false << Pattern(523);
+        QTest::newRow("a file that cannot be opened") << Pattern(523) << true << QByteArray();
+    }
+    void knownSources()
+    {
+        QFETCH(QByteArray, known);
+        QFETCH(bool, unreadable);
+        QFETCH(QByteArray, packed);
+        ActingPrompts prompts;
+        prompts.answers = {FileFailureAnswer::Ignore};
+        ZipArchive archive(prompts);
+        archive.FileName = m_package;
+        const QHash<QString, QByteArray> sources{{m_repository, known}};
+        archive.KnownSources = &sources;
+        archive.OpenArchive(kCreateMode);
+        {
+            std::optional<ScopedUnreadable> limit;
+            if (unreadable)
+                limit.emplace(m_repository);
+            archive.AddFiles(m_repository, kAnyFileAttr, QString());
+        }
+        archive.CloseArchive();
+        QCOMPARE(prompts.questions.size(), unreadable ? 1 : 0);
+        QList<Entry> entries;
+        QCOMPARE(Walk(ReadAll(m_package), &entries), QString());
+        QCOMPARE(entries.size(), packed.isEmpty() ? 0 : 1);
+        if (packed.isEmpty())
+            return;
+        QCOMPARE(entries[0].data, packed);
+        QCOMPARE(entries[0].crc, quint32(crc32(0, reinterpret_cast<const Bytef*>(packed.constData()),
+                                               static_cast<uInt>(packed.size()))));
+        QCOMPARE(entries[0].time, quint16(0x6DAF)); // 13:45:30, the file's own time
+        QCOMPARE(entries[0].attributes, quint32(0x20));
     }
 
     // Writes that stop short, in the entry data (put to the user), the central directory or the

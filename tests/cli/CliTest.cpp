@@ -837,6 +837,7 @@ private slots:
             row("link to a regular file");
             row("link to the null device");
             row("link to nothing", u"No such file or directory"_s);
+            row("nothing, in a missing folder", u"No such file or directory"_s);
             row("folder", u"Is a directory"_s);
             row("socket", u"No such device or address"_s);
             row("full device", u"No space left on device"_s);
@@ -883,6 +884,9 @@ private slots:
                 PutBytes(target, "old");
             QVERIFY(QFile::link(target, path));
             expectedKind = u"link"_s;
+        } else if (kind == u"nothing, in a missing folder"_s) {
+            path = out + u"missing/target"_s;
+            expectedKind = u"none"_s;
         } else if (kind == u"folder"_s) {
             QVERIFY(QDir().mkdir(path));
             expectedKind = u"folder"_s;
@@ -1073,20 +1077,28 @@ private slots:
     void fileSizeLimit_data()
     {
         QTest::addColumn<QStringList>("arguments"); // <package>, <json> and <out> stand for the files
+        QTest::addColumn<bool>("packedFilesFit");   // the limit: the largest file packed, else 16 bytes
         QTest::addColumn<QString>("err");
-        QTest::newRow("export to a file") << QStringList{u"export"_s, u"<package>"_s, u"-o"_s, u"<out>"_s}
+        QTest::newRow("export to a file") << QStringList{u"export"_s, u"<package>"_s, u"-o"_s, u"<out>"_s} << true
                                           << u"zentri-deviza-cli: Cannot create file \"<out>\". File too large.\n"_s;
         QTest::newRow("export to standard output")
-            << QStringList{u"export"_s, u"<package>"_s}
+            << QStringList{u"export"_s, u"<package>"_s} << true
             << u"zentri-deviza-cli: Cannot write to standard output. File too large.\n"_s;
         // The save's own loose files do not fit, long before the package would.
         QTest::newRow("import")
-            << QStringList{u"import"_s, u"<json>"_s, u"-o"_s, u"<out>"_s}
+            << QStringList{u"import"_s, u"<json>"_s, u"-o"_s, u"<out>"_s} << false
             << u"zentri-deviza-cli: Cannot create file \"<tmp>/zentri-deviza-cli-*/Demo/*\". File too large.\n"_s;
+        // The loose files fit, the package that packs them does not, wherever it is packed.
+        QTest::newRow("import, the package past the limit")
+            << QStringList{u"import"_s, u"<json>"_s, u"-o"_s, u"<out>"_s} << true
+            << u"zentri-deviza-cli: <json>: Packwell1: Cannot write file \"<tmp>/zentri-deviza-cli-*/Demo/*\". File "
+               u"too large. File processing error, possibly disk is full\nzentri-deviza-cli: <json>: Плагин не "
+               u"сохранён: не все его файлы попали в пакет «<tmp>/zentri-deviza-cli-*/Demo/Demo.zrk».\n"_s;
     }
     void fileSizeLimit()
     {
         QFETCH(QStringList, arguments);
+        QFETCH(bool, packedFilesFit);
         QFETCH(QString, err);
         // Letters that take more bytes in the JSON text than in the repository file, so the open's
         // working files fit under a limit that the JSON text does not.
@@ -1099,7 +1111,7 @@ private slots:
         qsizetype largest = 0;
         for (const auto& [name, bytes] : PackedFiles(package))
             largest = std::max(largest, bytes.size());
-        const rlim_t limit = arguments.first() == u"export"_s ? rlim_t(largest) : 16;
+        const rlim_t limit = packedFilesFit ? rlim_t(largest) : 16;
         QVERIFY(Bytes(json).size() > qsizetype(limit));
 
         const QString out = m_folder + u"out/"_s;
@@ -1115,7 +1127,8 @@ private slots:
                                                }});
         QCOMPARE(run.status, 1);
         // "*" in the expected text stands for any run of characters.
-        QStringList parts = err.replace(u"<out>"_s, out + u"p"_s).replace(u"<tmp>"_s, tmp).split(u'*');
+        QStringList parts =
+            err.replace(u"<out>"_s, out + u"p"_s).replace(u"<tmp>"_s, tmp).replace(u"<json>"_s, json).split(u'*');
         for (QString& part : parts)
             part = QRegularExpression::escape(part);
         const QString pattern = u"^"_s + parts.join(u".*"_s) + u"$"_s;

@@ -123,6 +123,21 @@ private slots:
             return "{" + header + ", \"tweaks\": [{" + entry + ", \"choices\": [{\"label\": \"" + label +
                    "\", \"value\": \"1\"}]}]}";
         };
+        // Two entries with one choice each, whose labels are the bytes given: the same field's
+        // bytes in one entry after another.
+        const auto labelledTwice = [&](const QByteArray& first, const QByteArray& second) {
+            const auto tweak = [&](const QByteArray& label) {
+                return "{" + entry + ", \"choices\": [{\"label\": \"" + label + "\", \"value\": \"1\"}]}";
+            };
+            return "{" + header + ", \"tweaks\": [" + tweak(first) + ", " + tweak(second) + "]}";
+        };
+        QTest::newRow("a text repeated") << labelledTwice("Вкл", "Вкл") << true;
+        QTest::newRow("a text repeated, then more") << labelledTwice("ab", "abc") << true;
+        QTest::newRow("a text repeated in part") << labelledTwice("abc", "ab") << true;
+        QTest::newRow("an escape repeated, then a quote") << labelledTwice("a\\\\", "a\\\\\\\"b") << true;
+        QTest::newRow("a text repeated, then a control byte") << labelledTwice("a", "a\x01") << false;
+        QTest::newRow("a text repeated, then cut short")
+            << labelledTwice("a", "a").chopped(QByteArray("\", \"value\": \"1\"}]}]}").size()) << false;
         TweakEntry written = WithChoices(u"254"_s, {{u"Тихо \"да\" \\ €"_s, u"😀"_s}, {u"Line\r\nbreak\t"_s, u""_s}});
         QTest::newRow("as written") << PluginToJson(Demo(), {Tone(), written}) << true;
         QTest::newRow("any key order, any whitespace, short escapes")
