@@ -5,11 +5,19 @@
 
 #include <algorithm>
 #include <limits>
+#include <type_traits>
 
 using namespace Qt::StringLiterals;
 
 namespace zentri {
 namespace {
+
+// Whether the unit is whitespace, printable ASCII passed over at once.
+bool IsSpace(QChar c)
+{
+    const char16_t unit = c.unicode();
+    return !(unit > u' ' && unit < 0x7F) && c.isSpace();
+}
 
 int DigitValue(char16_t c)
 {
@@ -31,7 +39,7 @@ void RepositoryTextCursor::SkipSpaceRun()
     const QChar* const text = m_text.data();
     const qsizetype size = m_text.size();
     qsizetype at = m_at;
-    while (at < size && text[at].isSpace())
+    while (at < size && IsSpace(text[at]))
         ++at;
     m_at = at;
 }
@@ -66,7 +74,7 @@ QStringView RepositoryTextCursor::WordAsWritten()
     const qsizetype size = m_text.size();
     const qsizetype start = m_at;
     qsizetype at = start;
-    while (at < size && !text[at].isSpace())
+    while (at < size && !IsSpace(text[at]))
         ++at;
     m_at = at;
     return m_text.sliced(start, at - start);
@@ -126,11 +134,19 @@ std::optional<std::uint32_t> RepositoryTextCursor::Unsigned(int radix)
     const qsizetype start = m_at;
     qsizetype at = start;
     std::uint64_t value = 0;
-    for (int digit = 0; at < size && (digit = DigitValue(text[at].unicode())) < radix; ++at) {
-        value = value * static_cast<std::uint64_t>(radix) + static_cast<std::uint64_t>(digit);
-        if (value > std::numeric_limits<std::uint32_t>::max())
-            return std::nullopt;
-    }
+    const auto read = [&](auto base) {
+        for (std::uint64_t digit = 0;
+             at < size && (digit = static_cast<std::uint64_t>(DigitValue(text[at].unicode()))) < base; ++at) {
+            value = value * base + digit;
+            if (value > std::numeric_limits<std::uint32_t>::max())
+                return false;
+        }
+        return true;
+    };
+    // Each radix read with its own constant.
+    if (!(radix == 16 ? read(std::integral_constant<std::uint64_t, 16>())
+                      : read(std::integral_constant<std::uint64_t, 10>())))
+        return std::nullopt;
     if (at == start)
         return std::nullopt;
     m_at = at;
