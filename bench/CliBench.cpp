@@ -1,7 +1,8 @@
 // Runs zentri-deviza-cli on the largest plugin the editor makes (1000 entries with 45 choices):
-// check, export and source of its package, import of its JSON, and dump of its 5 MB repository
-// file, each against its floor measured in the same run, process start included on both sides;
-// prints best and median, time ÷ floor beside the goal, and the dump's peak memory.
+// check, export and source of its package, import of its JSON, dump of its 5 MB repository file
+// and compile of that dump back into the file, each against its floor measured in the same run,
+// process start included on both sides; prints best and median, time ÷ floor beside the goal,
+// and the dump's peak memory.
 #include "Floor.h"
 #include "LargePlugin.h"
 #include "base/SilentPrompts.h"
@@ -222,9 +223,12 @@ int main(int argc, char* argv[])
     const QByteArray nowhere = "/dev/null";
     const QByteArray dumped = QFile::encodeName(folder + u"dump.txt"_s);
     const QString dumpFloorFile = folder + u"dump-floor.txt"_s;
+    // The dump compiled again, its UID taken from the dump's own line, into a file flushed to the device.
+    const QString compiled = folder + u"compiled.cre"_s;
+    const QByteArray repositoryBytes = ReadWholeFile(repositoryFile);
 
-    bench::Samples start, check, exportJson, source, import, dump;
-    bench::Samples readPackage, writePackage, dumpIo;
+    bench::Samples start, check, exportJson, source, import, dump, compile;
+    bench::Samples readPackage, writePackage, dumpIo, compileIo;
     long dumpPeakKiB = 0;
     qint64 dumpBytes = 0;
     QByteArray importedBytes;
@@ -253,6 +257,20 @@ int main(int argc, char* argv[])
         const qint64 written = bench::WriteCachedNs(dumpFloorFile, dumpBytes);
         if (!TakeFloor("dump", read < 0 || written < 0 ? -1 : read + written, dumpIo))
             return 1;
+
+        const QString dumpText = QFile::decodeName(dumped);
+        if (!Take("compile", RunCli({u"compile"_s, dumpText, u"-o"_s, compiled}, nowhere, 0), compile))
+            return 1;
+        if (ReadWholeFile(compiled) != repositoryBytes) {
+            std::fprintf(stderr, "compile of the dump did not give the repository file back\n");
+            return 1;
+        }
+        // The least a compile does: read its source, and write the file it makes to a new file,
+        // flushed to the device and renamed into place.
+        const qint64 sourceRead = bench::ReadNs(dumpText, false);
+        const qint64 fileWritten = bench::FloorNs(folder + u"compile-floor.cre"_s, repositoryBytes);
+        if (!TakeFloor("compile", sourceRead < 0 || fileWritten < 0 ? -1 : sourceRead + fileWritten, compileIo))
+            return 1;
     }
 
     const qint64 packageSize = QFileInfo(package).size();
@@ -264,7 +282,9 @@ int main(int argc, char* argv[])
                 bench::Ms(start.Best()), bench::Ms(start.Median()));
     std::printf("floors: check, export, source: start + reading the package with its CRC-32; import: start + "
                 "writing the package it makes to a new file, flushed to the device and renamed into place; "
-                "dump: start + reading the repository file and writing its output's %lld bytes into a file\n",
+                "dump: start + reading the repository file and writing its output's %lld bytes into a file; "
+                "compile: start + reading that output and writing the repository file to a new file, flushed "
+                "to the device and renamed into place\n",
                 static_cast<long long>(dumpBytes));
     const bench::Samples readFloor = start.Plus(readPackage);
     bench::PrintRatio("check", check, readFloor, 3);
@@ -272,6 +292,7 @@ int main(int argc, char* argv[])
     bench::PrintRatio("source", source, readFloor, 3);
     bench::PrintRatio("import", import, start.Plus(writePackage), 2);
     bench::PrintRatio("dump", dump, start.Plus(dumpIo), 3);
+    bench::PrintRatio("compile", compile, start.Plus(compileIo), 3);
     const double peakMb = static_cast<double>(dumpPeakKiB) * 1024 / 1e6;
     const double memoryGoalMb = 3 * static_cast<double>(repositorySize) / 1e6 + 20;
     std::printf("dump peak memory: %.1f MB | goal <= 3 x the file + 20 MB = %.1f MB: %s\n", peakMb, memoryGoalMb,

@@ -3,6 +3,7 @@
 #include "ConsoleIo.h"
 #include "base/Error.h"
 #include "repository/RepositoryTextParser.h"
+#include "repository/RepositoryTextUidLine.h"
 
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -32,9 +33,11 @@ int RunCompile(const QStringList& words)
         u"Compiles a text repository source (UTF-16LE with its byte order mark, or UTF-8) into a binary "
         u"Central Repository file, byte for byte as Symbian's converter writes it. The phone names a "
         u"repository's files by its UID: a SOURCE named <8 hex digits>.txt gives the UID and the output "
-        u"<8 hex digits>.cre beside it; otherwise -o names the output, and the UID comes from --uid or "
-        u"from an output named <8 hex digits>.cre. A source the phone's converter refuses is told as "
-        u"SOURCE:LINE:COLUMN: what, and nothing is written."_s);
+        u"<8 hex digits>.cre beside it; otherwise -o names the output, and the UID comes from --uid, "
+        u"from an output named <8 hex digits>.cre, or else from the line the dump puts third, after "
+        u"\"cenrep\" and \"version 1\": exactly \"# Репозиторий 0x<8 hex digits>, формат версии N\". "
+        u"From standard input without -o the output is <8 hex digits>.cre in the current folder. A "
+        u"source the phone's converter refuses is told as SOURCE:LINE:COLUMN: what, and nothing is written."_s);
     parser.addPositionalArgument(u"SOURCE"_s, u"The text repository source (\"-\": standard input)."_s);
     const QCommandLineOption output({u"o"_s, u"output"_s}, u"The .cre file to write (\"-\": standard output)."_s,
                                     u"FILE"_s);
@@ -58,7 +61,7 @@ int RunCompile(const QStringList& words)
     QString outputPath = parser.value(output);
     if (outputPath.isEmpty() && sourceUid)
         outputPath = QFileInfo(source).path() + u'/' + QFileInfo(source).completeBaseName() + u".cre"_s;
-    if (outputPath.isEmpty()) {
+    if (outputPath.isEmpty() && source != u"-"_s) {
         WriteErr(u"compile: the file to write is missing: -o FILE, or a SOURCE named <8 hex digits>.txt."_s);
         return kExitUnusable;
     }
@@ -74,13 +77,8 @@ int RunCompile(const QStringList& words)
                 u"compile: --uid must be a hexadecimal number up to FFFFFFFF, not \"%1\"."_s.arg(parser.value(uid)));
             return kExitUnusable;
         }
-    } else if (!repositoryUid && outputPath != u"-"_s) {
+    } else if (!repositoryUid && !outputPath.isEmpty() && outputPath != u"-"_s) {
         repositoryUid = UidOfName(outputPath, u"cre"_s);
-    }
-    if (!repositoryUid) {
-        WriteErr(u"compile: the repository UID is unknown: --uid UID, or a SOURCE named <8 hex digits>.txt "
-                 u"or an output named <8 hex digits>.cre."_s);
-        return kExitUnusable;
     }
 
     // A source far larger than any the phone holds is refused before it is read.
@@ -93,6 +91,17 @@ int RunCompile(const QStringList& words)
     const QByteArray text = ReadInput(source, kMaxRepositorySourceBytes);
     if (text.size() > kMaxRepositorySourceBytes)
         throw tooLarge();
+    // A dump piped back names its file in its own line.
+    if (!repositoryUid)
+        repositoryUid = RepositoryUidFromLine(text);
+    if (!repositoryUid) {
+        WriteErr(u"compile: the repository UID is unknown: --uid UID, or a SOURCE named <8 hex digits>.txt "
+                 u"or an output named <8 hex digits>.cre, or a dump's line \"# Репозиторий 0x<8 hex digits>, "
+                 u"формат версии N\"."_s);
+        return kExitUnusable;
+    }
+    if (outputPath.isEmpty())
+        outputPath = u"%1.cre"_s.arg(*repositoryUid, 8, 16, QLatin1Char('0'));
     const QByteArray file =
         CompileRepositorySource(text, *repositoryUid, static_cast<std::uint8_t>(formatVersion), InputName(source));
     WriteOutput(outputPath, file);

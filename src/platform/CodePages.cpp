@@ -83,11 +83,18 @@ QByteArray ConvertCodePage(QByteArrayView bytes, CodePage from, CodePage to)
 
 bool IsValidUtf8(QByteArrayView bytes)
 {
+    return ValidUtf8Text(bytes).has_value();
+}
+
+std::optional<QString> ValidUtf8Text(QByteArrayView bytes)
+{
     // Qt's decoder counts overlong forms, surrogates, values past U+10FFFF and, being stateless,
     // a sequence cut short at the end as errors.
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    [[maybe_unused]] const QString text = decoder(bytes);
-    return !decoder.hasError();
+    QString text = decoder(bytes);
+    if (decoder.hasError())
+        return std::nullopt;
+    return text;
 }
 
 } // namespace zentri

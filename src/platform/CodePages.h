@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
+#include <optional>
 
 namespace zentri {
 
@@ -22,5 +23,8 @@ QString DecodeCodePage(QByteArrayView bytes, CodePage codePage);
 QByteArray ConvertCodePage(QByteArrayView bytes, CodePage from, CodePage to);
 // Whether the bytes are well-formed UTF-8 (no overlong forms, surrogates or values past U+10FFFF).
 bool IsValidUtf8(QByteArrayView bytes);
+// The text of such bytes, decoded in the same pass (a byte order mark at the start left out, as
+// QString::fromUtf8 leaves it out); none for other bytes.
+std::optional<QString> ValidUtf8Text(QByteArrayView bytes);
 
 } // namespace zentri

@@ -30,6 +30,12 @@ template <typename UnitAt> bool IsPlainUnits(qsizetype size, UnitAt unitAt)
     return true;
 }
 
+// A byte of printable ASCII, a tab or a line end.
+bool IsAsciiTextByte(std::uint8_t c)
+{
+    return (c >= 0x20 && c <= 0x7E) || c == '\t' || c == '\r' || c == '\n';
+}
+
 // Consecutive policies mostly hold the same packages: such ones share one copy.
 template <typename Views> QList<AccessPolicy> PoliciesOf(const Views& views)
 {
@@ -55,7 +61,7 @@ bool IsUtf16Text(QByteArrayView bytes)
     if (bytes.size() % 2 != 0)
         return false;
     const bool allAscii = !bytes.isEmpty() && std::all_of(bytes.begin(), bytes.end(), [](char c) {
-        return (c >= 0x20 && c <= 0x7E) || c == '\t' || c == '\r' || c == '\n';
+        return IsAsciiTextByte(static_cast<std::uint8_t>(c));
     });
     if (allAscii)
         return false;
@@ -69,6 +75,15 @@ std::optional<QString> Utf16TextOf(QByteArrayView bytes)
     if (!IsUtf16Text(bytes))
         return std::nullopt;
     return Utf16LeText(bytes);
+}
+
+bool IsUtf16Text(QStringView units)
+{
+    const bool allAscii = !units.isEmpty() && std::all_of(units.begin(), units.end(), [](QChar c) {
+        return IsAsciiTextByte(static_cast<std::uint8_t>(c.unicode() & 0xFF)) &&
+               IsAsciiTextByte(static_cast<std::uint8_t>(c.unicode() >> 8));
+    });
+    return !allAscii && IsPlainText(units);
 }
 
 bool IsPlainText(QStringView text)

@@ -51,6 +51,14 @@ struct Setting
     friend bool operator==(const Setting&, const Setting&) = default;
 };
 
+// Policies and settings hold no pointer into themselves (the variant's value lies within it, a
+// QString or QByteArray moves by its bytes), so a list of hundreds of thousands of them grows by
+// moving its bytes rather than each element.
+} // namespace zentri
+Q_DECLARE_TYPEINFO(zentri::AccessPolicy, Q_RELOCATABLE_TYPE);
+Q_DECLARE_TYPEINFO(zentri::Setting, Q_RELOCATABLE_TYPE);
+namespace zentri {
+
 struct AnyRepositoryFile
 {
     std::array<std::uint32_t, 3> uids{}; // the store's UID1 (always 0x10000037), UID2, UID3
@@ -77,6 +85,8 @@ struct AnyRepositoryFile
 // Whether a string value's bytes are best kept as UTF-16 text: an even number of bytes, not all
 // printable ASCII (such bytes are more likely 8-bit text than CJK characters), and IsPlainText.
 bool IsUtf16Text(QByteArrayView bytes);
+// The same for the UTF-16LE bytes of the units, without making them.
+bool IsUtf16Text(QStringView units);
 // The text of such bytes, decoded once; none for other bytes.
 std::optional<QString> Utf16TextOf(QByteArrayView bytes);
 

@@ -9,6 +9,48 @@
 namespace zentri {
 namespace {
 
+// The cardinality of a descriptor of that many bytes, in its one- or two-byte form.
+void WriteCardinality(ByteWriter& w, qsizetype size)
+{
+    const auto value = static_cast<std::uint32_t>(2 * size + 1);
+    if (value < 128)
+        w.U8(static_cast<std::uint8_t>(value << 1));
+    else
+        w.U16(static_cast<std::uint16_t>(value << 2 | 1));
+}
+
+void WriteDescriptor(ByteWriter& w, QByteArrayView bytes)
+{
+    WriteCardinality(w, bytes.size());
+    w.Bytes(bytes);
+}
+
+// The sizes of what the functions here write, so that the whole file is written into bytes set
+// aside at once, a field costing no growth of the buffer.
+qsizetype DescriptorSize(qsizetype size)
+{
+    return (2 * size + 1 < 128 ? 1 : 2) + size;
+}
+
+qsizetype PoliciesSize(const QList<AccessPolicy>& policies)
+{
+    qsizetype size = 4;
+    for (const AccessPolicy& p : policies)
+        size += 12 + DescriptorSize(p.iReadPolicy.size()) + DescriptorSize(p.iWritePolicy.size());
+    return size;
+}
+
+qsizetype SettingSize(const Setting& s)
+{
+    if (std::holds_alternative<std::int32_t>(s.iValue))
+        return 9 + 4;
+    if (std::holds_alternative<double>(s.iValue))
+        return 9 + 8;
+    if (const auto* t = std::get_if<QString>(&s.iValue))
+        return 9 + DescriptorSize(2 * t->size());
+    return 9 + DescriptorSize(std::get<QByteArray>(s.iValue).size());
+}
+
 void WritePolicies(ByteWriter& w, const QList<AccessPolicy>& policies)
 {
     w.U32(static_cast<std::uint32_t>(policies.size()));
@@ -16,8 +58,8 @@ void WritePolicies(ByteWriter& w, const QList<AccessPolicy>& policies)
         w.U32(p.iLowKey);
         w.U32(p.iHighKey);
         w.U32(p.iKeyMask);
-        w.Bytes(AnyFileDescriptor(p.iReadPolicy));
-        w.Bytes(AnyFileDescriptor(p.iWritePolicy));
+        WriteDescriptor(w, p.iReadPolicy);
+        WriteDescriptor(w, p.iWritePolicy);
     }
 }
 
@@ -34,12 +76,11 @@ void WriteSetting(ByteWriter& w, const Setting& s)
         w.F64(*r);
     } else if (const auto* t = std::get_if<QString>(&s.iValue)) {
         w.U8(rf::kSettingString);
-        QByteArray text;
-        ByteWriter(text).Utf16(*t);
-        w.Bytes(AnyFileDescriptor(text));
+        WriteCardinality(w, 2 * t->size());
+        w.Utf16(*t);
     } else {
         w.U8(rf::kSettingString);
-        w.Bytes(AnyFileDescriptor(std::get<QByteArray>(s.iValue)));
+        WriteDescriptor(w, std::get<QByteArray>(s.iValue));
     }
 }
 
@@ -49,20 +90,22 @@ QByteArray AnyFileDescriptor(QByteArrayView bytes)
 {
     QByteArray out;
     ByteWriter w(out);
-    const auto value = static_cast<std::uint32_t>(2 * bytes.size() + 1);
-    if (value < 128)
-        w.U8(static_cast<std::uint8_t>(value << 1));
-    else
-        w.U16(static_cast<std::uint16_t>(value << 2 | 1));
-    w.Bytes(bytes);
+    WriteDescriptor(w, bytes);
     return out;
 }
 
 QByteArray AnyRepositoryFileBytes(const AnyRepositoryFile& f, DeletedCount deleted)
 {
     namespace rf = repository_file;
-    QByteArray out;
-    ByteWriter w(out);
+    const bool deletedWritten = f.version >= 1 || deleted == DeletedCount::EveryVersion;
+    qsizetype size = 20 + 1 + 4 + (f.version >= 3 ? 1 : 0) + 4 + PoliciesSize(f.singlePolicies) +
+                     PoliciesSize(f.rangePolicies) + DescriptorSize(f.defaultReadPolicy.size()) +
+                     DescriptorSize(f.defaultWritePolicy.size()) + (f.version >= 2 ? 8 : 0) + 4 + 4 +
+                     16 * f.rangeMeta.size() + 8 + 4 + (deletedWritten ? 4 + 4 * f.deletedSettings.size() : 0);
+    for (const Setting& s : f.settings)
+        size += SettingSize(s);
+    QByteArray out(size, Qt::Uninitialized);
+    ByteWriter w(out.data(), size);
     w.U32(rf::kDirectFileStoreUid);
     w.U32(0);
     w.U32(rf::kCentralRepositoryUid);
@@ -75,8 +118,8 @@ QByteArray AnyRepositoryFileBytes(const AnyRepositoryFile& f, DeletedCount delet
     w.U32(f.owner);
     WritePolicies(w, f.singlePolicies);
     WritePolicies(w, f.rangePolicies);
-    w.Bytes(AnyFileDescriptor(f.defaultReadPolicy));
-    w.Bytes(AnyFileDescriptor(f.defaultWritePolicy));
+    WriteDescriptor(w, f.defaultReadPolicy);
+    WriteDescriptor(w, f.defaultWritePolicy);
     if (f.version >= 2) {
         w.U32(f.defaultPolicyHighKey);
         w.U32(f.defaultPolicyKeyMask);
@@ -93,11 +136,14 @@ QByteArray AnyRepositoryFileBytes(const AnyRepositoryFile& f, DeletedCount delet
     w.U32(static_cast<std::uint32_t>(f.settings.size()));
     for (const Setting& s : f.settings)
         WriteSetting(w, s);
-    if (f.version >= 1 || deleted == DeletedCount::EveryVersion) {
+    if (deletedWritten) {
         w.U32(static_cast<std::uint32_t>(f.deletedSettings.size()));
         for (const std::uint32_t key : f.deletedSettings)
             w.U32(key);
     }
+    // The sizes above and the fields written agree, or the file would be cut or padded.
+    if (!w.Ok() || w.Left() != 0)
+        qFatal("the repository file's size was reckoned wrongly");
     return out;
 }
 

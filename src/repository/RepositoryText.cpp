@@ -4,6 +4,7 @@
 #include "RepositoryTextInheritance.h"
 #include "RepositoryTextLines.h"
 #include "RepositoryTextPolicies.h"
+#include "RepositoryTextUidLine.h"
 #include "base/Error.h"
 #include "base/HexText.h"
 #include "platform/RegularFile.h"
@@ -148,7 +149,7 @@ void WriteRepositoryText(const AnyRepositoryFileView& file, const RepositoryText
     PieceWriter out(sink);
     out.Line(u"cenrep"_s);
     out.Line(u"version 1"_s);
-    out.Line(u"# Репозиторий %1, формат версии %2"_s.arg(PrefixedHex(file.repositoryUid)).arg(file.version));
+    out.Line(RepositoryUidLine(file.repositoryUid, file.version));
     if (file.uids[1] != 0 || file.uids[2] != 0x10202BE9 || file.streamPosition != 20)
         out.Line(u"# Заголовок файла: UID %1 %2 %3, данные со смещения %4"_s
                      .arg(PrefixedHex(file.uids[0]), PrefixedHex(file.uids[1]), PrefixedHex(file.uids[2]))

@@ -3,12 +3,21 @@
 
 #include "base/Error.h"
 
+#include <algorithm>
 #include <limits>
+#include <type_traits>
 
 using namespace Qt::StringLiterals;
 
 namespace zentri {
 namespace {
+
+// Whether the unit is whitespace, printable ASCII passed over at once.
+bool IsSpace(QChar c)
+{
+    const char16_t unit = c.unicode();
+    return !(unit > u' ' && unit < 0x7F) && c.isSpace();
+}
 
 int DigitValue(char16_t c)
 {
@@ -23,10 +32,16 @@ int DigitValue(char16_t c)
 
 } // namespace
 
-void RepositoryTextCursor::SkipSpace()
+// The loops below read the text through a local position and pointer: a source of megabytes
+// has a few million characters to pass.
+void RepositoryTextCursor::SkipSpaceRun()
 {
-    while (PeekIsSpace())
-        ++m_at;
+    const QChar* const text = m_text.data();
+    const qsizetype size = m_text.size();
+    qsizetype at = m_at;
+    while (at < size && IsSpace(text[at]))
+        ++at;
+    m_at = at;
 }
 
 void RepositoryTextCursor::SkipComments()
@@ -50,42 +65,91 @@ void RepositoryTextCursor::SkipEqualSign()
 
 QString RepositoryTextCursor::Word()
 {
+    return WordAsWritten().toString().toLower();
+}
+
+QStringView RepositoryTextCursor::WordAsWritten()
+{
+    const QChar* const text = m_text.data();
+    const qsizetype size = m_text.size();
     const qsizetype start = m_at;
-    while (!AtEnd() && !PeekIsSpace())
-        ++m_at;
-    return m_text.sliced(start, m_at - start).toString().toLower();
+    qsizetype at = start;
+    while (at < size && !IsSpace(text[at]))
+        ++at;
+    m_at = at;
+    return m_text.sliced(start, at - start);
 }
 
 QString RepositoryTextCursor::WordBeforeEqualSign(qsizetype most)
 {
+    return WordBeforeEqualSignAsWritten(most).toString().toLower();
+}
+
+QStringView RepositoryTextCursor::WordBeforeEqualSignAsWritten(qsizetype most)
+{
+    const QChar* const text = m_text.data();
     const qsizetype start = m_at;
-    while (!AtEnd() && Peek() != u'=' && m_at - start < most)
-        ++m_at;
-    return m_text.sliced(start, m_at - start).toString().toLower();
+    const qsizetype end = std::min(m_text.size(), start + most);
+    qsizetype at = start;
+    while (at < end && text[at] != u'=')
+        ++at;
+    m_at = at;
+    return m_text.sliced(start, at - start);
 }
 
 bool RepositoryTextCursor::TakeWord(QStringView word)
 {
     const qsizetype start = m_at;
-    if (Word() == word)
+    if (IsWord(WordAsWritten(), word))
         return true;
     m_at = start;
     return false;
 }
 
+bool RepositoryTextCursor::IsWordAnyCase(QStringView text, QStringView lowerWord)
+{
+    // Lower-casing may make other characters longer (U+0130 becomes two units) or ASCII (the
+    // Kelvin sign becomes k): from the first of them on, the word is lower-cased as a whole. An
+    // ASCII character that differs before it already tells the words apart.
+    const QChar* const units = text.data();
+    const QChar* const word = lowerWord.data();
+    const qsizetype size = text.size();
+    const qsizetype wordSize = lowerWord.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        char16_t c = units[i].unicode();
+        if (c >= 0x80)
+            return text.toString().toLower() == lowerWord;
+        if (c >= u'A' && c <= u'Z')
+            c = static_cast<char16_t>(c - u'A' + u'a');
+        if (i >= wordSize || c != word[i].unicode())
+            return false;
+    }
+    return size == wordSize;
+}
+
 std::optional<std::uint32_t> RepositoryTextCursor::Unsigned(int radix)
 {
+    const QChar* const text = m_text.data();
+    const qsizetype size = m_text.size();
     const qsizetype start = m_at;
+    qsizetype at = start;
     std::uint64_t value = 0;
-    while (!AtEnd() && DigitValue(Peek()) < radix) {
-        value = value * static_cast<std::uint64_t>(radix) + static_cast<std::uint64_t>(DigitValue(Get()));
-        if (value > std::numeric_limits<std::uint32_t>::max()) {
-            m_at = start;
-            return std::nullopt;
+    const auto read = [&](auto base) {
+        for (std::uint64_t digit = 0;
+             at < size && (digit = static_cast<std::uint64_t>(DigitValue(text[at].unicode()))) < base; ++at) {
+            value = value * base + digit;
+            if (value > std::numeric_limits<std::uint32_t>::max())
+                return false;
         }
-    }
-    if (m_at == start)
+        return true;
+    };
+    // Each radix read with its own constant.
+    if (!(radix == 16 ? read(std::integral_constant<std::uint64_t, 16>())
+                      : read(std::integral_constant<std::uint64_t, 10>())))
         return std::nullopt;
+    if (at == start)
+        return std::nullopt;
+    m_at = at;
     return static_cast<std::uint32_t>(value);
 }
 

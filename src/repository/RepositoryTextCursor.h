@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringView>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 
 namespace zentri {
@@ -24,15 +25,23 @@ public:
     char16_t Get() { return AtEnd() ? char16_t{0} : m_text[m_at++].unicode(); }
     bool PeekIsSpace() const { return !AtEnd() && m_text[m_at].isSpace(); }
 
-    void SkipSpace();
+    void SkipSpace()
+    {
+        if (PeekIsSpace())
+            SkipSpaceRun();
+    }
     // Whitespace and lines that start with "#".
     void SkipComments();
     // Whitespace, "=" once, whitespace.
     void SkipEqualSign();
     // The characters up to the next whitespace, lower-cased, the position moved past them.
     QString Word();
+    // The same characters as they stand in the text.
+    QStringView WordAsWritten();
     // Up to `most` characters before the next "=", lower-cased, the position moved past them.
     QString WordBeforeEqualSign(qsizetype most);
+    // The same characters as they stand in the text.
+    QStringView WordBeforeEqualSignAsWritten(qsizetype most);
     // Whether the next word is this lower-case one: then the position is past it, else unmoved.
     bool TakeWord(QStringView word);
 
@@ -49,11 +58,23 @@ public:
 
     QStringView Text() const { return m_text; }
 
+    // Whether the text, lower-cased, is this lower-case word; without a copy when it is ASCII.
+    static bool IsWord(QStringView text, QStringView lowerWord)
+    {
+        // The word as the text mostly writes it, compared at once.
+        if (text.size() == lowerWord.size() &&
+            std::memcmp(text.data(), lowerWord.data(), sizeof(QChar) * static_cast<std::size_t>(text.size())) == 0)
+            return true;
+        return IsWordAnyCase(text, lowerWord);
+    }
+
     // Throws Error "SOURCE:LINE:COLUMN: what" for the position (lines and columns from 1).
     [[noreturn]] void Fail(qsizetype at, const QString& what) const;
     [[noreturn]] void Fail(const QString& what) const { Fail(m_at, what); }
 
 private:
+    void SkipSpaceRun();
+    static bool IsWordAnyCase(QStringView text, QStringView lowerWord);
     std::optional<std::int64_t> SignedWithin(std::int64_t least, std::uint64_t most);
 
     QStringView m_text;

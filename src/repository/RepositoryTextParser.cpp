@@ -12,22 +12,54 @@
 #include "base/HexText.h"
 #include "platform/CodePages.h"
 
+#include <algorithm>
 #include <map>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
 namespace zentri {
 namespace {
 
-// The text's version the phone reads, and the longest type word it looks at.
+// The text's version the phone reads.
 constexpr std::uint32_t kTextVersion = 1;
-constexpr qsizetype kLongestTypeWord = 9;
 constexpr qsizetype kMaskWordLength = 4;
 // The longest word the phone tries as a date.
 constexpr qsizetype kLongestDateWord = 25;
 // The bits a phone without multi-ROFS support (format versions 0 and 1) keeps for a setting's
 // type, and drops from any metadata it reads; from version 2 on only kMetaTypeBits.
 constexpr std::uint32_t kSingleRofsTypeBits = 0x70000000;
+
+// Where each key's line starts, for the line that repeats it. Keys mostly come in rising order
+// (every dump and the editor's sources): those are held in a sorted run without a node each, the
+// others in a map.
+class KeyLines
+{
+public:
+    // The start of the key's earlier line, or none, when the key is then held at `at`.
+    std::optional<qsizetype> Add(std::uint32_t key, qsizetype at)
+    {
+        if (m_rising.empty() || key > m_rising.back().first) {
+            if (m_others.empty() || !m_others.contains(key)) {
+                m_rising.emplace_back(key, at);
+                return std::nullopt;
+            }
+            return m_others.at(key);
+        }
+        const auto found = std::lower_bound(m_rising.begin(), m_rising.end(), std::pair(key, qsizetype{0}),
+                                            [](const auto& a, const auto& b) { return a.first < b.first; });
+        if (found != m_rising.end() && found->first == key)
+            return found->second;
+        const auto [other, added] = m_others.emplace(key, at);
+        if (!added)
+            return other->second;
+        return std::nullopt;
+    }
+
+private:
+    std::vector<std::pair<std::uint32_t, qsizetype>> m_rising;
+    std::map<std::uint32_t, qsizetype> m_others;
+};
 
 struct Line
 {
@@ -57,7 +89,7 @@ private:
     // "low high" or "low mask = m" of a range line whose low key is read.
     void RangeTail(std::uint32_t& high, std::uint32_t& mask);
     std::optional<Line> SettingLine();
-    void AddSetting(Line line, std::map<std::uint32_t, qsizetype>& lines);
+    void AddSetting(Line line, KeyLines& lines);
 
     RepositoryTextCursor m_in;
     std::uint8_t m_version;
@@ -207,12 +239,14 @@ std::optional<Line> SourceParser::SettingLine()
     line.setting.iKey = *key;
     m_in.SkipSpace();
     const qsizetype typeAt = m_in.Position();
-    const QString type = m_in.Word();
-    static const QStringList kTypes{u"int"_s, u"real"_s, u"string"_s, u"string8"_s, u"binary"_s};
-    if (type.size() > kLongestTypeWord || !kTypes.contains(type))
+    const QStringView word = m_in.WordAsWritten();
+    static constexpr QStringView kTypes[] = {u"int", u"real", u"string", u"string8", u"binary"};
+    const auto type = std::find_if(std::begin(kTypes), std::end(kTypes),
+                                   [&](QStringView name) { return RepositoryTextCursor::IsWord(word, name); });
+    if (type == std::end(kTypes))
         m_in.Fail(typeAt, u"ожидался тип настройки: int, real, string, string8 или binary"_s);
     m_in.SkipSpace();
-    line.setting.iValue = ReadSettingValue(m_in, type);
+    line.setting.iValue = ReadSettingValue(m_in, *type);
     while (m_in.Peek() == u' ' || m_in.Peek() == u'\t')
         m_in.Get();
     // A meta is a number right here; anything else leaves the meta to be inherited.
@@ -234,18 +268,20 @@ std::optional<Line> SourceParser::SettingLine()
     return line;
 }
 
-void SourceParser::AddSetting(Line line, std::map<std::uint32_t, qsizetype>& lines)
+void SourceParser::AddSetting(Line line, KeyLines& lines)
 {
     const std::uint32_t key = line.setting.iKey;
-    if (!lines.emplace(key, line.at).second) {
-        const QStringView before = m_in.Text().first(lines[key]);
+    if (const std::optional<qsizetype> earlier = lines.Add(key, line.at)) {
+        const QStringView before = m_in.Text().first(*earlier);
         m_in.Fail(line.at, u"ключ %1 уже задан в строке %2"_s.arg(PrefixedHex(key)).arg(before.count(u'\n') + 1));
     }
     if (line.read || line.write) {
         const bool flags = m_version >= kFirstVersionWithGivenFlags;
-        m_file.singlePolicies.append({key, flags && line.read ? 1u : 0u, flags && line.write ? 1u : 0u,
-                                      line.read.value_or(m_file.defaultReadPolicy),
-                                      line.write.value_or(m_file.defaultWritePolicy)});
+        const bool read = line.read.has_value();
+        const bool write = line.write.has_value();
+        m_file.singlePolicies.append({key, flags && read ? 1u : 0u, flags && write ? 1u : 0u,
+                                      std::move(line.read).value_or(m_file.defaultReadPolicy),
+                                      std::move(line.write).value_or(m_file.defaultWritePolicy)});
     }
     m_file.settings.append(std::move(line.setting));
 }
@@ -281,15 +317,18 @@ AnyRepositoryFile SourceParser::Parse(std::uint32_t repositoryUid)
         m_file.defaultPolicyKeyMask = m_givenWrite ? 1 : 0;
     }
 
-    std::map<std::uint32_t, qsizetype> lines;
+    KeyLines lines;
     while (std::optional<Line> line = SettingLine())
         AddSetting(std::move(*line), lines);
-    // The converter keeps settings and single policies in rising key order.
-    std::sort(m_file.settings.begin(), m_file.settings.end(),
-              [](const Setting& a, const Setting& b) { return a.iKey < b.iKey; });
-    std::sort(m_file.singlePolicies.begin(), m_file.singlePolicies.end(),
-              [](const AccessPolicy& a, const AccessPolicy& b) { return a.iLowKey < b.iLowKey; });
-    return m_file;
+    // The converter keeps settings and single policies in rising key order (each key is there
+    // once), the order most sources already have.
+    const auto settingKeys = [](const Setting& a, const Setting& b) { return a.iKey < b.iKey; };
+    if (!std::is_sorted(m_file.settings.cbegin(), m_file.settings.cend(), settingKeys))
+        std::sort(m_file.settings.begin(), m_file.settings.end(), settingKeys);
+    const auto policyKeys = [](const AccessPolicy& a, const AccessPolicy& b) { return a.iLowKey < b.iLowKey; };
+    if (!std::is_sorted(m_file.singlePolicies.cbegin(), m_file.singlePolicies.cend(), policyKeys))
+        std::sort(m_file.singlePolicies.begin(), m_file.singlePolicies.end(), policyKeys);
+    return std::move(m_file);
 }
 
 } // namespace
@@ -304,9 +343,10 @@ QString DecodeRepositorySource(QByteArrayView bytes, const QString& sourceName)
         return QString(reinterpret_cast<const QChar*>(units.data()), units.size() / 2);
     }
     const QByteArrayView utf8 = bytes.startsWith("\xEF\xBB\xBF") ? bytes.sliced(3) : bytes;
-    if (bytes.startsWith("\xFE\xFF") || !IsValidUtf8(utf8))
+    std::optional<QString> text = bytes.startsWith("\xFE\xFF") ? std::nullopt : ValidUtf8Text(utf8);
+    if (!text)
         fail(u"текст не в UTF-8 и не в UTF-16LE с меткой порядка байт"_s);
-    return QString::fromUtf8(utf8);
+    return *std::move(text);
 }
 
 AnyRepositoryFile ParseRepositorySource(QStringView text, std::uint32_t repositoryUid, std::uint8_t version,

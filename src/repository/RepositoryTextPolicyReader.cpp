@@ -22,11 +22,21 @@ constexpr qsizetype kLongestCapabilityWord = 20;
 // Letters of "sid_rd" and the like.
 constexpr qsizetype kAccessWordLength = 6;
 
-QByteArray AlwaysPass()
+// The two fixed packages, made once and shared by every policy that holds them.
+const QByteArray& AlwaysPass()
 {
-    QByteArray pass(8, static_cast<char>(kNone));
-    pass[0] = static_cast<char>(kPassType);
+    static const QByteArray pass = [] {
+        QByteArray bytes(8, static_cast<char>(kNone));
+        bytes[0] = static_cast<char>(kPassType);
+        return bytes;
+    }();
     return pass;
+}
+
+const QByteArray& AlwaysFail()
+{
+    static const QByteArray fail = AlwaysFailPolicy().toByteArray();
+    return fail;
 }
 
 // "alwayspass" or "alwaysfail" after an optional "=": its package, the cursor past it; else
@@ -38,13 +48,11 @@ std::optional<QByteArray> PassOrFail(RepositoryTextCursor& cursor)
         cursor.Fail(u"ожидалась политика: alwayspass, alwaysfail или возможности"_s);
     cursor.SkipEqualSign();
     const qsizetype start = cursor.Position();
-    const QString word = cursor.Word();
-    if (word.size() <= kLongestCapabilityWord) {
-        if (word == u"alwayspass"_s)
-            return AlwaysPass();
-        if (word == u"alwaysfail"_s)
-            return AlwaysFailPolicy().toByteArray();
-    }
+    const QStringView word = cursor.WordAsWritten();
+    if (RepositoryTextCursor::IsWord(word, u"alwayspass"))
+        return AlwaysPass();
+    if (RepositoryTextCursor::IsWord(word, u"alwaysfail"))
+        return AlwaysFail();
     cursor.MoveTo(start);
     return std::nullopt;
 }
@@ -98,14 +106,15 @@ QByteArray SecureIdPolicy(std::uint32_t sid, const std::array<std::uint8_t, 3>& 
 
 std::optional<QByteArray> ReadPolicy(RepositoryTextCursor& cursor, bool write)
 {
-    const QString direction = write ? u"wr"_s : u"rd"_s;
+    const QStringView direction = write ? u"wr" : u"rd";
+    const QStringView capabilities = write ? u"cap_wr" : u"cap_rd";
     cursor.SkipSpace();
     const qsizetype start = cursor.Position();
     if (cursor.AtEnd())
         return std::nullopt;
-    const QString access = cursor.WordBeforeEqualSign(kAccessWordLength);
+    const QStringView access = cursor.WordBeforeEqualSignAsWritten(kAccessWordLength);
     cursor.SkipSpace();
-    if (access == u"cap_"_s + direction) {
+    if (RepositoryTextCursor::IsWord(access, capabilities)) {
         if (std::optional<QByteArray> fixed = PassOrFail(cursor))
             return fixed;
         const auto caps = Capabilities<7>(cursor);
@@ -114,7 +123,7 @@ std::optional<QByteArray> ReadPolicy(RepositoryTextCursor& cursor, bool write)
             out += static_cast<char>(cap);
         return out;
     }
-    if (access != u"sid_"_s + direction) {
+    if (!RepositoryTextCursor::IsWord(access, write ? u"sid_wr" : u"sid_rd")) {
         cursor.MoveTo(start);
         return std::nullopt;
     }
@@ -125,7 +134,7 @@ std::optional<QByteArray> ReadPolicy(RepositoryTextCursor& cursor, bool write)
         cursor.Fail(sidAt, u"ожидался SID после sid_%1"_s.arg(direction));
     cursor.SkipSpace();
     const qsizetype capsAt = cursor.Position();
-    if (cursor.WordBeforeEqualSign(kAccessWordLength) != u"cap_"_s + direction) {
+    if (!RepositoryTextCursor::IsWord(cursor.WordBeforeEqualSignAsWritten(kAccessWordLength), capabilities)) {
         cursor.MoveTo(capsAt);
         return SecureIdPolicy(*sid, {kNone, kNone, kNone});
     }

@@ -28,20 +28,24 @@ QString TextUnits(RepositoryTextCursor& cursor)
         cursor.Get();
     static const QString kEscaped = u"abfnrvt0"_s;
     static const char16_t kControls[] = {u'\a', u'\b', u'\f', u'\n', u'\r', u'\v', u'\t', u'\0'};
+    // The units between escapes are taken a run at a time, as they stand.
     QString units;
+    qsizetype run = cursor.Position();
     for (;;) {
         if (cursor.AtEnd())
             cursor.Fail(start, quote != 0 ? u"строка не закрыта кавычкой"_s : u"строка не кончается до конца текста"_s);
         if (quote != 0 ? cursor.Peek() == quote : cursor.PeekIsSpace())
             break;
+        if (cursor.Get() != u'\\')
+            continue;
+        units += cursor.Text().sliced(run, cursor.Position() - 1 - run);
         char16_t c = cursor.Get();
-        if (c == u'\\') {
-            c = cursor.Get();
-            if (const qsizetype i = kEscaped.indexOf(QChar(c)); i >= 0 && c != 0)
-                c = kControls[i];
-        }
+        if (const qsizetype i = kEscaped.indexOf(QChar(c)); i >= 0 && c != 0)
+            c = kControls[i];
         units += QChar(c);
+        run = cursor.Position();
     }
+    units += cursor.Text().sliced(run, cursor.Position() - run);
     if (quote != 0)
         cursor.Get();
     if (units.size() > kMaxTextUnits)
@@ -83,7 +87,7 @@ int HexDigit(char16_t c)
 QByteArray BinaryBytes(RepositoryTextCursor& cursor)
 {
     const qsizetype start = cursor.Position();
-    cursor.Word();
+    cursor.WordAsWritten();
     const qsizetype length = cursor.Position() - start;
     cursor.MoveTo(start);
     if (length == 1 && cursor.Peek() == u'-') {
@@ -148,6 +152,14 @@ Setting::Value StoredString(const QByteArray& bytes)
     return bytes;
 }
 
+// The same for the UTF-16LE bytes of the units, without making them where they stay text.
+Setting::Value StoredUnits(const QString& units)
+{
+    if (IsUtf16Text(QStringView(units)))
+        return units;
+    return Utf16LeBytes(units);
+}
+
 } // namespace
 
 Setting::Value ReadSettingValue(RepositoryTextCursor& cursor, QStringView type)
@@ -169,7 +181,7 @@ Setting::Value ReadSettingValue(RepositoryTextCursor& cursor, QStringView type)
         cursor.Fail(at, u"ожидалось вещественное значение, которое телефон принимает"_s);
     }
     if (type == u"string")
-        return StoredString(Utf16LeBytes(TextUnits(cursor)));
+        return StoredUnits(TextUnits(cursor));
     if (type == u"string8") {
         const QString units = TextUnits(cursor);
         return StoredString(String8Bytes(cursor, at, units));

@@ -179,6 +179,9 @@ private slots:
         QTest::newRow("compile without a UID")
             << QStringList{u"compile"_s, u"-"_s, u"-o"_s, u"out.cre"_s} << 2 << QString()
             << u"zentri-deviza-cli: compile: the repository UID is unknown: --uid UID"_s;
+        QTest::newRow("compile of standard input without a UID")
+            << QStringList{u"compile"_s, u"-"_s} << 2 << QString()
+            << u"zentri-deviza-cli: compile: the repository UID is unknown: --uid UID"_s;
         QTest::newRow("compile to format version 4")
             << QStringList{u"compile"_s, u"--format-version"_s, u"4"_s, u"101f8766.txt"_s} << 2 << QString()
             << u"zentri-deviza-cli: compile: --format-version must be 0, 1, 2 or 3, not \"4\"."_s;
@@ -473,7 +476,8 @@ private slots:
     }
 
     // compile writes <uid>.cre beside a source named <uid>.txt; a dump piped back through it
-    // gives the file of every version byte for byte; a source it refuses writes nothing and
+    // gives the file of every version byte for byte, to <uid>.cre in the current folder when
+    // nothing but the dump's own line names the UID; a source it refuses writes nothing and
     // leaves an older file as it was.
     void compile_data()
     {
@@ -505,6 +509,22 @@ private slots:
         QCOMPARE(piped.err, QString());
         QCOMPARE(piped.status, 0);
         QCOMPARE(piped.out, file);
+
+        const QString work = m_folder + u"work/"_s;
+        QVERIFY(QDir().mkpath(work));
+        RunSetting inWork;
+        inWork.childSetUp = [folder = QFile::encodeName(work)] {
+            if (::chdir(folder.constData()) != 0)
+                ::_exit(127);
+        };
+        const Run pipedByLine =
+            RunCli(QStringList{u"compile"_s} + versionOption + QStringList{u"-"_s}, dumped.out, inWork);
+        QCOMPARE(pipedByLine.err, QString());
+        QCOMPARE(pipedByLine.status, 0);
+        QCOMPARE(pipedByLine.out, QByteArray());
+        QCOMPARE(QDir(work).entryList(QDir::Files | QDir::Hidden), QStringList(u"101f8766.cre"_s));
+        QCOMPARE(Bytes(work + u"101f8766.cre"_s), file);
+        QVERIFY(QDir(work).removeRecursively());
 
         const QString source = m_folder + u"101f8766.txt"_s;
         PutBytes(source, dumped.out);

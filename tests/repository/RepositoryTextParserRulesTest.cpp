@@ -134,6 +134,17 @@ private slots:
                 << Source(u"[timestamp]\n%1\n[platsec]\n[main]\n"_s.arg(date)) << stamped;
         }
 
+        // Words are compared lower-cased as a whole: the Kelvin sign lower-cases to "k".
+        AnyRepositoryFile anyCase = Empty(1);
+        anyCase.rangeMeta = {{0x100, 0, 0xF00, 7}};
+        anyCase.defaultReadPolicy = kPass;
+        anyCase.singlePolicies = {{0x101, 0, 0, kPass, kFail}};
+        anyCase.settings = {{2, 0, QByteArray("x")}, {0x101, 7, 5}};
+        QTest::newRow("words in any case")
+            << Source(u"[DefaultMeta]\n0\n0x100 MAS\u212A = 0xF00 7\n[PLATSEC]\nCAP_RD=ALWAYSPASS\n[Main]\n"
+                      "0x101 INT 5 Cap_Rd=AlwaysPass Cap_Wr = AlwaysFail\n2 String8 x 0\n"_s)
+            << anyCase;
+
         AnyRepositoryFile bare = Empty(0);
         bare.settings = {{1, 0, 5}};
         QTest::newRow("no sections at all") << Source(u"1 int 5"_s + u'\n') << bare;
@@ -162,6 +173,10 @@ private slots:
             return QByteArray("cenrep\nversion 1\n[platsec]\n[main]\n") + lines;
         };
         QTest::newRow("empty") << QByteArray() << u"t.txt:1:1: ожидалось слово cenrep"_s;
+        // A letter whose lower case is longer is no letter of a type's name.
+        QTest::newRow("type with a dotted capital I")
+            << main("1 \xC4\xB0NT 5\n")
+            << u"t.txt:5:3: ожидался тип настройки: int, real, string, string8 или binary"_s;
         QTest::newRow("not UTF-8") << QByteArray("cenrep\xFF")
                                    << u"t.txt:1:1: текст не в UTF-8 и не в UTF-16LE с меткой порядка байт"_s;
         QTest::newRow("version 2") << QByteArray("cenrep\r\nversion  2\r\n")
