@@ -2,6 +2,7 @@
 #include "RepositoryTextCursor.h"
 
 #include "base/Error.h"
+#include "base/HexDigit.h"
 
 #include <algorithm>
 #include <limits>
@@ -19,15 +20,11 @@ bool IsSpace(QChar c)
     return !(unit > u' ' && unit < 0x7F) && c.isSpace();
 }
 
+// A digit's value in any radix up to 16; 99, above every radix, for anything else.
 int DigitValue(char16_t c)
 {
-    if (c >= u'0' && c <= u'9')
-        return c - u'0';
-    if (c >= u'a' && c <= u'f')
-        return c - u'a' + 10;
-    if (c >= u'A' && c <= u'F')
-        return c - u'A' + 10;
-    return 99;
+    const int value = HexDigitValue(QChar(c));
+    return value < 0 ? 99 : value;
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "RepositoryTextValueReader.h"
 
 #include "RepositoryRealText.h"
+#include "base/HexDigit.h"
 #include "base/Utf16Le.h"
 
 #include <string>
@@ -73,17 +74,6 @@ QByteArray String8Bytes(RepositoryTextCursor& cursor, qsizetype at, QStringView 
     return out;
 }
 
-int HexDigit(char16_t c)
-{
-    if (c >= u'0' && c <= u'9')
-        return c - u'0';
-    if (c >= u'a' && c <= u'f')
-        return c - u'a' + 10;
-    if (c >= u'A' && c <= u'F')
-        return c - u'A' + 10;
-    return -1;
-}
-
 QByteArray BinaryBytes(RepositoryTextCursor& cursor)
 {
     const qsizetype start = cursor.Position();
@@ -101,8 +91,8 @@ QByteArray BinaryBytes(RepositoryTextCursor& cursor)
     QByteArray out;
     for (qsizetype i = 0; i < length / 2; ++i) {
         const qsizetype at = cursor.Position();
-        const int high = HexDigit(cursor.Get());
-        const int low = HexDigit(cursor.Get());
+        const int high = HexDigitValue(cursor.Get());
+        const int low = HexDigitValue(cursor.Get());
         if (high < 0)
             cursor.Fail(at, u"ожидалась шестнадцатеричная цифра"_s);
         // The phone reads each pair as a number and takes a lone first digit for the pair.

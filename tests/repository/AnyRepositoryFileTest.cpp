@@ -12,6 +12,7 @@
 #include "support/RepositoryFileRecords.h"
 #include "support/SampleEntries.h"
 #include "support/TestRegistry.h"
+#include "support/TextLines.h"
 
 #include <QDir>
 #include <QFile>
@@ -119,25 +120,17 @@ AnyRepositoryFile WithReadPolicy(const QByteArray& package)
     return f;
 }
 
-QStringList Lines(const QString& text)
-{
-    QStringList lines = text.split(u'\n');
-    if (lines.last().isEmpty())
-        lines.removeLast();
-    return lines;
-}
-
 // The lines after "[Main]", and the comment lines after the first (which names the repository).
 QStringList MainLines(const QString& text)
 {
-    const QStringList lines = Lines(text);
+    const QStringList lines = TextLines(text);
     return lines.mid(lines.indexOf(u"[Main]"_s) + 1);
 }
 
 QStringList Notes(const QString& text)
 {
     QStringList notes;
-    for (const QString& line : Lines(text).mid(3))
+    for (const QString& line : TextLines(text).mid(3))
         if (line.startsWith(u'#'))
             notes << line;
     return notes;

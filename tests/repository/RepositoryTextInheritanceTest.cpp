@@ -7,6 +7,7 @@
 #include "repository/RepositoryText.h"
 #include "support/AnyRepositoryFileBytes.h"
 #include "support/TestRegistry.h"
+#include "support/TextLines.h"
 
 #include <QTest>
 #include <limits>
@@ -64,18 +65,10 @@ AnyRepositoryFile SingleFile(std::uint8_t version, AccessPolicy single, bool ran
     return f;
 }
 
-QStringList Lines(const QString& text)
-{
-    QStringList lines = text.split(u'\n');
-    if (lines.last().isEmpty())
-        lines.removeLast();
-    return lines;
-}
-
 // The lines after one that equals `from`, up to one that starts with `to` or the end.
 QStringList Section(const QString& text, const QString& from, const QString& to = QString())
 {
-    const QStringList lines = Lines(text);
+    const QStringList lines = TextLines(text);
     QStringList out;
     for (qsizetype i = lines.indexOf(from) + 1; i > 0 && i < lines.size(); ++i) {
         if (!to.isEmpty() && lines[i].startsWith(to))
@@ -89,7 +82,7 @@ QStringList Section(const QString& text, const QString& from, const QString& to 
 QStringList Notes(const QString& text)
 {
     QStringList notes;
-    for (const QString& line : Lines(text).mid(3))
+    for (const QString& line : TextLines(text).mid(3))
         if (line.startsWith(u'#'))
             notes << line;
     return notes;
@@ -297,7 +290,7 @@ private slots:
         file.timeStamp = timeStamp;
         const QString text = Dump(file);
         QStringList before;
-        for (const QString& line : Lines(text).mid(2)) {
+        for (const QString& line : TextLines(text).mid(2)) {
             if (line == u"[defaultMeta]"_s)
                 break;
             if (!line.startsWith(u'#'))
