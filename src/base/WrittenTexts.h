@@ -39,6 +39,8 @@ public:
             m_slots = std::make_unique<std::array<Slot, kSlots>>();
         (*m_slots)[Index(text)] = {text.utf16(), text.size(), place};
     }
+    // Every place forgotten, for an output that starts again.
+    void Forget() { m_slots.reset(); }
 
 private:
     struct Slot

@@ -1,6 +1,8 @@
 // JSON text written by hand into UTF-8.
 #include "JsonText.h"
 
+#include "base/HexText.h"
+
 #include <QChar>
 #include <algorithm>
 #include <cstring>
@@ -17,11 +19,10 @@ template <std::size_t N> char* Put(char* at, const char (&text)[N])
 // "\u" and four lower-case hexadecimal digits.
 char* Escaped(char* at, char16_t c)
 {
-    static constexpr char kDigits[] = "0123456789abcdef";
     *at++ = '\\';
     *at++ = 'u';
     for (int shift = 12; shift >= 0; shift -= 4)
-        *at++ = kDigits[(c >> shift) & 0xF];
+        *at++ = kLowerHexDigits[(c >> shift) & 0xF];
     return at;
 }
 
@@ -109,6 +110,8 @@ QByteArray JsonWriter::Take()
 {
     m_bytes.truncate(m_size);
     m_size = 0;
+    // The texts written so far are gone with the bytes.
+    m_written.Forget();
     return std::move(m_bytes);
 }
 

@@ -53,7 +53,9 @@ struct Setting
 
 // Policies and settings hold no pointer into themselves (the variant's value lies within it, a
 // QString or QByteArray moves by its bytes), so a list of hundreds of thousands of them grows by
-// moving its bytes rather than each element.
+// moving its bytes rather than each element. For the variant this is a fact of the standard
+// library built with (GNU libstdc++ keeps its value in place and no pointer to it), not a promise
+// of the language.
 } // namespace zentri
 Q_DECLARE_TYPEINFO(zentri::AccessPolicy, Q_RELOCATABLE_TYPE);
 Q_DECLARE_TYPEINFO(zentri::Setting, Q_RELOCATABLE_TYPE);

@@ -155,11 +155,10 @@ private:
 char* WriteHex(char* out, std::uint32_t value)
 {
     static constexpr auto kPairs = [] {
-        constexpr char kDigits[] = "0123456789abcdef";
         std::array<char, 512> pairs{};
         for (std::size_t i = 0; i < 256; ++i) {
-            pairs[2 * i] = kDigits[i >> 4];
-            pairs[2 * i + 1] = kDigits[i & 0xF];
+            pairs[2 * i] = kLowerHexDigits[i >> 4];
+            pairs[2 * i + 1] = kLowerHexDigits[i & 0xF];
         }
         return pairs;
     }();

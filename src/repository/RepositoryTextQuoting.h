@@ -12,7 +12,8 @@ namespace zentri {
 // Everything else, a TAB included, stands as it is: the phone's converter reads a quoted value up
 // to its closing quote, so it reads the same text back, and no value grows longer than it must.
 QString QuotedRepositoryString(QStringView text);
-// The same value appended to `out` as UTF-8 (a lone surrogate as U+FFFD, as QString::toUtf8 has it).
+// The same value appended to `out` as UTF-8, a lone surrogate as U+FFFD (the dump writes only
+// plain text, whose surrogates are paired, as a quoted value).
 void AppendQuotedRepositoryString(std::string& out, QStringView text);
 // The same value written at `out`, which has room for QuotedRepositoryStringRoom of the text's
 // length (three bytes for each code unit and the quotes); returns its end.

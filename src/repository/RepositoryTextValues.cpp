@@ -3,6 +3,7 @@
 
 #include "RepositoryRealText.h"
 #include "RepositoryTextQuoting.h"
+#include "base/HexText.h"
 
 #include <QString>
 #include <QtEndian>
@@ -40,12 +41,11 @@ template <std::size_t N> char* Write(char* out, const char (&text)[N])
 
 char* WriteBinary(char* out, QByteArrayView bytes)
 {
-    static constexpr char kDigits[] = "0123456789abcdef";
     if (bytes.isEmpty())
         *out++ = '-';
     for (const char c : bytes) {
-        *out++ = kDigits[static_cast<std::uint8_t>(c) >> 4];
-        *out++ = kDigits[c & 0xF];
+        *out++ = kLowerHexDigits[static_cast<std::uint8_t>(c) >> 4];
+        *out++ = kLowerHexDigits[c & 0xF];
     }
     return out;
 }
