@@ -54,22 +54,10 @@ QByteArray Bytes(const AnyRepositoryFile& f)
     return test::AnyRepositoryFileBytes(f);
 }
 
-AnyRepositoryFile Base(std::uint8_t version)
-{
-    AnyRepositoryFile f;
-    f.uids = {rf::kDirectFileStoreUid, 0, rf::kCentralRepositoryUid};
-    f.streamPosition = rf::kStreamPosition;
-    f.version = version;
-    f.repositoryUid = 0x101F8766;
-    f.defaultReadPolicy = kPass;
-    f.defaultWritePolicy = kPass;
-    return f;
-}
-
 // Version 0: capabilities and a SID, UTF-16 text, 8-bit text, no deleted settings.
 AnyRepositoryFile Version0()
 {
-    AnyRepositoryFile f = Base(0);
+    AnyRepositoryFile f = EmptyRepositoryFile(0);
     f.owner = 0x101F8766;
     f.singlePolicies = {{1, 0, 0, Policy(3, {15, 16}), Policy(4, {13}, 0x10203040)},
                         {2, 0, 0, kFail, Policy(4, {}, 0x10203040)}};
@@ -82,7 +70,7 @@ AnyRepositoryFile Version0()
 // value, the default policy's high key and mask, a time stamp and deleted settings.
 AnyRepositoryFile Version2()
 {
-    AnyRepositoryFile f = Base(2);
+    AnyRepositoryFile f = EmptyRepositoryFile(2);
     f.singlePolicies = {{0x100, 1, 1, Policy(2, {4, 5}), Policy(2, {5})}};
     f.rangePolicies = {{0x100, 0x1FF, 0, Policy(2, {4}), Policy(5, {5}, 0x70000001)},
                        {0x1000, 0, 0xF000, kPass, kFail}};
@@ -101,7 +89,7 @@ AnyRepositoryFile Version2()
 // Version 3: the keyspace type, a line break in a string, a policy package the phone cannot use.
 AnyRepositoryFile Version3()
 {
-    AnyRepositoryFile f = Base(3);
+    AnyRepositoryFile f = EmptyRepositoryFile(3);
     f.keyspaceType = 1;
     f.owner = 0xE9066A16;
     f.singlePolicies = {{5, 0, 0, kPass, QByteArray::fromHex("0300")}, {9, 0, 0, kPass, kPass}};
@@ -114,7 +102,7 @@ AnyRepositoryFile Version3()
 // One int setting with key 0x10 whose single policy reads with the package given.
 AnyRepositoryFile WithReadPolicy(const QByteArray& package)
 {
-    AnyRepositoryFile f = Base(1);
+    AnyRepositoryFile f = EmptyRepositoryFile(1);
     f.singlePolicies = {{0x10, 0, 0, package, kPass}};
     f.settings = {{0x10, 0, 1}};
     return f;
@@ -125,15 +113,6 @@ QStringList MainLines(const QString& text)
 {
     const QStringList lines = TextLines(text);
     return lines.mid(lines.indexOf(u"[Main]"_s) + 1);
-}
-
-QStringList Notes(const QString& text)
-{
-    QStringList notes;
-    for (const QString& line : TextLines(text).mid(3))
-        if (line.startsWith(u'#'))
-            notes << line;
-    return notes;
 }
 
 QString Message(QByteArrayView bytes)
@@ -169,7 +148,7 @@ private slots:
         QTest::addColumn<QString>("text");
 
         const QByteArray editor = RepositoryFileBytes(u"12345"_s, {WithChoices(u"254"_s, {{u"Low"_s, u"a\\b"_s}})});
-        AnyRepositoryFile editorModel = Base(1);
+        AnyRepositoryFile editorModel = EmptyRepositoryFile(1);
         editorModel.repositoryUid = 0xFAC12345;
         editorModel.owner = rf::kOwnerUid;
         const QList<Setting> editorSettings{{1, 0, 1},           {100, 0, u"Tone"_s}, {101, 0, u"Volume"_s},
@@ -316,7 +295,7 @@ private slots:
         QCOMPARE(main.size(), expectedSettings);
         for (const QString& line : lines)
             QVERIFY2(main.contains(line), qPrintable(line));
-        QVERIFY(Notes(text).isEmpty());
+        QVERIFY(DumpNotes(text).isEmpty());
     }
 
     // A string value is printed as "string" when its bytes are UTF-16 text, "string8" when they
@@ -377,14 +356,14 @@ private slots:
         QFETCH(QByteArray, typeAndValue);
         QFETCH(QString, line);
         QFETCH(QString, note);
-        AnyRepositoryFile model = Base(1);
+        AnyRepositoryFile model = EmptyRepositoryFile(1);
         model.settings = {{0x10, 0, 0}};
         QByteArray bytes = Bytes(model);
         bytes.replace(bytes.size() - 4 - 5, 5, typeAndValue);
         const QString text = RepositoryText(ReadAnyRepositoryFile(bytes));
         QCOMPARE(MainLines(text),
                  line.isEmpty() ? QStringList() : QStringList{u"0x00000010 "_s + line + u" 0x00000000"_s});
-        QCOMPARE(Notes(text), note.isEmpty() ? QStringList() : QStringList{note});
+        QCOMPARE(DumpNotes(text), note.isEmpty() ? QStringList() : QStringList{note});
     }
 
     // Capabilities by name, SID policies in the text's own form; a vendor policy or a package the
@@ -453,7 +432,7 @@ private slots:
         QFETCH(QString, note);
         const QString text = RepositoryText(ReadAnyRepositoryFile(Bytes(WithReadPolicy(package))));
         QCOMPARE(MainLines(text), QStringList{u"0x00000010 int 1 0x00000000 "_s + read + u" cap_wr=alwayspass"_s});
-        QCOMPARE(Notes(text), note.isEmpty() ? QStringList() : QStringList{note});
+        QCOMPARE(DumpNotes(text), note.isEmpty() ? QStringList() : QStringList{note});
     }
 
     // The phone takes the first single policy of a key: a later one is a duplicate, said so whether
@@ -476,11 +455,11 @@ private slots:
     {
         QFETCH(QList<Setting>, settings);
         QFETCH(QStringList, notes);
-        AnyRepositoryFile model = Base(1);
+        AnyRepositoryFile model = EmptyRepositoryFile(1);
         model.singlePolicies = {{0x10, 0, 0, kPass, kPass}, {0x10, 0, 0, kFail, kFail}};
         model.settings = settings;
         const QString text = RepositoryText(ReadAnyRepositoryFile(Bytes(model)));
-        QCOMPARE(Notes(text), notes);
+        QCOMPARE(DumpNotes(text), notes);
         if (!settings.isEmpty())
             QCOMPARE(MainLines(text),
                      QStringList{u"0x00000010 int 1 0x00000000 cap_rd=alwayspass cap_wr=alwayspass"_s});
@@ -520,7 +499,7 @@ private slots:
         QFETCH(QList<std::uint32_t>, settingKeys);
         QFETCH(QStringList, notes);
         // Keys 3 and 5 have policies of their own, so a line shows whose it carries.
-        AnyRepositoryFile model = Base(1);
+        AnyRepositoryFile model = EmptyRepositoryFile(1);
         for (const std::uint32_t key : singleKeys)
             model.singlePolicies.append({key, 0, 0, key == 3 ? kFail : kPass, key == 5 ? kFail : kPass});
         QStringList lines;
@@ -535,7 +514,7 @@ private slots:
         const QString text = DumpRepositoryBytes(bytes, u"fac101f8766.cre"_s);
         QCOMPARE(text, RepositoryText(ReadAnyRepositoryFile(bytes)));
         QCOMPARE(MainLines(text), lines);
-        QCOMPARE(Notes(text), notes);
+        QCOMPARE(DumpNotes(text), notes);
     }
 
     // A damaged file names the offset where reading failed and what was expected there: cut at
@@ -549,7 +528,7 @@ private slots:
         // Version 3, one of each record: single policy at 34, range policy at 68, default
         // policies at 98, range metadata at 132, time stamp at 148, settings at 160 (int,
         // real, "Ё"), deleted settings at 202, 210 bytes.
-        AnyRepositoryFile model = Base(3);
+        AnyRepositoryFile model = EmptyRepositoryFile(3);
         model.singlePolicies = {{1, 0, 0, kPass, kPass}};
         model.rangePolicies = {{2, 3, 0, kPass, kPass}};
         model.rangeMeta = {{2, 3, 0, 1}};
@@ -603,7 +582,7 @@ private slots:
             row(qPrintable(u"cut at %1"_s.arg(size)), file.left(size), offset, what);
 
         // A cut inside the first record, where the count fits the bytes left.
-        AnyRepositoryFile one = Base(0);
+        AnyRepositoryFile one = EmptyRepositoryFile(0);
         one.settings = {{1, 0, 1}};
         const QByteArray intFile = Bytes(one);
         row("cut in an int value", intFile.left(intFile.size() - 1), static_cast<int>(intFile.size()) - 4,
@@ -634,7 +613,7 @@ private slots:
         row("string of 2049 bytes", Patched(file, 199, "0d40", 1), 199, u"строка не длиннее 2048 байт"_s);
         row("string longer than the file", Patched(file, 199, "2503", 1), 199 + 2, u"строка из 100 байт"_s);
         row("policy of 10001 bytes", Patched(file, 46, "1b710200", 1), 46, u"политика чтения не длиннее 10000 байт"_s);
-        AnyRepositoryFile repeated = Base(1);
+        AnyRepositoryFile repeated = EmptyRepositoryFile(1);
         repeated.deletedSettings = {5, 7, 5};
         const QByteArray repeatedFile = Bytes(repeated);
         row("deleted setting repeated", repeatedFile, static_cast<int>(repeatedFile.size()) - 4,
@@ -658,7 +637,7 @@ private slots:
     void printsLargeFilesInPieces()
     {
         QFETCH(bool, keyOrder);
-        AnyRepositoryFile model = Base(1);
+        AnyRepositoryFile model = EmptyRepositoryFile(1);
         QStringList lines;
         for (std::uint32_t key = 1; key <= 6000; ++key) {
             model.settings.append({key, 0, static_cast<std::int32_t>(key) * 7});
@@ -684,7 +663,7 @@ private slots:
                 main << line;
         QCOMPARE(main, lines);
         QCOMPARE(MainLines(text).size(), 6000);
-        QCOMPARE(Notes(text), QStringList());
+        QCOMPARE(DumpNotes(text), QStringList());
     }
 
     // The dump reads only a regular file of at most 64 MiB, and names it in every failure.

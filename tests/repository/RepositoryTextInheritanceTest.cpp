@@ -26,13 +26,7 @@ const QByteArray kWriteUserData = PolicyPackage(2, {16});
 // A file of the version with always-pass default policies flagged as given.
 AnyRepositoryFile Base(std::uint8_t version)
 {
-    AnyRepositoryFile f;
-    f.uids = {repository_file::kDirectFileStoreUid, 0, repository_file::kCentralRepositoryUid};
-    f.streamPosition = repository_file::kStreamPosition;
-    f.version = version;
-    f.repositoryUid = 0x101F8766;
-    f.defaultReadPolicy = kPass;
-    f.defaultWritePolicy = kPass;
+    AnyRepositoryFile f = EmptyRepositoryFile(version);
     f.defaultPolicyHighKey = version >= 2 ? 1 : 0;
     f.defaultPolicyKeyMask = version >= 2 ? 1 : 0;
     return f;
@@ -79,15 +73,6 @@ QStringList Section(const QString& text, const QString& from, const QString& to 
 }
 
 // The comment lines after the one naming the repository.
-QStringList Notes(const QString& text)
-{
-    QStringList notes;
-    for (const QString& line : TextLines(text).mid(3))
-        if (line.startsWith(u'#'))
-            notes << line;
-    return notes;
-}
-
 // The file is written and read back before it is printed, so each row is a file the writer lays out.
 QString Dump(const AnyRepositoryFile& file)
 {
@@ -147,7 +132,7 @@ private slots:
         QFETCH(QString, note);
         const QString text = Dump(file);
         QCOMPARE(Section(text, u"[Main]"_s), QStringList{line});
-        QCOMPARE(Notes(text), note.isEmpty() ? QStringList() : QStringList{note});
+        QCOMPARE(DumpNotes(text), note.isEmpty() ? QStringList() : QStringList{note});
     }
 
     // From version 2 a single policy's high key and mask flag its read and write policy as given:
@@ -201,7 +186,7 @@ private slots:
         const QString text = Dump(file);
         const QString meta = file.version >= 2 ? QString() : u" 0x00000000"_s;
         QCOMPARE(Section(text, u"[Main]"_s), QStringList{u"0x00000010 int 1"_s + meta + policies});
-        QCOMPARE(Notes(text), notes);
+        QCOMPARE(DumpNotes(text), notes);
     }
 
     // From version 2 the default policies' flags say whether [platsec] gave each: a default left
@@ -245,7 +230,7 @@ private slots:
         file.defaultWritePolicy = write;
         const QString text = Dump(file);
         QCOMPARE(Section(text, u"[platsec]"_s, u"[Main]"_s), lines);
-        QCOMPARE(Notes(text), note.isEmpty() ? QStringList() : QStringList{note});
+        QCOMPARE(DumpNotes(text), note.isEmpty() ? QStringList() : QStringList{note});
     }
 
     // The sections before the metadata, in the order the phone reads them: "protected" for keyspace
@@ -297,7 +282,7 @@ private slots:
                 before << line;
         }
         QCOMPARE(before, lines);
-        QCOMPARE(Notes(text), note.isEmpty() ? QStringList() : QStringList{note});
+        QCOMPARE(DumpNotes(text), note.isEmpty() ? QStringList() : QStringList{note});
     }
 };
 

@@ -40,6 +40,20 @@ inline QByteArray PolicyPackage(std::uint8_t type, QList<std::uint8_t> caps = {}
     return out;
 }
 
+// An empty file of the given version with the standard store header, repository 0x101F8766 and
+// always-pass default policies.
+inline AnyRepositoryFile EmptyRepositoryFile(std::uint8_t version)
+{
+    AnyRepositoryFile f;
+    f.uids = {repository_file::kDirectFileStoreUid, 0, repository_file::kCentralRepositoryUid};
+    f.streamPosition = repository_file::kStreamPosition;
+    f.version = version;
+    f.repositoryUid = 0x101F8766;
+    f.defaultReadPolicy = AlwaysPassPolicy();
+    f.defaultWritePolicy = AlwaysPassPolicy();
+    return f;
+}
+
 // A file in the editor's layout (one always-pass policy per setting, always-pass defaults, no
 // ranges) holding these settings, of the given version.
 inline AnyRepositoryFile EditorLayoutFile(std::uint8_t version, const QList<::zentri::Setting>& settings)

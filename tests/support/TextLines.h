@@ -15,4 +15,15 @@ inline QStringList TextLines(const QString& text)
     return lines;
 }
 
+// The comment lines of a dump after its three header lines ("cenrep", "version 1" and the
+// repository's own line): the notes on what the text could not carry as it stands.
+inline QStringList DumpNotes(const QString& text)
+{
+    QStringList notes;
+    for (const QString& line : TextLines(text).mid(3))
+        if (line.startsWith(u'#'))
+            notes << line;
+    return notes;
+}
+
 } // namespace zentri::test
