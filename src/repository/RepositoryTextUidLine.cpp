@@ -2,6 +2,7 @@
 #include "RepositoryTextUidLine.h"
 
 #include "base/HexText.h"
+#include "base/Utf16Le.h"
 
 #include <QRegularExpression>
 #include <QStringList>
@@ -28,7 +29,7 @@ std::optional<std::uint32_t> RepositoryUidFromLine(QByteArrayView source)
     QString head;
     if (start.startsWith("\xFF\xFE")) {
         const QByteArrayView units = start.sliced(2);
-        head = QString(reinterpret_cast<const QChar*>(units.data()), units.size() / 2);
+        head = Utf16LeText(units);
     } else {
         // A character cut at the end of the start only spoils a line that is not wholly read.
         head = QString::fromUtf8(start.startsWith("\xEF\xBB\xBF") ? start.sliced(3) : start);
