@@ -265,48 +265,62 @@ private:
             Add(FindingCode::RepositoryUidMismatch,
                 u"Уид кре не сходится с названием файла «%1»: в файле %2, по названию %3."_s.arg(
                     name, UpperHexDigits(*actual), UpperHexDigits(static_cast<std::uint32_t>(*expected))));
-        // Read once, with the judgement every command makes of the file.
-        QList<RepositorySetting> settings;
+        // Read once, with the judgement every command makes of the file; the settings are judged
+        // as they are read, and what is found of them stands only when the whole file is read.
+        SettingsJudgement judgement;
         try {
-            settings = DecodeRepositorySettings(bytes, name, &m_entries);
+            m_entries = DecodeRepositorySettings(
+                bytes, name, [&judgement](const RepositorySetting& setting) { judgement.Judge(setting); });
         } catch (const Error& e) {
             // The reader says of a file it refuses either that it is damaged or what it is instead.
             const bool damaged = e.Message().startsWith(u"Файл репозитория %1 повреждён: "_s.arg(QuotedFileName(name)));
             Add(damaged ? FindingCode::RepositoryDamaged : FindingCode::RepositoryNotPlugin, e.Message());
             return;
         }
-        CheckSettings(settings, name);
+        for (const SettingsJudgement::Found& found : std::as_const(judgement.found))
+            Add(found.code, found.what, found.entry);
+        if (!judgement.count)
+            Add(FindingCode::EntryCountMissing, u"В файле репозитория «%1» нет числа твиков (ключа 1)."_s.arg(name));
+        else if (TryValueToInt(*judgement.count) != m_entries.size())
+            Add(FindingCode::EntryCountMismatch,
+                u"Число твиков в файле репозитория «%1» (ключ 1) — %2, а твиков в нём %3."_s.arg(
+                    name, *judgement.count, QString::number(m_entries.size())));
         for (qsizetype i = 0; i < m_entries.size(); ++i)
             CheckEntry(i);
     }
 
-    void CheckSettings(const QList<RepositorySetting>& settings, const QString& name)
+    // What the settings of a repository file show one by one, in file order: keys that do not
+    // rise, strings longer than the phone loads; and the first entry count (key 1).
+    struct SettingsJudgement
     {
+        struct Found
+        {
+            FindingCode code;
+            QString what;
+            qsizetype entry;
+        };
+        QList<Found> found;
         std::optional<std::int32_t> previousKey;
         std::optional<QString> count;
-        for (const RepositorySetting& setting : settings) {
+
+        void Judge(const RepositorySetting& setting)
+        {
             if (previousKey && setting.key <= *previousKey)
-                Add(FindingCode::KeyOrder,
-                    u"ключ %1 идёт после ключа %2, а ключи файла репозитория должны возрастать."_s.arg(
-                        QString::number(setting.key), QString::number(*previousKey)),
-                    setting.entry);
+                found.append({FindingCode::KeyOrder,
+                              u"ключ %1 идёт после ключа %2, а ключи файла репозитория должны возрастать."_s.arg(
+                                  QString::number(setting.key), QString::number(*previousKey)),
+                              setting.entry});
             previousKey = setting.key;
             if (setting.type == rf::kSettingString && setting.text.size() > rf::kMaxStringLength)
-                Add(FindingCode::StringTooLong,
-                    u"строка у ключа %1 длиной %2 знаков, а телефон загружает строки не длиннее %3."_s.arg(
-                        QString::number(setting.key), QString::number(setting.text.size()),
-                        QString::number(rf::kMaxStringLength)),
-                    setting.entry);
+                found.append({FindingCode::StringTooLong,
+                              u"строка у ключа %1 длиной %2 знаков, а телефон загружает строки не длиннее %3."_s.arg(
+                                  QString::number(setting.key), QString::number(setting.text.size()),
+                                  QString::number(rf::kMaxStringLength)),
+                              setting.entry});
             if (setting.key == rf::kEntryCountKey && !count)
                 count = setting.text;
         }
-        if (!count)
-            Add(FindingCode::EntryCountMissing, u"В файле репозитория «%1» нет числа твиков (ключа 1)."_s.arg(name));
-        else if (TryValueToInt(*count) != m_entries.size())
-            Add(FindingCode::EntryCountMismatch,
-                u"Число твиков в файле репозитория «%1» (ключ 1) — %2, а твиков в нём %3."_s.arg(
-                    name, *count, QString::number(m_entries.size())));
-    }
+    };
 
     void CheckEntry(qsizetype index)
     {

@@ -324,18 +324,12 @@ DecodedRepositoryFile DecodeRepositoryFile(QByteArrayView bytes, const QString& 
     return DecodeShownRepositoryFile(bytes, QuotedFileName(path), progress);
 }
 
-QList<RepositorySetting> DecodeRepositorySettings(QByteArrayView bytes, const QString& path, QList<TweakEntry>* entries)
+QList<TweakEntry> DecodeRepositorySettings(QByteArrayView bytes, const QString& path,
+                                           const std::function<void(const RepositorySetting&)>& take)
 {
-    QList<RepositorySetting> settings;
-    // Room for as many settings as the bytes can hold, each with its policy record: the list is
-    // never moved while it grows.
-    settings.reserve(bytes.size() / (rf::kAccessPolicyRecordSize + rf::kLeastSettingSize));
     RepositorySettingDecoder decoder;
-    DecodeSettings<true>(bytes, QuotedFileName(path), decoder,
-                         [&settings](RepositorySetting&& setting) { settings.append(std::move(setting)); });
-    if (entries)
-        *entries = std::move(decoder.Completed());
-    return settings;
+    DecodeSettings<true>(bytes, QuotedFileName(path), decoder, take);
+    return std::move(decoder.Completed());
 }
 
 std::optional<std::uint32_t> RepositoryFileUid(QByteArrayView bytes)

@@ -73,10 +73,11 @@ struct RepositorySetting
     qsizetype entry = -1;
 };
 
-// Every setting of a whole file in file order, decoded as DecodeRepositoryFile decodes them; a
-// file it refuses is refused with the same message. Gives the decoded entries too, when asked.
-QList<RepositorySetting> DecodeRepositorySettings(QByteArrayView bytes, const QString& path,
-                                                  QList<TweakEntry>* entries = nullptr);
+// Hands every setting of a whole file to take in file order, as the file is decoded, and gives the
+// entries decoded as DecodeRepositoryFile decodes them; a file it refuses is refused with the same
+// message, and the settings handed on before the refusal are all take has seen.
+QList<TweakEntry> DecodeRepositorySettings(QByteArrayView bytes, const QString& path,
+                                           const std::function<void(const RepositorySetting&)>& take);
 
 // The repository UID the file's header names, or nothing when the file is too short to hold it.
 std::optional<std::uint32_t> RepositoryFileUid(QByteArrayView bytes);
