@@ -358,9 +358,11 @@ AnyRepositoryFile ParseRepositorySource(QStringView text, std::uint32_t reposito
 QByteArray CompileRepositorySource(QByteArrayView bytes, std::uint32_t repositoryUid, std::uint8_t version,
                                    const QString& sourceName)
 {
-    const QString text = DecodeRepositorySource(bytes, sourceName);
-    return AnyRepositoryFileBytes(ParseRepositorySource(text, repositoryUid, version, sourceName),
-                                  DeletedCount::EveryVersion);
+    QString text = DecodeRepositorySource(bytes, sourceName);
+    const AnyRepositoryFile file = ParseRepositorySource(text, repositoryUid, version, sourceName);
+    // The text's memory freed before the bytes are written, so they take its place in the heap.
+    text = QString();
+    return AnyRepositoryFileBytes(file, DeletedCount::EveryVersion);
 }
 
 } // namespace zentri
