@@ -36,6 +36,8 @@ constexpr std::uint32_t kSingleRofsTypeBits = 0x70000000;
 class KeyLines
 {
 public:
+    explicit KeyLines(qsizetype lineCount) { m_rising.reserve(static_cast<std::size_t>(lineCount)); }
+
     // The start of the key's earlier line, or none, when the key is then held at `at`.
     std::optional<qsizetype> Add(std::uint32_t key, qsizetype at)
     {
@@ -317,7 +319,13 @@ AnyRepositoryFile SourceParser::Parse(std::uint32_t repositoryUid)
         m_file.defaultPolicyKeyMask = m_givenWrite ? 1 : 0;
     }
 
-    KeyLines lines;
+    // Each line holds a setting at most: room for them all at once, instead of moving the lists
+    // to larger blocks as they grow. Room never written costs nothing.
+    const auto lineCount =
+        static_cast<qsizetype>(std::count(m_in.Text().begin() + m_in.Position(), m_in.Text().end(), u'\n') + 1);
+    m_file.settings.reserve(lineCount);
+    m_file.singlePolicies.reserve(lineCount);
+    KeyLines lines(lineCount);
     while (std::optional<Line> line = SettingLine())
         AddSetting(std::move(*line), lines);
     // The converter keeps settings and single policies in rising key order (each key is there
