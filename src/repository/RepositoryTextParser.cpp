@@ -320,9 +320,12 @@ AnyRepositoryFile SourceParser::Parse(std::uint32_t repositoryUid)
     }
 
     // Each line holds a setting at most: room for them all at once, instead of moving the lists
-    // to larger blocks as they grow. Room never written costs nothing.
-    const auto lineCount =
-        static_cast<qsizetype>(std::count(m_in.Text().begin() + m_in.Position(), m_in.Text().end(), u'\n') + 1);
+    // to larger blocks as they grow. Room never written costs nothing. The line ends are found
+    // by Qt's search, which goes through many characters at a time.
+    qsizetype lineCount = 1;
+    for (qsizetype end = m_in.Text().indexOf(u'\n', m_in.Position()); end >= 0;
+         end = m_in.Text().indexOf(u'\n', end + 1))
+        ++lineCount;
     m_file.settings.reserve(lineCount);
     m_file.singlePolicies.reserve(lineCount);
     KeyLines lines(lineCount);
