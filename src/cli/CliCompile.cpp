@@ -2,6 +2,7 @@
 #include "CliCommands.h"
 #include "ConsoleIo.h"
 #include "base/Error.h"
+#include "platform/HeapReuse.h"
 #include "repository/RepositoryTextParser.h"
 #include "repository/RepositoryTextUidLine.h"
 
@@ -88,7 +89,9 @@ int RunCompile(const QStringList& words)
     };
     if (source != u"-"_s && QFileInfo(source).size() > kMaxRepositorySourceBytes)
         throw tooLarge();
-    const QByteArray text = ReadInput(source, kMaxRepositorySourceBytes);
+    // The source's copies, freed one after another, make room for the file's bytes in the heap.
+    KeepFreedMemoryForTheRun();
+    QByteArray text = ReadInput(source, kMaxRepositorySourceBytes);
     if (text.size() > kMaxRepositorySourceBytes)
         throw tooLarge();
     // A dump piped back names its file in its own line.
@@ -104,6 +107,7 @@ int RunCompile(const QStringList& words)
         outputPath = u"%1.cre"_s.arg(*repositoryUid, 8, 16, QLatin1Char('0'));
     const QByteArray file =
         CompileRepositorySource(text, *repositoryUid, static_cast<std::uint8_t>(formatVersion), InputName(source));
+    text = QByteArray();
     WriteOutput(outputPath, file);
     return kExitOk;
 }

@@ -36,6 +36,8 @@ constexpr std::uint32_t kSingleRofsTypeBits = 0x70000000;
 class KeyLines
 {
 public:
+    explicit KeyLines(qsizetype lineCount) { m_rising.reserve(static_cast<std::size_t>(lineCount)); }
+
     // The start of the key's earlier line, or none, when the key is then held at `at`.
     std::optional<qsizetype> Add(std::uint32_t key, qsizetype at)
     {
@@ -317,7 +319,16 @@ AnyRepositoryFile SourceParser::Parse(std::uint32_t repositoryUid)
         m_file.defaultPolicyKeyMask = m_givenWrite ? 1 : 0;
     }
 
-    KeyLines lines;
+    // Each line holds a setting at most: room for them all at once, instead of moving the lists
+    // to larger blocks as they grow. Room never written costs nothing. The line ends are found
+    // by Qt's search, which goes through many characters at a time.
+    qsizetype lineCount = 1;
+    for (qsizetype end = m_in.Text().indexOf(u'\n', m_in.Position()); end >= 0;
+         end = m_in.Text().indexOf(u'\n', end + 1))
+        ++lineCount;
+    m_file.settings.reserve(lineCount);
+    m_file.singlePolicies.reserve(lineCount);
+    KeyLines lines(lineCount);
     while (std::optional<Line> line = SettingLine())
         AddSetting(std::move(*line), lines);
     // The converter keeps settings and single policies in rising key order (each key is there
@@ -358,9 +369,11 @@ AnyRepositoryFile ParseRepositorySource(QStringView text, std::uint32_t reposito
 QByteArray CompileRepositorySource(QByteArrayView bytes, std::uint32_t repositoryUid, std::uint8_t version,
                                    const QString& sourceName)
 {
-    const QString text = DecodeRepositorySource(bytes, sourceName);
-    return AnyRepositoryFileBytes(ParseRepositorySource(text, repositoryUid, version, sourceName),
-                                  DeletedCount::EveryVersion);
+    QString text = DecodeRepositorySource(bytes, sourceName);
+    const AnyRepositoryFile file = ParseRepositorySource(text, repositoryUid, version, sourceName);
+    // The text's memory freed before the bytes are written, so they take its place in the heap.
+    text = QString();
+    return AnyRepositoryFileBytes(file, DeletedCount::EveryVersion);
 }
 
 } // namespace zentri
