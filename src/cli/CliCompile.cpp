@@ -2,12 +2,14 @@
 #include "CliCommands.h"
 #include "ConsoleIo.h"
 #include "base/Error.h"
+#include "base/HexText.h"
 #include "platform/HeapReuse.h"
 #include "repository/RepositoryTextParser.h"
 #include "repository/RepositoryTextUidLine.h"
 
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -80,6 +82,21 @@ int RunCompile(const QStringList& words)
         }
     } else if (!repositoryUid && !outputPath.isEmpty() && outputPath != u"-"_s) {
         repositoryUid = UidOfName(outputPath, u"cre"_s);
+    }
+    // The phone takes a repository file only under its own UID's name: a --uid that another name
+    // contradicts would make a file the phone refuses.
+    if (repositoryUid) {
+        const std::pair<QString, QString> named[] = {{source, u"txt"_s}, {outputPath, u"cre"_s}};
+        for (const auto& [path, extension] : named) {
+            if (path.isEmpty() || path == u"-"_s)
+                continue;
+            if (const std::optional<std::uint32_t> fromName = UidOfName(path, extension);
+                fromName && *fromName != *repositoryUid) {
+                WriteErr(u"compile: --uid %1 differs from the UID %2 that the name \"%3\" gives."_s.arg(
+                    PrefixedHex(*repositoryUid), PrefixedHex(*fromName), path));
+                return kExitUnusable;
+            }
+        }
     }
 
     // A source far larger than any the phone holds is refused before it is read.

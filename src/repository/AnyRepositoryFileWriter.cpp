@@ -9,14 +9,17 @@
 namespace zentri {
 namespace {
 
-// The cardinality of a descriptor of that many bytes, in its one- or two-byte form.
+// The cardinality of an 8-bit descriptor of that many bytes (twice the length, plus one), in its
+// one-, two- or four-byte form: below 128, below 16384, and above.
 void WriteCardinality(ByteWriter& w, qsizetype size)
 {
     const auto value = static_cast<std::uint32_t>(2 * size + 1);
     if (value < 128)
         w.U8(static_cast<std::uint8_t>(value << 1));
-    else
+    else if (value < 16384)
         w.U16(static_cast<std::uint16_t>(value << 2 | 1));
+    else
+        w.U32(value << 3 | 3);
 }
 
 void WriteDescriptor(ByteWriter& w, QByteArrayView bytes)
@@ -29,7 +32,8 @@ void WriteDescriptor(ByteWriter& w, QByteArrayView bytes)
 // aside at once, a field costing no growth of the buffer.
 qsizetype DescriptorSize(qsizetype size)
 {
-    return (2 * size + 1 < 128 ? 1 : 2) + size;
+    const qsizetype value = 2 * size + 1;
+    return (value < 128 ? 1 : value < 16384 ? 2 : 4) + size;
 }
 
 qsizetype PoliciesSize(const QList<AccessPolicy>& policies)

@@ -182,6 +182,15 @@ private slots:
         QTest::newRow("compile of standard input without a UID")
             << QStringList{u"compile"_s, u"-"_s} << 2 << QString()
             << u"zentri-deviza-cli: compile: the repository UID is unknown: --uid UID"_s;
+        QTest::newRow("compile with a UID its source's name contradicts")
+            << QStringList{u"compile"_s, u"--uid"_s, u"12345678"_s, u"101f8766.txt"_s} << 2 << QString()
+            << u"zentri-deviza-cli: compile: --uid 0x12345678 differs from the UID 0x101f8766 that the name "
+               "\"101f8766.txt\" gives."_s;
+        QTest::newRow("compile with a UID its output's name contradicts")
+            << QStringList{u"compile"_s, u"--uid"_s, u"12345678"_s, u"-"_s, u"-o"_s, u"101f8766.cre"_s} << 2
+            << QString()
+            << u"zentri-deviza-cli: compile: --uid 0x12345678 differs from the UID 0x101f8766 that the name "
+               "\"101f8766.cre\" gives."_s;
         QTest::newRow("compile to format version 4")
             << QStringList{u"compile"_s, u"--format-version"_s, u"4"_s, u"101f8766.txt"_s} << 2 << QString()
             << u"zentri-deviza-cli: compile: --format-version must be 0, 1, 2 or 3, not \"4\"."_s;

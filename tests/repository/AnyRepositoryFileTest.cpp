@@ -239,6 +239,23 @@ private slots:
     }
 
     // Every file the editor writes decodes to its settings and prints one line for each.
+    // A descriptor's length takes one, two or four bytes by its size: a policy package of each
+    // size around the bounds comes back as it was written.
+    void readsBackEveryDescriptorLength_data()
+    {
+        QTest::addColumn<int>("size");
+        for (const int size : {0, 63, 64, 8191, 8192, 10000})
+            QTest::addRow("%d bytes", size) << size;
+    }
+    void readsBackEveryDescriptorLength()
+    {
+        QFETCH(int, size);
+        AnyRepositoryFile f = EmptyRepositoryFile(1);
+        f.singlePolicies = {{0x10, 0, 0, QByteArray(size, '\x5A'), kPass}};
+        f.settings = {{0x10, 0, 1}};
+        QCOMPARE(ReadAnyRepositoryFile(Bytes(f)), f);
+    }
+
     void readsEveryEditorFile_data()
     {
         QTest::addColumn<QList<TweakEntry>>("entries");
