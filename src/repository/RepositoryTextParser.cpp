@@ -10,6 +10,7 @@
 #include "RepositoryTextValueReader.h"
 #include "base/Error.h"
 #include "base/HexText.h"
+#include "base/Utf16Le.h"
 #include "platform/CodePages.h"
 
 #include <algorithm>
@@ -350,8 +351,7 @@ QString DecodeRepositorySource(QByteArrayView bytes, const QString& sourceName)
     if (bytes.startsWith("\xFF\xFE")) {
         if (bytes.size() % 2 != 0)
             fail(u"текст в UTF-16LE из нечётного числа байт"_s);
-        const QByteArrayView units = bytes.sliced(2);
-        return QString(reinterpret_cast<const QChar*>(units.data()), units.size() / 2);
+        return Utf16LeText(bytes.sliced(2));
     }
     const QByteArrayView utf8 = bytes.startsWith("\xEF\xBB\xBF") ? bytes.sliced(3) : bytes;
     std::optional<QString> text = bytes.startsWith("\xFE\xFF") ? std::nullopt : ValidUtf8Text(utf8);
