@@ -2,12 +2,11 @@
 // same bytes, keys in the writer's order and two-space indents, which Qt's writer does not keep.
 #pragma once
 
-#include "base/WrittenTexts.h"
+#include "base/Utf8Output.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QStringView>
-#include <cstring>
 
 namespace zentri {
 
@@ -15,14 +14,10 @@ namespace zentri {
 class JsonWriter
 {
 public:
-    explicit JsonWriter(qsizetype expected = 256);
+    explicit JsonWriter(qsizetype expected = 256) : m_out(expected) {}
 
     // Bytes as they stand: punctuation, layout, numbers.
-    void Literal(QByteArrayView text)
-    {
-        std::memcpy(Room(text.size()), text.data(), static_cast<std::size_t>(text.size()));
-        m_size += text.size();
-    }
+    void Literal(QByteArrayView text) { m_out.Append(text); }
 
     // A JSON string: quotes, backslashes and control characters escaped, a lone surrogate as \u,
     // every other character as it is, in UTF-8.
@@ -42,21 +37,10 @@ public:
     void Field(int indent, QByteArrayView key, QStringView value);
 
     // The text written so far; the writer is empty afterwards.
-    QByteArray Take();
+    QByteArray Take() { return m_out.Take(); }
 
 private:
-    // Where the next count bytes go; the buffer grows when they do not fit.
-    char* Room(qsizetype count)
-    {
-        if (m_size + count > m_bytes.size())
-            Grow(count);
-        return m_bytes.data() + m_size;
-    }
-    void Grow(qsizetype count);
-
-    QByteArray m_bytes;
-    qsizetype m_size = 0;
-    WrittenTexts m_written; // the lasting texts written so far
+    Utf8Output m_out;
 };
 
 } // namespace zentri

@@ -3,7 +3,7 @@
 
 #include "RepositoryFileLayout.h"
 #include "RepositoryTextQuoting.h"
-#include "base/WrittenTexts.h"
+#include "base/Utf8Output.h"
 #include "model/Codes.h"
 #include "model/NumberText.h"
 
@@ -41,112 +41,70 @@ private:
 class Utf8Text
 {
 public:
-    explicit Utf8Text(qsizetype expected) { m_bytes.resize(expected); }
+    explicit Utf8Text(qsizetype expected) : m_out(expected) {}
 
     void Append(QStringView text)
     {
         // A UTF-16 unit becomes at most three bytes; a pair, four.
-        char* const first = Room(3 * text.size());
-        char* at = first;
+        char* at = m_out.Room(3 * text.size());
         const char16_t* units = text.utf16();
         const qsizetype n = text.size();
         for (qsizetype i = 0; i < n; ++i)
-            at = Put(at, units, i, n);
-        m_size += at - first;
+            at = PutUtf8(at, units, i, n, Unpaired);
+        m_out.Commit(at);
     }
     // The words around each value (" int ", the access) are ASCII: copied as they are.
-    void Append(QLatin1StringView ascii)
-    {
-        std::memcpy(Room(ascii.size()), ascii.data(), static_cast<std::size_t>(ascii.size()));
-        m_size += ascii.size();
-    }
+    void Append(QLatin1StringView ascii) { m_out.Append(QByteArrayView(ascii.data(), ascii.size())); }
 
     // The tweak list stays as it is while its source is written: a text quoted before from the
     // same characters (the decoder shares equal values) is copied from where it went.
     void AppendQuoted(QStringView text)
     {
-        if (const std::optional<WrittenTexts::Place> place = m_written.Find(text)) {
-            char* at = Room(place->length);
-            std::memcpy(at, m_bytes.constData() + place->offset, static_cast<std::size_t>(place->length));
-            m_size += place->length;
+        if (m_out.AppendWrittenBefore(text))
             return;
-        }
-        const qsizetype offset = m_size;
+        const qsizetype from = m_out.Size();
         AppendQuotedAnew(text);
-        m_written.Remember(text, {offset, m_size - offset});
+        m_out.RememberWritten(text, from);
     }
 
     void AppendNumber(int value)
     {
-        char* const first = Room(16);
-        m_size += std::to_chars(first, first + 16, value).ptr - first;
+        char* const first = m_out.Room(16);
+        m_out.Commit(std::to_chars(first, first + 16, value).ptr);
     }
 
-    void EndLine() { *Room(1) = '\n', ++m_size; }
+    void EndLine() { m_out.Append("\n"); }
 
-    QByteArray Take()
-    {
-        m_bytes.truncate(m_size);
-        return std::move(m_bytes);
-    }
+    QByteArray Take() { return m_out.Take(); }
 
 private:
+    static char* Unpaired(char* at, char16_t)
+    {
+        *at++ = '?';
+        return at;
+    }
+
     void AppendQuotedAnew(QStringView text)
     {
         // An escape is two ASCII bytes; every other unit at most three.
-        char* const first = Room(3 * text.size() + 2);
-        char* at = first;
+        char* at = m_out.Room(3 * text.size() + 2);
         *at++ = '"';
         const char16_t* units = text.utf16();
         const qsizetype n = text.size();
         for (qsizetype i = 0; i < n; ++i) {
             const QStringView escape = RepositoryStringEscape(units[i]);
             if (escape.isEmpty()) {
-                at = Put(at, units, i, n);
+                at = PutUtf8(at, units, i, n, Unpaired);
                 continue;
             }
             for (const QChar c : escape)
                 *at++ = static_cast<char>(c.unicode());
         }
         *at++ = '"';
-        m_size += at - first;
+        m_out.Commit(at);
     }
 
-    char* Room(qsizetype count)
-    {
-        if (m_size + count > m_bytes.size())
-            m_bytes.resize(std::max(2 * m_bytes.size(), m_size + count));
-        return m_bytes.data() + m_size;
-    }
-
-    // The UTF-8 bytes of the unit at i (with the next one, for a surrogate pair, moving i on).
-    static char* Put(char* at, const char16_t* units, qsizetype& i, qsizetype n)
-    {
-        const char16_t c = units[i];
-        if (c < 0x80) {
-            *at++ = static_cast<char>(c);
-        } else if (c < 0x800) {
-            *at++ = static_cast<char>(0xC0 | (c >> 6));
-            *at++ = static_cast<char>(0x80 | (c & 0x3F));
-        } else if (QChar::isHighSurrogate(c) && i + 1 < n && QChar::isLowSurrogate(units[i + 1])) {
-            const char32_t code = QChar::surrogateToUcs4(c, units[++i]);
-            *at++ = static_cast<char>(0xF0 | (code >> 18));
-            *at++ = static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-            *at++ = static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-            *at++ = static_cast<char>(0x80 | (code & 0x3F));
-        } else if (QChar::isSurrogate(c)) {
-            *at++ = '?';
-        } else {
-            *at++ = static_cast<char>(0xE0 | (c >> 12));
-            *at++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            *at++ = static_cast<char>(0x80 | (c & 0x3F));
-        }
-        return at;
-    }
-
-    QByteArray m_bytes;
-    qsizetype m_size = 0;
-    WrittenTexts m_written;
+    Utf8Output m_out;
 };
 
 template <typename Lines> void StringLine(Lines& lines, int key, const QString& text)
