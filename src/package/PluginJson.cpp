@@ -263,8 +263,10 @@ void CheckPluginNumbers(const PluginJson& plugin)
         const std::pair<const QString*, QString> numbers[] = {{&e.iUid, u"repository"_s}, {&e.iKey, u"key"_s},
                                                               {&e.iType, u"type"_s},      {&e.iViewType, u"kind"_s},
                                                               {&e.iMinValue, u"min"_s},   {&e.iMaxValue, u"max"_s}};
-        for (const auto& [text, key] : numbers)
-            CheckNumber([text] { (void)ValueToInt(*text); }, entry, [&key] { return key; });
+        for (const auto& number : numbers) {
+            const QString* text = number.first;
+            CheckNumber([text] { (void)ValueToInt(*text); }, entry, [&number] { return number.second; });
+        }
         if (e.iChoices.isEmpty())
             continue;
         const std::int32_t type = ValueToInt(e.iType);

@@ -105,9 +105,8 @@ QString PolicyText(QByteArrayView package, const QString& direction, const QStri
             u"пакет политики %1 (%2 байт) недействителен, телефон применяет alwaysfail"_s.arg(BinaryValue(package))
                 .arg(package.size()));
     const auto type = static_cast<std::uint8_t>(package[0]);
-    const std::uint32_t id = static_cast<std::uint8_t>(package[4]) | static_cast<std::uint8_t>(package[5]) << 8 |
-                             static_cast<std::uint8_t>(package[6]) << 16 |
-                             std::uint32_t{static_cast<std::uint8_t>(package[7])} << 24;
+    const auto byte = [package](qsizetype i) { return std::uint32_t{static_cast<std::uint8_t>(package[i])}; };
+    const std::uint32_t id = byte(4) | byte(5) << 8 | byte(6) << 16 | byte(7) << 24;
     const bool threeCapsUnused = std::all_of(package.begin() + 1, package.begin() + 4,
                                              [](char c) { return static_cast<std::uint8_t>(c) == kNoCapability; });
     QStringList unknown;

@@ -84,11 +84,13 @@ std::optional<std::int64_t> PhoneTimeOfDate(QStringView text)
         return std::nullopt;
     if (dot < text.size())
         microsecond = LeadingNumber(text.sliced(dot + 1));
-    const int leap = IsLeapYear(year) ? 1 : 0;
-    if (month < 0 || month > 11 || day < 0 || day >= kDaysInMonth[leap][month] || hour < 0 || hour >= 24 ||
-        minute < 0 || minute >= 60 || second < 0 || second >= 60 || microsecond < 0 || microsecond >= 1'000'000)
+    const std::size_t leap = IsLeapYear(year) ? 1 : 0;
+    if (month < 0 || month > 11 || day < 0 || day >= kDaysInMonth[leap][static_cast<std::size_t>(month)] || hour < 0 ||
+        hour >= 24 || minute < 0 || minute >= 60 || second < 0 || second >= 60 || microsecond < 0 ||
+        microsecond >= 1'000'000)
         return std::nullopt;
-    const std::int64_t days = std::int64_t{365} * year + LeapYearsBefore(year) + kDaysBeforeMonth[leap][month] + day;
+    const std::int64_t days = std::int64_t{365} * year + LeapYearsBefore(year) +
+                              kDaysBeforeMonth[leap][static_cast<std::size_t>(month)] + day;
     return (days * 24 + hour) * kMicrosecondsPerHour + std::int64_t{microsecond} + std::int64_t{second} * 1'000'000 +
            std::int64_t{minute} * 60'000'000;
 }
