@@ -187,8 +187,12 @@ void RepositorySettingDecoder::AddDecodedSetting(QString text, std::int32_t key)
 
 void RepositorySettingDecoder::CompleteEntryIfReady()
 {
-    if (m_record.iChoices.size() == m_choiceCounter)
-        m_completed.append(m_record);
+    if (m_record.iChoices.size() != m_choiceCounter)
+        return;
+    m_completed.append(m_record);
+    // The list of choices now belongs to the completed entry: the next entry starts a list of
+    // its own rather than copying this one to change it.
+    m_record.iChoices = {};
 }
 
 namespace {
