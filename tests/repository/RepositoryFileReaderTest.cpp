@@ -130,6 +130,27 @@ private slots:
         QCOMPARE(mirror.lines, QStringList{EntryLine(Tone())});
     }
 
+    // A choice whose label the file leaves out has no label: it never takes the label of the
+    // previous tweak's choice in its place.
+    void missingChoiceLabelStaysEmpty()
+    {
+        QByteArray bytes = RepositoryFileBytes(u"12345"_s, {WithChoices(u"255"_s, {{u"first"_s, u"1"_s}}),
+                                                            WithChoices(u"255"_s, {{u"second"_s, u"2"_s}})});
+        QByteArray labelKey(4, '\0');
+        qToLittleEndian<std::int32_t>(209, labelKey.data());
+        const qsizetype at = bytes.indexOf(labelKey, 75 + 30 * 23);
+        QVERIFY(at > 0);
+        bytes.replace(at, 4, QByteArray(4, '\0')); // key 0, which the reader passes over
+        QTemporaryDir dir;
+        TweakList entries;
+        RecordingPrompts prompts;
+        ReadRepositoryFile(
+            WriteFile(dir, bytes), u"fac12345"_s, [] {}, entries, prompts);
+        QCOMPARE(entries.Count(), 2);
+        QCOMPARE(entries.At(0).iChoices, (QList<TweakChoice>{{u"first"_s, u"1"_s}}));
+        QCOMPARE(entries.At(1).iChoices, (QList<TweakChoice>{{QString(), u"2"_s}}));
+    }
+
     void uidMismatchWarnsAndReads()
     {
         QTemporaryDir dir;
