@@ -19,13 +19,18 @@ const TweakEntry& TweakList::At(qsizetype index) const
 
 void TweakList::Append(const TweakEntry& entry)
 {
+    Append(TweakEntry(entry));
+}
+
+void TweakList::Append(TweakEntry&& entry)
+{
     // Without a mirror (the companion, the tests) nobody reads the line, which is not made then.
     if (!m_mirror) {
-        m_entries.append(entry);
+        m_entries.append(std::move(entry));
         return;
     }
     const QString line = EntryLine(entry);
-    m_entries.append(entry);
+    m_entries.append(std::move(entry));
     m_mirror->AppendLine(line);
 }
 

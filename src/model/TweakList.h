@@ -31,6 +31,7 @@ public:
     TweakList& operator=(const TweakList&) = delete;
 
     void Append(const TweakEntry& entry);
+    void Append(TweakEntry&& entry);
     void Replace(qsizetype index, const TweakEntry& entry);
     void Delete(qsizetype index);
     void Swap(qsizetype index, qsizetype neighbour); // neighbour is index - 1 or index + 1

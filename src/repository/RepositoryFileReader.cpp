@@ -368,7 +368,7 @@ void ReadRepositoryBytes(const QByteArray& bytes, const QString& baseName, const
         prompts.ShowMessage(UpperHexDigits(*fileUid));
     }
     ProgressStage decoding(progress, kReadAt, kDecodedAt, kReadSteps);
-    const DecodedRepositoryFile decoded = DecodeShownRepositoryFile(bytes, shownName, decoding);
+    DecodedRepositoryFile decoded = DecodeShownRepositoryFile(bytes, shownName, decoding);
     // The last moment the user can still cancel: from here on the entries replace the list, and
     // the bar only moves on (the list box of a large plugin takes a while to fill).
     AdvanceOrCancel(progress, kDecodedAt, kReadSteps);
@@ -378,7 +378,7 @@ void ReadRepositoryBytes(const QByteArray& bytes, const QString& baseName, const
     for (qsizetype i = 0; i < count; ++i) {
         if (i > 0 && i % kEntriesBetweenReports == 0)
             progress.Advance(kDecodedAt + (kReadSteps - kDecodedAt) * i / count, kReadSteps);
-        entries.Append(decoded.entries[i]);
+        entries.Append(std::move(decoded.entries[i]));
     }
 }
 
