@@ -1,11 +1,15 @@
 // Runs the test classes of one folder: all of them, or the one named by the first argument
-// (the remaining arguments go to Qt Test, e.g. a test function's name).
+// (the remaining arguments go to Qt Test, e.g. a test function's name). The tests run in a home of
+// their own: nothing they or Qt write (settings, caches, the file dialog's state) reaches the
+// developer's home.
 #include "TestRegistry.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #ifdef ZENTRI_TEST_GUI
 #include <QApplication>
 #endif
+#include <QTemporaryDir>
 #include <QTest>
 #include <cstdio>
 #include <cstring>
@@ -22,6 +26,17 @@ std::vector<RegisteredTest>& Registry()
 
 int main(int argc, char* argv[])
 {
+    const QTemporaryDir home;
+    if (!home.isValid()) {
+        std::fprintf(stderr, "cannot make a home for the tests: %s\n", qPrintable(home.errorString()));
+        return 2;
+    }
+    const QByteArray homePath = QFile::encodeName(home.path());
+    qputenv("HOME", homePath);
+    qputenv("XDG_CONFIG_HOME", homePath + "/.config");
+    qputenv("XDG_CACHE_HOME", homePath + "/.cache");
+    qputenv("XDG_DATA_HOME", homePath + "/.local/share");
+    qputenv("XDG_STATE_HOME", homePath + "/.local/state");
 #ifdef ZENTRI_TEST_GUI
     QApplication app(argc, argv);
 #else
