@@ -20,6 +20,7 @@ failed=0
 expected="-rwxr-xr-x root/root ./usr/bin/zentri-deviza
 -rwxr-xr-x root/root ./usr/bin/zentri-deviza-cli
 -rw-r--r-- root/root ./usr/share/applications/zentri-deviza.desktop
+-rw-r--r-- root/root ./usr/share/doc/zentri-deviza/changelog.gz
 -rw-r--r-- root/root ./usr/share/doc/zentri-deviza/copyright
 -rw-r--r-- root/root ./usr/share/icons/hicolor/scalable/apps/zentri-deviza.svg
 -rw-r--r-- root/root ./usr/share/icons/hicolor/scalable/mimetypes/application-x-zentri-plugin.svg
@@ -42,13 +43,14 @@ check_field Package zentri-deviza
 check_field Version "$version"
 check_field Architecture "$(dpkg --print-architecture)"
 check_field Section utils
-check_field Recommends "qt6-wayland, fonts-wine, fonts-dejavu-core, qt6-translations-l10n, shared-mime-info"
-# Depends comes from dpkg-shlibdeps: the libraries the programs link, each with its package.
+check_field Recommends "qt6-wayland, fonts-dejavu-core, qt6-translations-l10n, shared-mime-info"
+# Depends comes from dpkg-shlibdeps (the libraries the programs link, each with its package) and
+# names the window's font.
 depends="$(field Depends)"
-for pkg in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 libqt6svg6 zlib1g; do
+for pkg in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 libqt6svg6 zlib1g fonts-wine; do
     [[ ", $depends," == *", $pkg "* || ", $depends," == *", $pkg,"* ]] || { echo "Depends lacks $pkg: $depends"; failed=1; }
 done
-[ -n "$(field Maintainer)" ] || { echo "no Maintainer"; failed=1; }
+[[ "$(field Maintainer)" =~ ^[^\<\>]+\ \<[^@\ ]+@[^@\ ]+\>$ ]] || { echo "the Maintainer is no name with an address: \"$(field Maintainer)\""; failed=1; }
 [ "$(field Description | wc -l)" -gt 2 ] || { echo "the Description has no paragraph beneath its summary"; failed=1; }
 
 # The maintainer scripts are there, executable, and read as shell.
@@ -63,14 +65,42 @@ for script in postinst postrm; do
     fi
 done
 
-# The programs are stripped: their debugging symbols stay in the build folder.
-dpkg-deb --fsys-tarfile "$deb" | tar -xf - -C "$work" ./usr/bin
+# The programs are stripped: their debugging symbols stay in the build folder, and so does the
+# compiler's .comment. They are hardened as Debian's own: position-independent, a read-only GOT
+# bound at start, a stack protector (lintian checks the fortified C library calls).
+dpkg-deb --fsys-tarfile "$deb" | tar -xf - -C "$work" ./usr/bin ./usr/share/doc
 for program in "$work"/usr/bin/*; do
-    if readelf -S "$program" | grep -q '\.debug_info'; then
-        echo "$(basename "$program") keeps its debugging symbols"
-        failed=1
-    fi
+    name="$(basename "$program")"
+    sections="$(readelf -SW "$program")"
+    grep -q '\.debug_info' <<<"$sections" && { echo "$name keeps its debugging symbols"; failed=1; }
+    grep -q '\.comment' <<<"$sections" && { echo "$name keeps its .comment section"; failed=1; }
+    readelf -hW "$program" | grep -q 'Type: *DYN' || { echo "$name is not position-independent"; failed=1; }
+    readelf -lW "$program" | grep -q 'GNU_RELRO' || { echo "$name has no relro segment"; failed=1; }
+    readelf -dW "$program" | grep -q 'FLAGS.*BIND_NOW' || { echo "$name is not linked with BIND_NOW"; failed=1; }
+    symbols="$(readelf --dyn-syms -W "$program")"
+    grep -q '__stack_chk_fail' <<<"$symbols" || { echo "$name has no stack protector"; failed=1; }
 done
 
-[ $failed -eq 0 ] && echo "deb: $(basename "$deb") holds the expected files, dependencies and maintainer scripts"
+# The changelog is Debian's, compressed, and its first entry is this version.
+changelog="$work/usr/share/doc/zentri-deviza/changelog.gz"
+first="$(gzip -dc "$changelog" | head -n 1)"
+[ "$first" = "zentri-deviza ($version) unstable; urgency=medium" ] || { echo "the changelog starts \"$first\", not this version"; failed=1; }
+
+# lintian, Debian's own check, finds nothing to say: no error, no warning, no information.
+if ! findings="$(lintian --info --tag-display-limit 0 "$deb" 2>&1 | grep -v 'running with root privileges')"; then
+    :
+fi
+[ -z "$findings" ] || { echo "lintian:"; echo "$findings"; failed=1; }
+
+# The package is reproducible: made again a moment later from the same build, it is the same to
+# the byte (its file times are the last commit's, not the moment of packing).
+sleep 1
+mkdir "$work/again"
+if ! cpack --config "$build/CPackConfig.cmake" -G DEB -B "$work/again" >"$work/again.log" 2>&1; then
+    cat "$work/again.log"
+    exit 1
+fi
+cmp -s "$deb" "$work/again/$(basename "$deb")" || { echo "the package made twice from one build differs"; failed=1; }
+
+[ $failed -eq 0 ] && echo "deb: $(basename "$deb") holds the expected files, dependencies and maintainer scripts, is hardened, passes lintian and is made alike twice"
 exit $failed

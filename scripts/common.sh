@@ -44,8 +44,8 @@ DEB_PACKAGES=(dpkg-dev file binutils)
 
 # The machine's ZIP tools, which check the packages we write and make archives for us to read,
 # the desktop tools that check the file association, groff, which checks the manual pages,
-# appstreamcli, which checks the AppStream entry, and the Debian package's own tools.
-TEST_PACKAGES=(clang-format zip unzip python3 xdg-utils shared-mime-info libfile-mimeinfo-perl desktop-file-utils groff-base appstream "${DEB_PACKAGES[@]}")
+# appstreamcli, which checks the AppStream entry, and the Debian package's own tools with lintian.
+TEST_PACKAGES=(clang-format zip unzip python3 xdg-utils shared-mime-info libfile-mimeinfo-perl desktop-file-utils groff-base appstream lintian "${DEB_PACKAGES[@]}")
 
 # ZENTRI_WERROR=ON makes warnings errors (CI sets it); extra CMake options may follow in
 # ZENTRI_CMAKE_OPTIONS.
