@@ -128,9 +128,9 @@ QByteArray WithPackageDefault(const QByteArray& list)
     return out.join('\n') + '\n';
 }
 
-// The TryExec value of the entry's [Desktop Entry] group with its string escapes undone; empty
+// The value of the key in the entry's [Desktop Entry] group with its string escapes undone; empty
 // when it has none.
-QString TryExecValue(const QByteArray& entry)
+QString DesktopValue(const QByteArray& entry, const QByteArray& key)
 {
     bool inMainGroup = false;
     for (const QByteArray& rawLine : entry.split('\n')) {
@@ -140,7 +140,7 @@ QString TryExecValue(const QByteArray& entry)
             continue;
         }
         const qsizetype equals = line.indexOf('=');
-        if (!inMainGroup || equals < 0 || line.first(equals).trimmed() != "TryExec")
+        if (!inMainGroup || equals < 0 || line.first(equals).trimmed() != key)
             continue;
         const QString escaped = QString::fromUtf8(line.sliced(equals + 1).trimmed());
         QString value;
@@ -195,16 +195,54 @@ bool MayComeBack(const QString& programPath)
     return here.st_dev != above.st_dev;
 }
 
-// Whether an entry installed with the system stands in one of $XDG_DATA_DIRS.
-bool SystemEntryExists()
+// The entries of this name installed with the system, in the order of $XDG_DATA_DIRS.
+QStringList SystemEntries()
 {
     QString dataDirs = qEnvironmentVariable("XDG_DATA_DIRS");
     if (dataDirs.isEmpty())
         dataDirs = u"/usr/local/share/:/usr/share/"_s;
-    const QStringList folders = dataDirs.split(u':', Qt::SkipEmptyParts);
-    return std::any_of(folders.cbegin(), folders.cend(), [](const QString& folder) {
-        return QDir::isAbsolutePath(folder) && QFileInfo(folder + u"/applications/"_s + DesktopFileName).isFile();
-    });
+    QStringList entries;
+    for (const QString& folder : dataDirs.split(u':', Qt::SkipEmptyParts)) {
+        const QString path = folder + u"/applications/"_s + DesktopFileName;
+        if (QDir::isAbsolutePath(folder) && QFileInfo(path).isFile())
+            entries.append(path);
+    }
+    return entries;
+}
+
+// Whether an entry installed with the system stands in one of $XDG_DATA_DIRS.
+bool SystemEntryExists()
+{
+    return !SystemEntries().isEmpty();
+}
+
+// The program file a desktop entry runs, as its TryExec names it (else the first word of its
+// Exec, when unquoted), found on PATH when it is a bare name; empty when it cannot be told.
+QString EntryProgram(const QByteArray& entry)
+{
+    QString program = DesktopValue(entry, "TryExec");
+    if (program.isEmpty()) {
+        const QString exec = DesktopValue(entry, "Exec");
+        if (exec.startsWith(u'"') || exec.startsWith(u'\''))
+            return {};
+        program = exec.section(u' ', 0, 0);
+    }
+    if (program.isEmpty())
+        return {};
+    if (!QDir::isAbsolutePath(program))
+        program = QStandardPaths::findExecutable(program);
+    return program.isEmpty() ? QString() : QFileInfo(program).canonicalFilePath();
+}
+
+// Whether the entry at the path is a regular file that runs the executable itself.
+bool EntryRuns(const QString& entryPath, const QString& executablePath)
+{
+    QFile entry;
+    if (!OpenRegularFile(entry, entryPath))
+        return false;
+    const QString program = EntryProgram(entry.readAll());
+    const QString executable = QFileInfo(executablePath).canonicalFilePath();
+    return !program.isEmpty() && program == executable;
 }
 
 } // namespace
@@ -247,9 +285,23 @@ void AssociatePackages(const QString& executablePath)
     try {
         const QString mime = QDir::cleanPath(dataHome + u"/mime"_s);
         const QString applications = QDir::cleanPath(dataHome + u"/applications"_s);
+        const QString userEntry = applications + u'/' + DesktopFileName;
+        // The system's package installed this very program with its entry and MIME type: the
+        // user needs only the default, and no entry of the user's own that would outlive the
+        // package's removal and stand in front of a later one. An entry the button wrote before
+        // for the same program goes.
+        const QStringList systemEntries = SystemEntries();
+        if (!systemEntries.isEmpty() && EntryRuns(systemEntries.first(), executablePath)) {
+            if (EntryRuns(userEntry, executablePath)) {
+                steps.RemoveFile(userEntry);
+                steps.UpdateDesktopDatabase(applications);
+            }
+            steps.ReplaceFile(listPath, WithPackageDefault(list));
+            return;
+        }
         steps.ReplaceFile(mime + u"/packages/zentri-deviza.xml"_s, MimeDefinition());
         steps.UpdateMimeDatabase(mime);
-        steps.ReplaceFile(applications + u'/' + DesktopFileName, DesktopEntry(executablePath));
+        steps.ReplaceFile(userEntry, DesktopEntry(executablePath));
         steps.UpdateDesktopDatabase(applications);
         steps.ReplaceFile(listPath, WithPackageDefault(list));
     } catch (const Error& error) {
@@ -266,7 +318,7 @@ bool DropStaleDesktopEntry()
     QFile entry;
     if (!OpenRegularFile(entry, entryPath))
         return false;
-    const QString tryExec = TryExecValue(entry.readAll());
+    const QString tryExec = DesktopValue(entry.readAll(), "TryExec");
     entry.close();
     if (tryExec.isEmpty() || !ProgramIsGone(tryExec) || !SystemEntryExists())
         return false;

@@ -25,6 +25,12 @@ QString DesktopExecValue(const QString& executablePath);
 //
 // The entry carries TryExec with the executable's path, so the desktop drops it from its menus
 // once that program is gone.
+//
+// When the first entry of that name installed with the system ($XDG_DATA_DIRS) runs this very
+// executable (its TryExec, else its Exec, found on PATH), the system's package already brought the
+// entry and the MIME type: only the default in mimeapps.list is set, and a user's entry that runs
+// the same executable, left by an earlier registration, is removed, so nothing of the user's own
+// outlives the package.
 void AssociatePackages(const QString& executablePath);
 
 // Removes the user's zentri-deviza.desktop when the program its TryExec names is gone (a copy of

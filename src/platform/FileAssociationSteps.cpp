@@ -116,6 +116,14 @@ void AssociationSteps::ReplaceFile(const QString& path, const QByteArray& bytes)
     m_files.push_back(std::move(earlier));
 }
 
+void AssociationSteps::RemoveFile(const QString& path)
+{
+    EarlierFile earlier{path, ReadExistingFile(path)};
+    if (QFile file(path); file.exists() && !file.remove())
+        throw AssociationError(u"Не удалось удалить «%1»: %2"_s.arg(path, file.errorString()));
+    m_files.push_back(std::move(earlier));
+}
+
 void AssociationSteps::UpdateMimeDatabase(const QString& mimeFolder)
 {
     if (QStandardPaths::findExecutable(MimeTool).isEmpty())

@@ -29,6 +29,9 @@ public:
     // symbolic link in the file's place stays: its target is replaced.
     void ReplaceFile(const QString& path, const QByteArray& bytes);
 
+    // Removes the file (a symbolic link itself, not its target).
+    void RemoveFile(const QString& path);
+
     // Rebuilds the user's MIME database in the folder with update-mime-database, which has to be
     // installed.
     void UpdateMimeDatabase(const QString& mimeFolder);

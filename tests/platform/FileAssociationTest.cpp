@@ -535,6 +535,62 @@ private slots:
     // A copy that registered itself and was then deleted leaves an entry that would stand in front
     // of the one installed with the system; it goes only when its program is gone and the
     // system's entry is there. "<tmp>" is the test's folder; an empty entry is the association's.
+    // An editor the system's package installed needs only the default: no entry or MIME type of
+    // the user's own, which would outlive the package. Any other program gets the whole
+    // registration, and an earlier entry of the user's for this very program goes.
+    void systemEntryOfThisProgram_data()
+    {
+        QTest::addColumn<QByteArray>("systemEntry");
+        QTest::addColumn<QByteArray>("userEntry");
+        QTest::addColumn<bool>("onlyTheDefault");
+        QTest::addColumn<bool>("userEntryStays");
+
+        const QByteArray installed = Contents(QStringLiteral(ZENTRI_DATA_DIR "/zentri-deviza.desktop"));
+        const QByteArray byPath = "[Desktop Entry]\nTryExec=<bin>/zentri-deviza\nExec=<bin>/zentri-deviza %f\n";
+        const QByteArray byExec = "[Desktop Entry]\nExec=<bin>/zentri-deviza %f\n";
+        const QByteArray other = "[Desktop Entry]\nTryExec=/usr/games/other\nExec=/usr/games/other %f\n";
+        QTest::newRow("installed entry, found on PATH") << installed << QByteArray() << true << false;
+        QTest::newRow("entry naming the path") << byPath << QByteArray() << true << false;
+        QTest::newRow("entry without TryExec") << byExec << QByteArray() << true << false;
+        QTest::newRow("earlier entry of the user's goes") << installed << byPath << true << false;
+        QTest::newRow("user's entry of another program stays") << installed << other << true << true;
+        QTest::newRow("system entry of another program") << other << QByteArray() << false << false;
+        QTest::newRow("no system entry") << QByteArray() << QByteArray() << false << false;
+    }
+    void systemEntryOfThisProgram()
+    {
+        SKIP_WITHOUT_MIME_TOOL();
+        QFETCH(QByteArray, systemEntry);
+        QFETCH(QByteArray, userEntry);
+        QFETCH(bool, onlyTheDefault);
+        QFETCH(bool, userEntryStays);
+        const XdgHomes homes;
+        const QString bin = homes.Root() + u"/bin"_s;
+        const QString program = bin + u"/zentri-deviza"_s;
+        QVERIFY(WriteProgram(program, "#!/bin/sh\n"));
+        const ScopedVariable path("PATH", QFile::encodeName(bin) + ':' + qgetenv("PATH"));
+        const ScopedVariable dataDirs("XDG_DATA_DIRS", QFile::encodeName(homes.Root() + u"/system"_s));
+        const QByteArray binPath = QFile::encodeName(bin);
+        if (!systemEntry.isEmpty())
+            QVERIFY(WriteFile(homes.Root() + u"/system/applications/zentri-deviza.desktop"_s,
+                              QByteArray(systemEntry).replace("<bin>", binPath)));
+        const QString userEntryPath = homes.Data(u"applications/zentri-deviza.desktop"_s);
+        const QByteArray userBytes = QByteArray(userEntry).replace("<bin>", binPath);
+        if (!userEntry.isEmpty())
+            QVERIFY(WriteFile(userEntryPath, userBytes));
+
+        AssociatePackages(program);
+        QVERIFY(Contents(homes.Config(u"mimeapps.list"_s))
+                    .contains("\napplication/x-zentri-plugin=zentri-deviza.desktop\n"));
+        if (onlyTheDefault) {
+            QCOMPARE(Contents(homes.Data(u"mime/packages/zentri-deviza.xml"_s)), QByteArray("(missing)"));
+            QCOMPARE(Contents(userEntryPath), userEntryStays ? userBytes : QByteArray("(missing)"));
+        } else {
+            QVERIFY(Contents(homes.Data(u"mime/packages/zentri-deviza.xml"_s)).contains("*.zrk"));
+            QVERIFY(Contents(userEntryPath).contains("\nTryExec=" + binPath + "/zentri-deviza\n"));
+        }
+    }
+
     void staleEntry_data()
     {
         QTest::addColumn<QString>("program");
