@@ -13,6 +13,7 @@
 #include "base/Utf16Le.h"
 #include "platform/CodePages.h"
 
+#include <QChar>
 #include <algorithm>
 #include <map>
 #include <vector>
@@ -25,6 +26,8 @@ namespace {
 // The text's version the phone reads.
 constexpr std::uint32_t kTextVersion = 1;
 constexpr qsizetype kMaskWordLength = 4;
+// The bytes of the shortest setting line with its end.
+constexpr qsizetype kShortestSettingLine = 8;
 // The longest word the phone tries as a date.
 constexpr qsizetype kLongestDateWord = 25;
 // The bits a phone without multi-ROFS support (format versions 0 and 1) keeps for a setting's
@@ -64,52 +67,107 @@ private:
     std::map<std::uint32_t, qsizetype> m_others;
 };
 
-struct Line
+// Where each record starts in its bytes, by key, for putting them in key order.
+struct KeyedRecord
 {
-    Setting setting;
-    std::optional<QByteArray> read;
-    std::optional<QByteArray> write;
+    std::uint32_t key = 0;
     qsizetype at = 0;
+};
+
+// The settings or single policies of the file as their records, written as their lines are read.
+class Records
+{
+public:
+    explicit Records(qsizetype expectedBytes, qsizetype expectedCount) : m_bytes(expectedBytes)
+    {
+        m_starts.reserve(static_cast<std::size_t>(expectedCount));
+    }
+    RecordBytes& Bytes() { return m_bytes; }
+    // A record of the key starts at the end of the bytes.
+    void Start(std::uint32_t key)
+    {
+        m_rising = m_rising && (m_starts.empty() || key > m_starts.back().key);
+        m_starts.push_back({key, m_bytes.Size()});
+    }
+    // The records, in rising key order (each key is there once).
+    LaidOutRecords InKeyOrder()
+    {
+        const auto count = static_cast<qsizetype>(m_starts.size());
+        if (m_rising)
+            return {count, m_bytes.Bytes()};
+        const QByteArrayView bytes = m_bytes.Bytes();
+        std::vector<std::pair<KeyedRecord, qsizetype>> sized;
+        sized.reserve(m_starts.size());
+        for (std::size_t i = 0; i < m_starts.size(); ++i) {
+            const qsizetype end = i + 1 < m_starts.size() ? m_starts[i + 1].at : bytes.size();
+            sized.push_back({m_starts[i], end - m_starts[i].at});
+        }
+        std::sort(sized.begin(), sized.end(), [](const auto& a, const auto& b) { return a.first.key < b.first.key; });
+        m_sorted.reserve(bytes.size());
+        for (const auto& [record, size] : sized)
+            m_sorted.append(bytes.sliced(record.at, size));
+        return {count, m_sorted};
+    }
+
+private:
+    RecordBytes m_bytes;
+    std::vector<KeyedRecord> m_starts;
+    bool m_rising = true;
+    QByteArray m_sorted;
 };
 
 class SourceParser
 {
 public:
-    SourceParser(QStringView text, const QString& sourceName, std::uint8_t version)
+    SourceParser(QByteArrayView text, const QString& sourceName, std::uint8_t version)
         : m_in(text, sourceName), m_version(version)
     {}
 
-    AnyRepositoryFile Parse(std::uint32_t repositoryUid);
+    // Reads the whole text; nothing of it is held afterwards.
+    void Read(std::uint32_t repositoryUid);
+    // The bytes of the file read.
+    QByteArray Bytes()
+    {
+        // The converter keeps settings and single policies in rising key order (each key is
+        // there once), the order most sources already have.
+        return AnyRepositoryFileBytes(m_file, m_policies->InKeyOrder(), m_settings->InKeyOrder(),
+                                      DeletedCount::EveryVersion);
+    }
 
 private:
     void Header();
     // Whether the next word is this section's (in any case); the cursor past it if so.
-    bool Section(QStringView name);
+    bool Section(QByteArrayView name);
     void Owner();
     void TimeStamp();
     void DefaultMeta();
     void PlatSec();
     // "low high" or "low mask = m" of a range line whose low key is read.
     void RangeTail(std::uint32_t& high, std::uint32_t& mask);
-    std::optional<Line> SettingLine();
-    void AddSetting(Line line, KeyLines& lines);
+    // Reads the next setting line into the records; false at the end of the text.
+    bool SettingLine(KeyLines& lines, Records& settings, Records& policies);
 
     RepositoryTextCursor m_in;
     std::uint8_t m_version;
     AnyRepositoryFile m_file;
     bool m_givenRead = false;
     bool m_givenWrite = false;
+    PolicyPackage m_defaultRead{};
+    PolicyPackage m_defaultWrite{};
+    std::vector<char16_t> m_units;
+    std::optional<Records> m_settings;
+    std::optional<Records> m_policies;
 };
 
 void SourceParser::Header()
 {
     m_in.SkipComments();
     const qsizetype at = m_in.Position();
-    if (m_in.Word() != u"cenrep"_s)
+    if (!RepositoryTextCursor::IsWord(m_in.WordAsWritten(), "cenrep"))
         m_in.Fail(at, u"ожидалось слово cenrep"_s);
     m_in.SkipComments();
     const qsizetype versionAt = m_in.Position();
-    if (m_in.Word() != u"version"_s)
+    if (!RepositoryTextCursor::IsWord(m_in.WordAsWritten(), "version"))
         m_in.Fail(versionAt, u"ожидалось слово version"_s);
     m_in.SkipSpace();
     const qsizetype numberAt = m_in.Position();
@@ -120,7 +178,7 @@ void SourceParser::Header()
         m_in.Fail(numberAt, u"версия текста %1 не поддерживается, телефон читает версию 1"_s.arg(*version));
 }
 
-bool SourceParser::Section(QStringView name)
+bool SourceParser::Section(QByteArrayView name)
 {
     m_in.SkipComments();
     return m_in.TakeWord(name);
@@ -130,7 +188,7 @@ void SourceParser::Owner()
 {
     m_in.SkipSpace();
     const qsizetype at = m_in.Position();
-    const bool prefixed = m_in.Get() == u'0' && (m_in.Peek() == u'x' || m_in.Peek() == u'X');
+    const bool prefixed = m_in.Get() == '0' && (m_in.Peek() == 'x' || m_in.Peek() == 'X');
     m_in.Get();
     const std::optional<std::uint32_t> owner = prefixed ? m_in.Unsigned(16) : std::nullopt;
     if (!owner)
@@ -143,7 +201,7 @@ void SourceParser::TimeStamp()
     // A date "YYYYMMDD:HHMMSS.MMMMMM" (month and day from zero), else a number of microseconds.
     m_in.SkipSpace();
     const qsizetype at = m_in.Position();
-    const QString word = m_in.Word();
+    const QString word = RepositoryTextCursor::Units(m_in.WordAsWritten()).toLower();
     if (word.size() <= kLongestDateWord) {
         if (const std::optional<std::int64_t> date = PhoneTimeOfDate(word)) {
             m_file.timeStamp = *date;
@@ -161,18 +219,20 @@ void SourceParser::RangeTail(std::uint32_t& high, std::uint32_t& mask)
 {
     m_in.SkipSpace();
     const qsizetype at = m_in.Position();
-    if (!m_in.Text().sliced(at).isEmpty() && m_in.Text()[at].isDigit()) {
+    if (m_in.PeekIsDigit()) {
         const std::optional<std::uint32_t> value = m_in.Number();
         if (!value)
             m_in.Fail(at, u"ожидался верхний ключ диапазона"_s);
         high = *value;
         return;
     }
-    if (m_in.WordBeforeEqualSign(kMaskWordLength) != u"mask"_s)
+    if (!RepositoryTextCursor::IsWord(m_in.WordBeforeEqualSignAsWritten(kMaskWordLength), "mask"))
         m_in.Fail(at, u"ожидался верхний ключ диапазона или mask = …"_s);
     m_in.SkipSpace();
-    if (m_in.Get() != u'=')
-        m_in.Fail(u"ожидался знак = после mask"_s);
+    // The phone takes one unit for the sign and stands past it when it is another.
+    if (m_in.Peek() != '=')
+        m_in.Fail(m_in.Position(), u"ожидался знак = после mask"_s, m_in.AtEnd() ? 0 : 1);
+    m_in.Get();
     m_in.SkipSpace();
     const qsizetype maskAt = m_in.Position();
     const std::optional<std::uint32_t> value = m_in.Number();
@@ -204,176 +264,229 @@ void SourceParser::DefaultMeta()
 void SourceParser::PlatSec()
 {
     m_in.SkipComments();
-    const std::optional<QByteArray> read = ReadPolicy(m_in, false);
-    const std::optional<QByteArray> write = ReadPolicy(m_in, true);
+    const std::optional<PolicyPackage> read = ReadPolicy(m_in, false);
+    const std::optional<PolicyPackage> write = ReadPolicy(m_in, true);
     m_givenRead = read.has_value();
     m_givenWrite = write.has_value();
-    m_file.defaultReadPolicy = read.value_or(AlwaysFailPolicy().toByteArray());
-    m_file.defaultWritePolicy = write.value_or(AlwaysFailPolicy().toByteArray());
+    if (read)
+        m_defaultRead = *read;
+    if (write)
+        m_defaultWrite = *write;
+    m_file.defaultReadPolicy = BytesOf(m_defaultRead).toByteArray();
+    m_file.defaultWritePolicy = BytesOf(m_defaultWrite).toByteArray();
     m_in.SkipComments();
     while (const std::optional<std::uint32_t> low = m_in.NumberAfterSpace()) {
         AccessPolicy range{*low, 0, 0, {}, {}};
         RangeTail(range.iHighKey, range.iKeyMask);
         const qsizetype at = m_in.Position();
-        const std::optional<QByteArray> rangeRead = ReadPolicy(m_in, false);
-        const std::optional<QByteArray> rangeWrite = ReadPolicy(m_in, true);
+        const std::optional<PolicyPackage> rangeRead = ReadPolicy(m_in, false);
+        const std::optional<PolicyPackage> rangeWrite = ReadPolicy(m_in, true);
         if (!rangeRead && !rangeWrite)
             m_in.Fail(at, u"у диапазона нет политик cap_rd, sid_rd, cap_wr или sid_wr"_s);
-        range.iReadPolicy = rangeRead.value_or(m_file.defaultReadPolicy);
-        range.iWritePolicy = rangeWrite.value_or(m_file.defaultWritePolicy);
+        range.iReadPolicy = BytesOf(rangeRead.value_or(m_defaultRead)).toByteArray();
+        range.iWritePolicy = BytesOf(rangeWrite.value_or(m_defaultWrite)).toByteArray();
         m_file.rangePolicies.append(range);
         m_in.SkipComments();
     }
     const qsizetype at = m_in.Position();
-    if (m_in.Word() != u"[main]"_s)
+    if (!RepositoryTextCursor::IsWord(m_in.WordAsWritten(), "[main]"))
         m_in.Fail(at, u"после [platsec] ожидалась секция [main]"_s);
 }
 
-std::optional<Line> SourceParser::SettingLine()
+bool SourceParser::SettingLine(KeyLines& lines, Records& settings, Records& policies)
 {
     m_in.SkipComments();
     if (m_in.AtEnd())
-        return std::nullopt;
-    Line line;
-    line.at = m_in.Position();
+        return false;
+    const qsizetype lineAt = m_in.Position();
     const std::optional<std::uint32_t> key = m_in.Number();
     if (!key)
         m_in.Fail(u"ожидался ключ настройки (число до 0xFFFFFFFF)"_s);
-    line.setting.iKey = *key;
     m_in.SkipSpace();
     const qsizetype typeAt = m_in.Position();
-    const QStringView word = m_in.WordAsWritten();
-    static constexpr QStringView kTypes[] = {u"int", u"real", u"string", u"string8", u"binary"};
+    const QByteArrayView word = m_in.WordAsWritten();
+    static constexpr QByteArrayView kTypes[] = {"int", "real", "string", "string8", "binary"};
     const auto type = std::find_if(std::begin(kTypes), std::end(kTypes),
-                                   [&](QStringView name) { return RepositoryTextCursor::IsWord(word, name); });
+                                   [&](QByteArrayView name) { return RepositoryTextCursor::IsWord(word, name); });
     if (type == std::end(kTypes))
         m_in.Fail(typeAt, u"ожидался тип настройки: int, real, string, string8 или binary"_s);
     m_in.SkipSpace();
-    line.setting.iValue = ReadSettingValue(m_in, *type);
-    while (m_in.Peek() == u' ' || m_in.Peek() == u'\t')
+    // The record's key and meta go in front of the value, the meta once it is read.
+    RecordBytes& record = settings.Bytes();
+    const qsizetype recordAt = record.Size();
+    settings.Start(*key);
+    record.Commit(record.Room(8) + 8);
+    ReadSettingValue(m_in, static_cast<SettingTextType>(type - std::begin(kTypes)), record, m_units);
+    while (m_in.Peek() == ' ' || m_in.Peek() == '\t')
         m_in.Get();
     // A meta is a number right here; anything else leaves the meta to be inherited.
     std::optional<std::uint32_t> meta;
-    if (m_in.Peek() != u'\r')
+    if (m_in.Peek() != '\r')
         meta = m_in.Number();
     const std::uint32_t typeBits = m_version >= kFirstVersionWithGivenFlags ? kMetaTypeBits : kSingleRofsTypeBits;
-    std::uint32_t stored = meta.value_or(InheritedMeta(m_file, *key)) & ~typeBits;
+    std::uint32_t stored = (meta ? *meta : InheritedMeta(m_file, *key)) & ~typeBits;
     if (m_version >= kFirstVersionWithGivenFlags) {
         // The converter takes a clean meta without the individual bit as not given.
         const bool individual = meta && !((*meta & kMetaClean) != 0 && (*meta & kMetaIndividual) == 0);
         stored = individual ? stored | kMetaIndividual : stored & ~kMetaIndividual;
     }
-    line.setting.iMeta = stored;
-    if (m_in.Peek() != u'\r') {
-        line.read = ReadPolicy(m_in, false);
-        line.write = ReadPolicy(m_in, true);
+    ByteWriter head(record.Data() + recordAt, 8);
+    head.U32(*key);
+    head.U32(stored);
+    std::optional<PolicyPackage> read;
+    std::optional<PolicyPackage> write;
+    if (m_in.Peek() != '\r') {
+        read = ReadPolicy(m_in, false);
+        write = ReadPolicy(m_in, true);
     }
-    return line;
-}
 
-void SourceParser::AddSetting(Line line, KeyLines& lines)
-{
-    const std::uint32_t key = line.setting.iKey;
-    if (const std::optional<qsizetype> earlier = lines.Add(key, line.at)) {
-        const QStringView before = m_in.Text().first(*earlier);
-        m_in.Fail(line.at, u"ключ %1 уже задан в строке %2"_s.arg(PrefixedHex(key)).arg(before.count(u'\n') + 1));
+    if (const std::optional<qsizetype> earlier = lines.Add(*key, lineAt)) {
+        const QByteArrayView before = m_in.Text().first(*earlier);
+        m_in.Fail(lineAt, u"ключ %1 уже задан в строке %2"_s.arg(PrefixedHex(*key)).arg(before.count('\n') + 1));
     }
-    if (line.read || line.write) {
+    if (read || write) {
         const bool flags = m_version >= kFirstVersionWithGivenFlags;
-        const bool read = line.read.has_value();
-        const bool write = line.write.has_value();
-        m_file.singlePolicies.append({key, flags && read ? 1u : 0u, flags && write ? 1u : 0u,
-                                      std::move(line.read).value_or(m_file.defaultReadPolicy),
-                                      std::move(line.write).value_or(m_file.defaultWritePolicy)});
+        const QByteArrayView readBytes = BytesOf(read ? *read : m_defaultRead);
+        const QByteArrayView writeBytes = BytesOf(write ? *write : m_defaultWrite);
+        const qsizetype size = PolicyRecordSize(readBytes.size(), writeBytes.size());
+        RecordBytes& bytes = policies.Bytes();
+        policies.Start(*key);
+        char* const at = bytes.Room(size);
+        ByteWriter w(at, size);
+        WritePolicyRecord(w, *key, flags && read ? 1u : 0u, flags && write ? 1u : 0u, readBytes, writeBytes);
+        bytes.Commit(at + size);
     }
-    m_file.settings.append(std::move(line.setting));
+    return true;
 }
 
-AnyRepositoryFile SourceParser::Parse(std::uint32_t repositoryUid)
+void SourceParser::Read(std::uint32_t repositoryUid)
 {
     namespace rf = repository_file;
     m_file.uids = {rf::kDirectFileStoreUid, 0, rf::kCentralRepositoryUid};
     m_file.streamPosition = rf::kStreamPosition;
     m_file.version = m_version;
     m_file.repositoryUid = repositoryUid;
+    std::copy(AlwaysFailPolicy().begin(), AlwaysFailPolicy().end(), m_defaultRead.begin());
+    m_defaultWrite = m_defaultRead;
     m_file.defaultReadPolicy = AlwaysFailPolicy().toByteArray();
     m_file.defaultWritePolicy = AlwaysFailPolicy().toByteArray();
 
     Header();
     m_in.SkipComments();
     const qsizetype protectedAt = m_in.Position();
-    if (Section(u"protected")) {
+    if (Section("protected")) {
         if (m_version < kFirstVersionWithKeyspaceType)
             m_in.Fail(protectedAt, u"protected хранит только формат версии 3"_s);
         m_file.keyspaceType = kProtectedKeyspace;
     }
-    if (Section(u"[owner]"))
+    if (Section("[owner]"))
         Owner();
-    if (Section(u"[timestamp]"))
+    if (Section("[timestamp]"))
         TimeStamp();
-    if (Section(u"[defaultmeta]"))
+    if (Section("[defaultmeta]"))
         DefaultMeta();
-    if (Section(u"[platsec]"))
+    if (Section("[platsec]"))
         PlatSec();
     if (m_version >= kFirstVersionWithGivenFlags) {
         m_file.defaultPolicyHighKey = m_givenRead ? 1 : 0;
         m_file.defaultPolicyKeyMask = m_givenWrite ? 1 : 0;
     }
 
-    // Each line holds a setting at most: room for them all at once, instead of moving the lists
-    // to larger blocks as they grow. Room never written costs nothing. The line ends are found
-    // by Qt's search, which goes through many characters at a time.
-    qsizetype lineCount = 1;
-    for (qsizetype end = m_in.Text().indexOf(u'\n', m_in.Position()); end >= 0;
-         end = m_in.Text().indexOf(u'\n', end + 1))
-        ++lineCount;
-    m_file.settings.reserve(lineCount);
-    m_file.singlePolicies.reserve(lineCount);
-    KeyLines lines(lineCount);
-    while (std::optional<Line> line = SettingLine())
-        AddSetting(std::move(*line), lines);
-    // The converter keeps settings and single policies in rising key order (each key is there
-    // once), the order most sources already have.
-    const auto settingKeys = [](const Setting& a, const Setting& b) { return a.iKey < b.iKey; };
-    if (!std::is_sorted(m_file.settings.cbegin(), m_file.settings.cend(), settingKeys))
-        std::sort(m_file.settings.begin(), m_file.settings.end(), settingKeys);
-    const auto policyKeys = [](const AccessPolicy& a, const AccessPolicy& b) { return a.iLowKey < b.iLowKey; };
-    if (!std::is_sorted(m_file.singlePolicies.cbegin(), m_file.singlePolicies.cend(), policyKeys))
-        std::sort(m_file.singlePolicies.begin(), m_file.singlePolicies.end(), policyKeys);
-    return std::move(m_file);
+    // Room for the settings at once, instead of moving them to larger blocks as they grow: as
+    // many as a line of the shortest kind ("1 int 5" and its end) gives, and as many bytes as the
+    // text has, about what a source's settings take. Room never written costs nothing.
+    const qsizetype rest = m_in.Text().size() - m_in.Position();
+    const qsizetype expected = rest / kShortestSettingLine + 1;
+    m_settings.emplace(rest + 64, expected);
+    m_policies.emplace(expected * PolicyRecordSize(8, 8), expected);
+    KeyLines lines(expected);
+    while (SettingLine(lines, *m_settings, *m_policies)) {
+    }
 }
 
-} // namespace
+// The UTF-8 of UTF-16 units, a lone surrogate in its three-byte form (which no valid UTF-8
+// holds): the parser then counts and reads each unit as the phone reads it.
+QByteArray Utf8OfUnits(QStringView units)
+{
+    QByteArray out(3 * units.size(), Qt::Uninitialized);
+    char* at = out.data();
+    const qsizetype size = units.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        char32_t c = units[i].unicode();
+        if (QChar::isHighSurrogate(c) && i + 1 < size && units[i + 1].isLowSurrogate()) {
+            c = QChar::surrogateToUcs4(units[i], units[i + 1]);
+            ++i;
+        }
+        if (c < 0x80) {
+            *at++ = static_cast<char>(c);
+        } else if (c < 0x800) {
+            *at++ = static_cast<char>(0xC0 | c >> 6);
+            *at++ = static_cast<char>(0x80 | (c & 0x3F));
+        } else if (c < 0x10000) {
+            *at++ = static_cast<char>(0xE0 | c >> 12);
+            *at++ = static_cast<char>(0x80 | (c >> 6 & 0x3F));
+            *at++ = static_cast<char>(0x80 | (c & 0x3F));
+        } else {
+            *at++ = static_cast<char>(0xF0 | c >> 18);
+            *at++ = static_cast<char>(0x80 | (c >> 12 & 0x3F));
+            *at++ = static_cast<char>(0x80 | (c >> 6 & 0x3F));
+            *at++ = static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    out.truncate(at - out.constData());
+    return out;
+}
 
-QString DecodeRepositorySource(QByteArrayView bytes, const QString& sourceName)
+// The source's text as UTF-8: the bytes themselves after their byte order mark, or those of a
+// UTF-16LE source (after its mark FF FE, the form the phone's converter reads) converted into
+// `converted`. Throws Error "SOURCE:1:1: …" for other bytes.
+QByteArrayView SourceUtf8(QByteArrayView bytes, const QString& sourceName, QByteArray& converted)
 {
     const auto fail = [&](const QString& what) { throw Error(u"%1:1:1: %2"_s.arg(sourceName, what)); };
     if (bytes.startsWith("\xFF\xFE")) {
         if (bytes.size() % 2 != 0)
             fail(u"текст в UTF-16LE из нечётного числа байт"_s);
-        return Utf16LeText(bytes.sliced(2));
+        converted = Utf8OfUnits(Utf16LeText(bytes.sliced(2)));
+        return converted;
     }
-    const QByteArrayView utf8 = bytes.startsWith("\xEF\xBB\xBF") ? bytes.sliced(3) : bytes;
-    std::optional<QString> text = bytes.startsWith("\xFE\xFF") ? std::nullopt : ValidUtf8Text(utf8);
-    if (!text)
+    // A second mark right after the first goes too, as a decoder of UTF-8 leaves out a mark at
+    // the start of what it is given.
+    QByteArrayView utf8 = bytes;
+    if (utf8.startsWith("\xEF\xBB\xBF")) {
+        utf8 = utf8.sliced(3);
+        if (utf8.startsWith("\xEF\xBB\xBF"))
+            utf8 = utf8.sliced(3);
+    }
+    if (bytes.startsWith("\xFE\xFF") || !IsValidUtf8(utf8))
         fail(u"текст не в UTF-8 и не в UTF-16LE с меткой порядка байт"_s);
-    return *std::move(text);
+    return utf8;
 }
 
-AnyRepositoryFile ParseRepositorySource(QStringView text, std::uint32_t repositoryUid, std::uint8_t version,
-                                        const QString& sourceName)
+QByteArray Compile(QByteArrayView bytes, std::uint32_t repositoryUid, std::uint8_t version, const QString& sourceName,
+                   QByteArray* freed)
 {
-    return SourceParser(text, sourceName, version).Parse(repositoryUid);
+    QByteArray converted;
+    SourceParser parser(SourceUtf8(bytes, sourceName, converted), sourceName, version);
+    parser.Read(repositoryUid);
+    // The text's memory freed before the file's bytes are made, so they take its place in the heap.
+    converted = QByteArray();
+    if (freed)
+        *freed = QByteArray();
+    return parser.Bytes();
 }
+
+} // namespace
 
 QByteArray CompileRepositorySource(QByteArrayView bytes, std::uint32_t repositoryUid, std::uint8_t version,
                                    const QString& sourceName)
 {
-    QString text = DecodeRepositorySource(bytes, sourceName);
-    const AnyRepositoryFile file = ParseRepositorySource(text, repositoryUid, version, sourceName);
-    // The text's memory freed before the bytes are written, so they take its place in the heap.
-    text = QString();
-    return AnyRepositoryFileBytes(file, DeletedCount::EveryVersion);
+    return Compile(bytes, repositoryUid, version, sourceName, nullptr);
+}
+
+QByteArray CompileRepositorySource(QByteArray&& bytes, std::uint32_t repositoryUid, std::uint8_t version,
+                                   const QString& sourceName)
+{
+    return Compile(bytes, repositoryUid, version, sourceName, &bytes);
 }
 
 } // namespace zentri

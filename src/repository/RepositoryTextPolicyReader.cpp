@@ -14,6 +14,7 @@ namespace zentri {
 namespace {
 
 constexpr std::uint8_t kNone = 0xFF;
+constexpr std::uint8_t kFailType = 0;
 constexpr std::uint8_t kPassType = 1;
 constexpr std::uint8_t kSevenCapabilitiesType = 3;
 constexpr std::uint8_t kSecureIdType = 4;
@@ -22,37 +23,27 @@ constexpr qsizetype kLongestCapabilityWord = 20;
 // Letters of "sid_rd" and the like.
 constexpr qsizetype kAccessWordLength = 6;
 
-// The two fixed packages, made once and shared by every policy that holds them.
-const QByteArray& AlwaysPass()
+// A package of the type with every other byte 0xFF.
+constexpr PolicyPackage Package(std::uint8_t type)
 {
-    static const QByteArray pass = [] {
-        QByteArray bytes(8, static_cast<char>(kNone));
-        bytes[0] = static_cast<char>(kPassType);
-        return bytes;
-    }();
-    return pass;
-}
-
-const QByteArray& AlwaysFail()
-{
-    static const QByteArray fail = AlwaysFailPolicy().toByteArray();
-    return fail;
+    constexpr auto none = static_cast<char>(kNone);
+    return {static_cast<char>(type), none, none, none, none, none, none, none};
 }
 
 // "alwayspass" or "alwaysfail" after an optional "=": its package, the cursor past it; else
 // nothing, the cursor after the "=".
-std::optional<QByteArray> PassOrFail(RepositoryTextCursor& cursor)
+std::optional<PolicyPackage> PassOrFail(RepositoryTextCursor& cursor)
 {
     cursor.SkipSpace();
     if (cursor.AtEnd())
         cursor.Fail(u"ожидалась политика: alwayspass, alwaysfail или возможности"_s);
     cursor.SkipEqualSign();
     const qsizetype start = cursor.Position();
-    const QStringView word = cursor.WordAsWritten();
-    if (RepositoryTextCursor::IsWord(word, u"alwayspass"))
-        return AlwaysPass();
-    if (RepositoryTextCursor::IsWord(word, u"alwaysfail"))
-        return AlwaysFail();
+    const QByteArrayView word = cursor.WordAsWritten();
+    if (RepositoryTextCursor::IsWord(word, "alwayspass"))
+        return Package(kPassType);
+    if (RepositoryTextCursor::IsWord(word, "alwaysfail"))
+        return Package(kFailType);
     cursor.MoveTo(start);
     return std::nullopt;
 }
@@ -64,9 +55,9 @@ std::uint8_t Capability(RepositoryTextCursor& cursor)
         cursor.Fail(u"ожидалась возможность"_s);
     cursor.SkipEqualSign();
     const qsizetype start = cursor.Position();
-    while (!cursor.AtEnd() && !cursor.PeekIsSpace() && cursor.Peek() != u',')
+    while (!cursor.AtEnd() && !cursor.PeekIsSpace() && cursor.Peek() != ',')
         cursor.Get();
-    const QString word = cursor.Text().sliced(start, cursor.Position() - start).toString();
+    const QString word = RepositoryTextCursor::Units(cursor.Text().sliced(start, cursor.Position() - start));
     for (std::uint8_t number = 0; !CapabilityName(number).isEmpty(); ++number)
         if (word.size() <= kLongestCapabilityWord && word.compare(CapabilityName(number), Qt::CaseInsensitive) == 0)
             return number;
@@ -81,7 +72,7 @@ template <std::size_t most> std::array<std::uint8_t, most> Capabilities(Reposito
     caps[0] = Capability(cursor);
     cursor.SkipSpace();
     std::size_t count = 1;
-    while (cursor.Peek() == u',') {
+    while (cursor.Peek() == ',') {
         if (count >= most)
             cursor.Fail(u"больше %1 возможностей в одной политике"_s.arg(most));
         cursor.Get();
@@ -91,9 +82,9 @@ template <std::size_t most> std::array<std::uint8_t, most> Capabilities(Reposito
     return caps;
 }
 
-QByteArray SecureIdPolicy(std::uint32_t sid, const std::array<std::uint8_t, 3>& caps)
+PolicyPackage SecureIdPolicy(std::uint32_t sid, const std::array<std::uint8_t, 3>& caps)
 {
-    QByteArray out;
+    PolicyPackage out;
     ByteWriter w(out);
     w.U8(kSecureIdType);
     for (const std::uint8_t cap : caps)
@@ -104,26 +95,26 @@ QByteArray SecureIdPolicy(std::uint32_t sid, const std::array<std::uint8_t, 3>& 
 
 } // namespace
 
-std::optional<QByteArray> ReadPolicy(RepositoryTextCursor& cursor, bool write)
+std::optional<PolicyPackage> ReadPolicy(RepositoryTextCursor& cursor, bool write)
 {
     const QStringView direction = write ? u"wr" : u"rd";
-    const QStringView capabilities = write ? u"cap_wr" : u"cap_rd";
+    const QByteArrayView capabilities = write ? "cap_wr" : "cap_rd";
     cursor.SkipSpace();
     const qsizetype start = cursor.Position();
     if (cursor.AtEnd())
         return std::nullopt;
-    const QStringView access = cursor.WordBeforeEqualSignAsWritten(kAccessWordLength);
+    const QByteArrayView access = cursor.WordBeforeEqualSignAsWritten(kAccessWordLength);
     cursor.SkipSpace();
     if (RepositoryTextCursor::IsWord(access, capabilities)) {
-        if (std::optional<QByteArray> fixed = PassOrFail(cursor))
+        if (std::optional<PolicyPackage> fixed = PassOrFail(cursor))
             return fixed;
         const auto caps = Capabilities<7>(cursor);
-        QByteArray out(1, static_cast<char>(kSevenCapabilitiesType));
-        for (const std::uint8_t cap : caps)
-            out += static_cast<char>(cap);
+        PolicyPackage out{static_cast<char>(kSevenCapabilitiesType)};
+        for (std::size_t i = 0; i < caps.size(); ++i)
+            out[i + 1] = static_cast<char>(caps[i]);
         return out;
     }
-    if (!RepositoryTextCursor::IsWord(access, write ? u"sid_wr" : u"sid_rd")) {
+    if (!RepositoryTextCursor::IsWord(access, write ? "sid_wr" : "sid_rd")) {
         cursor.MoveTo(start);
         return std::nullopt;
     }
@@ -138,7 +129,7 @@ std::optional<QByteArray> ReadPolicy(RepositoryTextCursor& cursor, bool write)
         cursor.MoveTo(capsAt);
         return SecureIdPolicy(*sid, {kNone, kNone, kNone});
     }
-    if (std::optional<QByteArray> fixed = PassOrFail(cursor))
+    if (std::optional<PolicyPackage> fixed = PassOrFail(cursor))
         return fixed;
     return SecureIdPolicy(*sid, Capabilities<3>(cursor));
 }

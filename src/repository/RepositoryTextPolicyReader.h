@@ -3,10 +3,19 @@
 
 #include "RepositoryTextCursor.h"
 
-#include <QByteArray>
+#include <QByteArrayView>
+#include <array>
 #include <optional>
 
 namespace zentri {
+
+// The eight bytes of a security policy package, the form each policy the text gives takes.
+using PolicyPackage = std::array<char, 8>;
+
+inline QByteArrayView BytesOf(const PolicyPackage& package)
+{
+    return QByteArrayView(package.data(), static_cast<qsizetype>(package.size()));
+}
 
 // The policy of the direction (read or write) at the cursor, after whitespace: "cap_rd=" with
 // "alwayspass", "alwaysfail" or up to seven capabilities by name (any case), or "sid_rd=" with a
@@ -16,6 +25,6 @@ namespace zentri {
 // with three and the SID for a SID, 0xFF for each capability left out. Nothing, the cursor
 // unmoved, when what stands there is not a policy of this direction; a policy that starts but
 // cannot be read fails the text.
-std::optional<QByteArray> ReadPolicy(RepositoryTextCursor& cursor, bool write);
+std::optional<PolicyPackage> ReadPolicy(RepositoryTextCursor& cursor, bool write);
 
 } // namespace zentri
