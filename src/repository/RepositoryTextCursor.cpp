@@ -134,11 +134,18 @@ QByteArrayView RepositoryTextCursor::WordAsWritten()
 
 QByteArrayView RepositoryTextCursor::WordBeforeEqualSignAsWritten(qsizetype most)
 {
+    const char* const text = m_text.data();
     const qsizetype size = m_text.size();
     const qsizetype start = m_at;
     qsizetype at = start;
-    for (qsizetype units = 0; at < size && m_text[at] != '=';) {
-        const char c = m_text[at];
+    for (qsizetype units = 0; at < size && text[at] != '=';) {
+        const char c = text[at];
+        if (static_cast<unsigned char>(c) < 0x80) {
+            if (++units > most)
+                break;
+            ++at;
+            continue;
+        }
         units += UnitsOf(c);
         if (units > most)
             break;
@@ -176,7 +183,7 @@ bool RepositoryTextCursor::IsWordAnyCase(QByteArrayView text, QByteArrayView low
     return size == wordSize;
 }
 
-std::optional<std::uint32_t> RepositoryTextCursor::Unsigned(int radix)
+bool RepositoryTextCursor::ReadUnsigned(int radix, std::uint32_t& result)
 {
     const char* const text = m_text.data();
     const qsizetype size = m_text.size();
@@ -195,14 +202,15 @@ std::optional<std::uint32_t> RepositoryTextCursor::Unsigned(int radix)
     // Each radix read with its own constant.
     if (!(radix == 16 ? read(std::integral_constant<std::uint64_t, 16>())
                       : read(std::integral_constant<std::uint64_t, 10>())))
-        return std::nullopt;
+        return false;
     if (at == start)
-        return std::nullopt;
+        return false;
     m_at = at;
-    return static_cast<std::uint32_t>(value);
+    result = static_cast<std::uint32_t>(value);
+    return true;
 }
 
-std::optional<std::uint32_t> RepositoryTextCursor::Number()
+bool RepositoryTextCursor::ReadNumber(std::uint32_t& value)
 {
     int radix = 10;
     if (Peek() == '0') {
@@ -214,7 +222,7 @@ std::optional<std::uint32_t> RepositoryTextCursor::Number()
             --m_at;
         }
     }
-    return Unsigned(radix);
+    return ReadUnsigned(radix, value);
 }
 
 std::optional<std::uint32_t> RepositoryTextCursor::NumberAfterSpace()

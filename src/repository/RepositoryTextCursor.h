@@ -43,8 +43,17 @@ public:
 
     void SkipSpace()
     {
-        if (PeekIsSpace())
-            SkipSpaceRun();
+        // Mostly a single blank or line end, passed here; anything else in the loop.
+        const qsizetype size = m_text.size();
+        while (m_at < size) {
+            const auto byte = static_cast<unsigned char>(m_text[m_at]);
+            if (byte == ' ' || (byte >= '\t' && byte <= '\r'))
+                ++m_at;
+            else if (byte < 0x80 || !IsWideSpaceAt(m_at))
+                return;
+            else
+                SkipSpaceRun();
+        }
     }
     // Whitespace and lines that start with "#".
     void SkipComments();
@@ -61,11 +70,23 @@ public:
 
     // A number at the position: "0x" and hexadecimal digits, or decimal digits. A "0x" without
     // hexadecimal digits is passed over, as the phone passes over it.
-    std::optional<std::uint32_t> Number();
+    std::optional<std::uint32_t> Number()
+    {
+        std::uint32_t value = 0;
+        if (!ReadNumber(value))
+            return std::nullopt;
+        return value;
+    }
     // The same after whitespace.
     std::optional<std::uint32_t> NumberAfterSpace();
     // Digits of the radix (10 or 16), up to 2^32 - 1.
-    std::optional<std::uint32_t> Unsigned(int radix);
+    std::optional<std::uint32_t> Unsigned(int radix)
+    {
+        std::uint32_t value = 0;
+        if (!ReadUnsigned(radix, value))
+            return std::nullopt;
+        return value;
+    }
     // An optional sign and decimal digits, within the type's range.
     std::optional<std::int32_t> Signed32();
     std::optional<std::int64_t> Signed64();
@@ -107,6 +128,10 @@ private:
         return IsWideSpaceAt(at);
     }
     bool IsWideSpaceAt(qsizetype at) const;
+    // Number and Unsigned, the value given back through `value`: an optional made in the loop
+    // and read at once by the caller would cost a stall on every number of the text.
+    bool ReadNumber(std::uint32_t& value);
+    bool ReadUnsigned(int radix, std::uint32_t& value);
     void SkipSpaceRun();
     static bool IsWordAnyCase(QByteArrayView text, QByteArrayView lowerWord);
     std::optional<std::int64_t> SignedWithin(std::int64_t least, std::uint64_t most);

@@ -1,6 +1,7 @@
 // Reading a text repository source, section by section, into the file the phone's converter makes.
 #include "RepositoryTextParser.h"
 
+#include "AnyRepositoryFileView.h"
 #include "AnyRepositoryFileWriter.h"
 #include "RepositoryFileLayout.h"
 #include "RepositoryTextCursor.h"
@@ -26,8 +27,8 @@ namespace {
 // The text's version the phone reads.
 constexpr std::uint32_t kTextVersion = 1;
 constexpr qsizetype kMaskWordLength = 4;
-// The bytes of the shortest setting line with its end.
-constexpr qsizetype kShortestSettingLine = 8;
+// The bytes of a short setting line with its end ("0x1 int 100 0x0").
+constexpr qsizetype kShortLine = 16;
 // The longest word the phone tries as a date.
 constexpr qsizetype kLongestDateWord = 25;
 // The bits a phone without multi-ROFS support (format versions 0 and 1) keeps for a setting's
@@ -67,51 +68,54 @@ private:
     std::map<std::uint32_t, qsizetype> m_others;
 };
 
-// Where each record starts in its bytes, by key, for putting them in key order.
-struct KeyedRecord
-{
-    std::uint32_t key = 0;
-    qsizetype at = 0;
-};
-
 // The settings or single policies of the file as their records, written as their lines are read.
-class Records
+template <typename Record> class Records
 {
 public:
-    explicit Records(qsizetype expectedBytes, qsizetype expectedCount) : m_bytes(expectedBytes)
-    {
-        m_starts.reserve(static_cast<std::size_t>(expectedCount));
-    }
+    explicit Records(qsizetype expectedBytes) : m_bytes(expectedBytes) {}
     RecordBytes& Bytes() { return m_bytes; }
-    // A record of the key starts at the end of the bytes.
+    // A record of the key is to be written at the end of the bytes.
     void Start(std::uint32_t key)
     {
-        m_rising = m_rising && (m_starts.empty() || key > m_starts.back().key);
-        m_starts.push_back({key, m_bytes.Size()});
+        m_rising = m_rising && (m_count == 0 || key > m_lastKey);
+        m_lastKey = key;
+        ++m_count;
     }
-    // The records, in rising key order (each key is there once).
+    // The records, in rising key order (each key is there once). Mostly they came in that
+    // order; otherwise they are found again in their bytes, as the file's reader finds them.
     LaidOutRecords InKeyOrder()
     {
-        const auto count = static_cast<qsizetype>(m_starts.size());
         if (m_rising)
-            return {count, m_bytes.Bytes()};
+            return {m_count, m_bytes.Bytes()};
+        struct Span
+        {
+            std::uint32_t key;
+            qsizetype at;
+            qsizetype size;
+        };
         const QByteArrayView bytes = m_bytes.Bytes();
-        std::vector<std::pair<KeyedRecord, qsizetype>> sized;
-        sized.reserve(m_starts.size());
-        for (std::size_t i = 0; i < m_starts.size(); ++i) {
-            const qsizetype end = i + 1 < m_starts.size() ? m_starts[i + 1].at : bytes.size();
-            sized.push_back({m_starts[i], end - m_starts[i].at});
+        std::vector<Span> spans;
+        spans.reserve(static_cast<std::size_t>(m_count));
+        Record record;
+        for (qsizetype at = 0; at < bytes.size();) {
+            const qsizetype start = at;
+            ReadStoredRecord(bytes, at, record);
+            spans.push_back({KeyOf(record), start, at - start});
         }
-        std::sort(sized.begin(), sized.end(), [](const auto& a, const auto& b) { return a.first.key < b.first.key; });
+        std::sort(spans.begin(), spans.end(), [](const Span& a, const Span& b) { return a.key < b.key; });
         m_sorted.reserve(bytes.size());
-        for (const auto& [record, size] : sized)
-            m_sorted.append(bytes.sliced(record.at, size));
-        return {count, m_sorted};
+        for (const Span& span : spans)
+            m_sorted.append(bytes.sliced(span.at, span.size));
+        return {m_count, m_sorted};
     }
 
 private:
+    static std::uint32_t KeyOf(const SettingView& setting) { return setting.iKey; }
+    static std::uint32_t KeyOf(const AccessPolicyView& policy) { return policy.iLowKey; }
+
     RecordBytes m_bytes;
-    std::vector<KeyedRecord> m_starts;
+    qsizetype m_count = 0;
+    std::uint32_t m_lastKey = 0;
     bool m_rising = true;
     QByteArray m_sorted;
 };
@@ -145,7 +149,7 @@ private:
     // "low high" or "low mask = m" of a range line whose low key is read.
     void RangeTail(std::uint32_t& high, std::uint32_t& mask);
     // Reads the next setting line into the records; false at the end of the text.
-    bool SettingLine(KeyLines& lines, Records& settings, Records& policies);
+    bool SettingLine(KeyLines& lines, Records<SettingView>& settings, Records<AccessPolicyView>& policies);
 
     RepositoryTextCursor m_in;
     std::uint8_t m_version;
@@ -155,8 +159,8 @@ private:
     PolicyPackage m_defaultRead{};
     PolicyPackage m_defaultWrite{};
     std::vector<char16_t> m_units;
-    std::optional<Records> m_settings;
-    std::optional<Records> m_policies;
+    std::optional<Records<SettingView>> m_settings;
+    std::optional<Records<AccessPolicyView>> m_policies;
 };
 
 void SourceParser::Header()
@@ -293,7 +297,7 @@ void SourceParser::PlatSec()
         m_in.Fail(at, u"после [platsec] ожидалась секция [main]"_s);
 }
 
-bool SourceParser::SettingLine(KeyLines& lines, Records& settings, Records& policies)
+bool SourceParser::SettingLine(KeyLines& lines, Records<SettingView>& settings, Records<AccessPolicyView>& policies)
 {
     m_in.SkipComments();
     if (m_in.AtEnd())
@@ -393,12 +397,13 @@ void SourceParser::Read(std::uint32_t repositoryUid)
     }
 
     // Room for the settings at once, instead of moving them to larger blocks as they grow: as
-    // many as a line of the shortest kind ("1 int 5" and its end) gives, and as many bytes as the
-    // text has, about what a source's settings take. Room never written costs nothing.
+    // many bytes for their records, and as many for their single policies, as the text has, about
+    // what each takes at most in a source, and room for a key in each of the shortest lines a
+    // source mostly has. Room never written costs nothing; more is made should it not suffice.
     const qsizetype rest = m_in.Text().size() - m_in.Position();
-    const qsizetype expected = rest / kShortestSettingLine + 1;
-    m_settings.emplace(rest + 64, expected);
-    m_policies.emplace(expected * PolicyRecordSize(8, 8), expected);
+    const qsizetype expected = rest / kShortLine + 1;
+    m_settings.emplace(rest + 64);
+    m_policies.emplace(rest + 64);
     KeyLines lines(expected);
     while (SettingLine(lines, *m_settings, *m_policies)) {
     }

@@ -22,6 +22,13 @@ constexpr std::uint8_t kSecureIdType = 4;
 constexpr qsizetype kLongestCapabilityWord = 20;
 // Letters of "sid_rd" and the like.
 constexpr qsizetype kAccessWordLength = 6;
+// The words, their lengths known without a search for their ends.
+constexpr QByteArrayView kAlwaysPassWord = "alwayspass";
+constexpr QByteArrayView kAlwaysFailWord = "alwaysfail";
+constexpr QByteArrayView kReadCapabilities = "cap_rd";
+constexpr QByteArrayView kWriteCapabilities = "cap_wr";
+constexpr QByteArrayView kReadSecureId = "sid_rd";
+constexpr QByteArrayView kWriteSecureId = "sid_wr";
 
 // A package of the type with every other byte 0xFF.
 constexpr PolicyPackage Package(std::uint8_t type)
@@ -40,9 +47,9 @@ std::optional<PolicyPackage> PassOrFail(RepositoryTextCursor& cursor)
     cursor.SkipEqualSign();
     const qsizetype start = cursor.Position();
     const QByteArrayView word = cursor.WordAsWritten();
-    if (RepositoryTextCursor::IsWord(word, "alwayspass"))
+    if (RepositoryTextCursor::IsWord(word, kAlwaysPassWord))
         return Package(kPassType);
-    if (RepositoryTextCursor::IsWord(word, "alwaysfail"))
+    if (RepositoryTextCursor::IsWord(word, kAlwaysFailWord))
         return Package(kFailType);
     cursor.MoveTo(start);
     return std::nullopt;
@@ -98,7 +105,7 @@ PolicyPackage SecureIdPolicy(std::uint32_t sid, const std::array<std::uint8_t, 3
 std::optional<PolicyPackage> ReadPolicy(RepositoryTextCursor& cursor, bool write)
 {
     const QStringView direction = write ? u"wr" : u"rd";
-    const QByteArrayView capabilities = write ? "cap_wr" : "cap_rd";
+    const QByteArrayView capabilities = write ? kWriteCapabilities : kReadCapabilities;
     cursor.SkipSpace();
     const qsizetype start = cursor.Position();
     if (cursor.AtEnd())
@@ -114,7 +121,7 @@ std::optional<PolicyPackage> ReadPolicy(RepositoryTextCursor& cursor, bool write
             out[i + 1] = static_cast<char>(caps[i]);
         return out;
     }
-    if (!RepositoryTextCursor::IsWord(access, write ? "sid_wr" : "sid_rd")) {
+    if (!RepositoryTextCursor::IsWord(access, write ? kWriteSecureId : kReadSecureId)) {
         cursor.MoveTo(start);
         return std::nullopt;
     }

@@ -48,34 +48,47 @@ void TextUnits(RepositoryTextCursor& cursor, std::vector<char16_t>& units)
     static constexpr char kEscaped[] = "abfnrvt0";
     static constexpr char16_t kControls[] = {u'\a', u'\b', u'\f', u'\n', u'\r', u'\v', u'\t', u'\0'};
     const QByteArrayView text = cursor.Text();
+    const char* const bytes = text.data();
+    const qsizetype size = text.size();
     units.clear();
+    qsizetype at = cursor.Position();
     for (;;) {
-        if (cursor.AtEnd())
+        if (at >= size) {
+            cursor.MoveTo(at);
             cursor.Fail(start,
                         quote != '\0' ? u"строка не закрыта кавычкой"_s : u"строка не кончается до конца текста"_s);
-        const qsizetype at = cursor.Position();
-        const char c = text[at];
-        if (quote != '\0' ? c == quote : cursor.PeekIsSpace())
+        }
+        const char c = bytes[at];
+        const auto byte = static_cast<unsigned char>(c);
+        if (quote != '\0') {
+            if (c == quote)
+                break;
+        } else if (byte == ' ' || (byte >= '\t' && byte <= '\r')) {
             break;
-        if (static_cast<unsigned char>(c) < 0x80 && c != '\\') {
-            units.push_back(static_cast<char16_t>(c));
-            cursor.MoveTo(at + 1);
+        } else if (byte >= 0x80) {
+            cursor.MoveTo(at);
+            if (cursor.PeekIsSpace())
+                break;
+        }
+        if (byte < 0x80 && c != '\\') {
+            units.push_back(static_cast<char16_t>(byte));
+            ++at;
             continue;
         }
         if (c != '\\') {
             AddUnits(units, RepositoryTextCursor::CodePointAt(text, at));
-            cursor.Get();
+            at += RepositoryTextCursor::CharacterBytes(c);
             continue;
         }
-        cursor.MoveTo(at + 1);
-        if (cursor.AtEnd())
+        if (++at >= size)
             continue; // the phone takes a unit 0 and then finds the end
-        const char32_t escaped = RepositoryTextCursor::CodePointAt(text, cursor.Position());
-        cursor.Get();
+        const char32_t escaped = RepositoryTextCursor::CodePointAt(text, at);
+        at += RepositoryTextCursor::CharacterBytes(bytes[at]);
         const char* const known =
             escaped != 0 && escaped < 0x80 ? std::strchr(kEscaped, static_cast<int>(escaped)) : nullptr;
         AddUnits(units, known ? kControls[known - kEscaped] : escaped);
     }
+    cursor.MoveTo(at);
     if (quote != '\0')
         cursor.Get();
     const auto count = static_cast<qsizetype>(units.size());
