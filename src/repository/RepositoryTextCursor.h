@@ -102,6 +102,11 @@ public:
             return true;
         return IsWordAnyCase(text, lowerWord);
     }
+    // Whether the text is exactly this word, compared in place with the word's known length.
+    template <std::size_t N> static bool IsExactly(QByteArrayView text, const char (&word)[N])
+    {
+        return text.size() == static_cast<qsizetype>(N - 1) && std::memcmp(text.data(), word, N - 1) == 0;
+    }
     // The bytes a character takes that starts with this byte (1 for a byte that starts none).
     static qsizetype CharacterBytes(char first)
     {

@@ -310,8 +310,13 @@ bool SourceParser::SettingLine(KeyLines& lines, Records<SettingView>& settings, 
     const qsizetype typeAt = m_in.Position();
     const QByteArrayView word = m_in.WordAsWritten();
     static constexpr QByteArrayView kTypes[] = {"int", "real", "string", "string8", "binary"};
-    const auto type = std::find_if(std::begin(kTypes), std::end(kTypes),
-                                   [&](QByteArrayView name) { return RepositoryTextCursor::IsWord(word, name); });
+    // The names as mostly written first, compared in place; then in any case.
+    const QByteArrayView* type = RepositoryTextCursor::IsExactly(word, "int")      ? &kTypes[0]
+                                 : RepositoryTextCursor::IsExactly(word, "string") ? &kTypes[2]
+                                                                                   : nullptr;
+    if (!type)
+        type = std::find_if(std::begin(kTypes), std::end(kTypes),
+                            [&](QByteArrayView name) { return RepositoryTextCursor::IsWord(word, name); });
     if (type == std::end(kTypes))
         m_in.Fail(typeAt, u"ожидался тип настройки: int, real, string, string8 или binary"_s);
     m_in.SkipSpace();

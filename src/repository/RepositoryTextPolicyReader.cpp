@@ -30,6 +30,11 @@ constexpr QByteArrayView kWriteCapabilities = "cap_wr";
 constexpr QByteArrayView kReadSecureId = "sid_rd";
 constexpr QByteArrayView kWriteSecureId = "sid_wr";
 
+bool IsAsciiSpace(char c)
+{
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
 // A package of the type with every other byte 0xFF.
 constexpr PolicyPackage Package(std::uint8_t type)
 {
@@ -110,6 +115,19 @@ std::optional<PolicyPackage> ReadPolicy(RepositoryTextCursor& cursor, bool write
     const qsizetype start = cursor.Position();
     if (cursor.AtEnd())
         return std::nullopt;
+    // The form most lines have ("cap_rd=alwayspass" and a blank or the end), taken at once: the
+    // steps below make the same of it.
+    const QByteArrayView text = cursor.Text().sliced(start);
+    constexpr qsizetype kFixedLength = 6 + 1 + 10;
+    if (text.size() >= kFixedLength && (text.size() == kFixedLength || IsAsciiSpace(text[kFixedLength])) &&
+        RepositoryTextCursor::IsExactly(text.first(kAccessWordLength + 1), write ? "cap_wr=" : "cap_rd=")) {
+        const QByteArrayView word = text.sliced(kAccessWordLength + 1, 10);
+        const bool pass = RepositoryTextCursor::IsExactly(word, "alwayspass");
+        if (pass || RepositoryTextCursor::IsExactly(word, "alwaysfail")) {
+            cursor.MoveTo(start + kFixedLength);
+            return Package(pass ? kPassType : kFailType);
+        }
+    }
     const QByteArrayView access = cursor.WordBeforeEqualSignAsWritten(kAccessWordLength);
     cursor.SkipSpace();
     if (RepositoryTextCursor::IsWord(access, capabilities)) {
