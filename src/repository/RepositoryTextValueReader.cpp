@@ -75,6 +75,12 @@ void TextUnits(RepositoryTextCursor& cursor, std::vector<char16_t>& units)
             ++at;
             continue;
         }
+        if ((byte & 0xE0) == 0xC0) { // two bytes, as Cyrillic takes
+            units.push_back(
+                static_cast<char16_t>((byte & 0x1F) << 6 | (static_cast<unsigned char>(bytes[at + 1]) & 0x3F)));
+            at += 2;
+            continue;
+        }
         if (c != '\\') {
             AddUnits(units, RepositoryTextCursor::CodePointAt(text, at));
             at += RepositoryTextCursor::CharacterBytes(c);
