@@ -268,14 +268,8 @@ void SourceParser::DefaultMeta()
 void SourceParser::PlatSec()
 {
     m_in.SkipComments();
-    const std::optional<PolicyPackage> read = ReadPolicy(m_in, false);
-    const std::optional<PolicyPackage> write = ReadPolicy(m_in, true);
-    m_givenRead = read.has_value();
-    m_givenWrite = write.has_value();
-    if (read)
-        m_defaultRead = *read;
-    if (write)
-        m_defaultWrite = *write;
+    m_givenRead = ReadPolicy(m_in, false, m_defaultRead);
+    m_givenWrite = ReadPolicy(m_in, true, m_defaultWrite);
     m_file.defaultReadPolicy = BytesOf(m_defaultRead).toByteArray();
     m_file.defaultWritePolicy = BytesOf(m_defaultWrite).toByteArray();
     m_in.SkipComments();
@@ -283,12 +277,14 @@ void SourceParser::PlatSec()
         AccessPolicy range{*low, 0, 0, {}, {}};
         RangeTail(range.iHighKey, range.iKeyMask);
         const qsizetype at = m_in.Position();
-        const std::optional<PolicyPackage> rangeRead = ReadPolicy(m_in, false);
-        const std::optional<PolicyPackage> rangeWrite = ReadPolicy(m_in, true);
-        if (!rangeRead && !rangeWrite)
+        PolicyPackage rangeRead = m_defaultRead;
+        PolicyPackage rangeWrite = m_defaultWrite;
+        const bool givenRead = ReadPolicy(m_in, false, rangeRead);
+        const bool givenWrite = ReadPolicy(m_in, true, rangeWrite);
+        if (!givenRead && !givenWrite)
             m_in.Fail(at, u"у диапазона нет политик cap_rd, sid_rd, cap_wr или sid_wr"_s);
-        range.iReadPolicy = BytesOf(rangeRead.value_or(m_defaultRead)).toByteArray();
-        range.iWritePolicy = BytesOf(rangeWrite.value_or(m_defaultWrite)).toByteArray();
+        range.iReadPolicy = BytesOf(rangeRead).toByteArray();
+        range.iWritePolicy = BytesOf(rangeWrite).toByteArray();
         m_file.rangePolicies.append(range);
         m_in.SkipComments();
     }
@@ -342,11 +338,13 @@ bool SourceParser::SettingLine(KeyLines& lines, Records<SettingView>& settings, 
     ByteWriter head(record.Data() + recordAt, 8);
     head.U32(*key);
     head.U32(stored);
-    std::optional<PolicyPackage> read;
-    std::optional<PolicyPackage> write;
+    PolicyPackage readPolicy = m_defaultRead;
+    PolicyPackage writePolicy = m_defaultWrite;
+    bool read = false;
+    bool write = false;
     if (m_in.Peek() != '\r') {
-        read = ReadPolicy(m_in, false);
-        write = ReadPolicy(m_in, true);
+        read = ReadPolicy(m_in, false, readPolicy);
+        write = ReadPolicy(m_in, true, writePolicy);
     }
 
     if (const std::optional<qsizetype> earlier = lines.Add(*key, lineAt)) {
@@ -355,8 +353,8 @@ bool SourceParser::SettingLine(KeyLines& lines, Records<SettingView>& settings, 
     }
     if (read || write) {
         const bool flags = m_version >= kFirstVersionWithGivenFlags;
-        const QByteArrayView readBytes = BytesOf(read ? *read : m_defaultRead);
-        const QByteArrayView writeBytes = BytesOf(write ? *write : m_defaultWrite);
+        const QByteArrayView readBytes = BytesOf(readPolicy);
+        const QByteArrayView writeBytes = BytesOf(writePolicy);
         const qsizetype size = PolicyRecordSize(readBytes.size(), writeBytes.size());
         RecordBytes& bytes = policies.Bytes();
         policies.Start(*key);

@@ -6,6 +6,7 @@
 #include "base/ByteWriter.h"
 #include "base/HexText.h"
 
+#include <QtEndian>
 #include <array>
 
 using namespace Qt::StringLiterals;
@@ -105,29 +106,12 @@ PolicyPackage SecureIdPolicy(std::uint32_t sid, const std::array<std::uint8_t, 3
     return out;
 }
 
-} // namespace
-
-std::optional<PolicyPackage> ReadPolicy(RepositoryTextCursor& cursor, bool write)
+// The policy at the cursor, past its whitespace, in any form.
+std::optional<PolicyPackage> AnyPolicy(RepositoryTextCursor& cursor, bool write)
 {
     const QStringView direction = write ? u"wr" : u"rd";
     const QByteArrayView capabilities = write ? kWriteCapabilities : kReadCapabilities;
-    cursor.SkipSpace();
     const qsizetype start = cursor.Position();
-    if (cursor.AtEnd())
-        return std::nullopt;
-    // The form most lines have ("cap_rd=alwayspass" and a blank or the end), taken at once: the
-    // steps below make the same of it.
-    const QByteArrayView text = cursor.Text().sliced(start);
-    constexpr qsizetype kFixedLength = 6 + 1 + 10;
-    if (text.size() >= kFixedLength && (text.size() == kFixedLength || IsAsciiSpace(text[kFixedLength])) &&
-        RepositoryTextCursor::IsExactly(text.first(kAccessWordLength + 1), write ? "cap_wr=" : "cap_rd=")) {
-        const QByteArrayView word = text.sliced(kAccessWordLength + 1, 10);
-        const bool pass = RepositoryTextCursor::IsExactly(word, "alwayspass");
-        if (pass || RepositoryTextCursor::IsExactly(word, "alwaysfail")) {
-            cursor.MoveTo(start + kFixedLength);
-            return Package(pass ? kPassType : kFailType);
-        }
-    }
     const QByteArrayView access = cursor.WordBeforeEqualSignAsWritten(kAccessWordLength);
     cursor.SkipSpace();
     if (RepositoryTextCursor::IsWord(access, capabilities)) {
@@ -157,6 +141,36 @@ std::optional<PolicyPackage> ReadPolicy(RepositoryTextCursor& cursor, bool write
     if (std::optional<PolicyPackage> fixed = PassOrFail(cursor))
         return fixed;
     return SecureIdPolicy(*sid, Capabilities<3>(cursor));
+}
+
+} // namespace
+
+bool ReadPolicy(RepositoryTextCursor& cursor, bool write, PolicyPackage& package)
+{
+    cursor.SkipSpace();
+    const qsizetype start = cursor.Position();
+    if (cursor.AtEnd())
+        return false;
+    // The form most lines have ("cap_rd=alwayspass" and a blank or the end), taken at once: the
+    // steps for any form make the same of it. The package goes out in one piece, for it is read
+    // in one piece right after.
+    const QByteArrayView text = cursor.Text().sliced(start);
+    constexpr qsizetype kFixedLength = 6 + 1 + 10;
+    if (text.size() >= kFixedLength && (text.size() == kFixedLength || IsAsciiSpace(text[kFixedLength])) &&
+        RepositoryTextCursor::IsExactly(text.first(kAccessWordLength + 1), write ? "cap_wr=" : "cap_rd=")) {
+        const QByteArrayView word = text.sliced(kAccessWordLength + 1, 10);
+        const bool pass = RepositoryTextCursor::IsExactly(word, "alwayspass");
+        if (pass || RepositoryTextCursor::IsExactly(word, "alwaysfail")) {
+            cursor.MoveTo(start + kFixedLength);
+            qToLittleEndian<quint64>(0xFFFFFFFFFFFFFF00ULL | (pass ? kPassType : kFailType), package.data());
+            return true;
+        }
+    }
+    const std::optional<PolicyPackage> any = AnyPolicy(cursor, write);
+    if (!any)
+        return false;
+    package = *any;
+    return true;
 }
 
 } // namespace zentri

@@ -22,9 +22,9 @@ inline QByteArrayView BytesOf(const PolicyPackage& package)
 // SID number and after it, optionally, "cap_rd=" with up to three capabilities (or "alwayspass" or
 // "alwaysfail", which then stand alone, the SID dropped). The package is what the phone stores:
 // type 1 or 0 for always pass or fail, type 3 with seven capability bytes for capabilities, type 4
-// with three and the SID for a SID, 0xFF for each capability left out. Nothing, the cursor
-// unmoved, when what stands there is not a policy of this direction; a policy that starts but
-// cannot be read fails the text.
-std::optional<PolicyPackage> ReadPolicy(RepositoryTextCursor& cursor, bool write);
+// with three and the SID for a SID, 0xFF for each capability left out; it goes into `package`.
+// False, the package untouched and the cursor unmoved, when what stands there is not a policy of
+// this direction; a policy that starts but cannot be read fails the text.
+bool ReadPolicy(RepositoryTextCursor& cursor, bool write, PolicyPackage& package);
 
 } // namespace zentri
