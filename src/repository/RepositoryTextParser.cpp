@@ -1,20 +1,18 @@
 // Reading a text repository source, section by section, into the file the phone's converter makes.
 #include "RepositoryTextParser.h"
 
-#include "AnyRepositoryFileView.h"
 #include "AnyRepositoryFileWriter.h"
 #include "RepositoryFileLayout.h"
 #include "RepositoryTextCursor.h"
 #include "RepositoryTextInheritance.h"
 #include "RepositoryTextPolicyReader.h"
+#include "RepositoryTextRecords.h"
+#include "RepositoryTextSourceUtf8.h"
 #include "RepositoryTextTimeStamp.h"
 #include "RepositoryTextValueReader.h"
 #include "base/Error.h"
 #include "base/HexText.h"
-#include "base/Utf16Le.h"
-#include "platform/CodePages.h"
 
-#include <QChar>
 #include <algorithm>
 #include <map>
 #include <vector>
@@ -66,58 +64,6 @@ public:
 private:
     std::vector<std::pair<std::uint32_t, qsizetype>> m_rising;
     std::map<std::uint32_t, qsizetype> m_others;
-};
-
-// The settings or single policies of the file as their records, written as their lines are read.
-template <typename Record> class Records
-{
-public:
-    explicit Records(qsizetype expectedBytes) : m_bytes(expectedBytes) {}
-    RecordBytes& Bytes() { return m_bytes; }
-    // A record of the key is to be written at the end of the bytes.
-    void Start(std::uint32_t key)
-    {
-        m_rising = m_rising && (m_count == 0 || key > m_lastKey);
-        m_lastKey = key;
-        ++m_count;
-    }
-    // The records, in rising key order (each key is there once). Mostly they came in that
-    // order; otherwise they are found again in their bytes, as the file's reader finds them.
-    LaidOutRecords InKeyOrder()
-    {
-        if (m_rising)
-            return {m_count, m_bytes.Bytes()};
-        struct Span
-        {
-            std::uint32_t key;
-            qsizetype at;
-            qsizetype size;
-        };
-        const QByteArrayView bytes = m_bytes.Bytes();
-        std::vector<Span> spans;
-        spans.reserve(static_cast<std::size_t>(m_count));
-        Record record;
-        for (qsizetype at = 0; at < bytes.size();) {
-            const qsizetype start = at;
-            ReadStoredRecord(bytes, at, record);
-            spans.push_back({KeyOf(record), start, at - start});
-        }
-        std::sort(spans.begin(), spans.end(), [](const Span& a, const Span& b) { return a.key < b.key; });
-        m_sorted.reserve(bytes.size());
-        for (const Span& span : spans)
-            m_sorted.append(bytes.sliced(span.at, span.size));
-        return {m_count, m_sorted};
-    }
-
-private:
-    static std::uint32_t KeyOf(const SettingView& setting) { return setting.iKey; }
-    static std::uint32_t KeyOf(const AccessPolicyView& policy) { return policy.iLowKey; }
-
-    RecordBytes m_bytes;
-    qsizetype m_count = 0;
-    std::uint32_t m_lastKey = 0;
-    bool m_rising = true;
-    QByteArray m_sorted;
 };
 
 class SourceParser
@@ -412,69 +358,11 @@ void SourceParser::Read(std::uint32_t repositoryUid)
     }
 }
 
-// The UTF-8 of UTF-16 units, a lone surrogate in its three-byte form (which no valid UTF-8
-// holds): the parser then counts and reads each unit as the phone reads it.
-QByteArray Utf8OfUnits(QStringView units)
-{
-    QByteArray out(3 * units.size(), Qt::Uninitialized);
-    char* at = out.data();
-    const qsizetype size = units.size();
-    for (qsizetype i = 0; i < size; ++i) {
-        char32_t c = units[i].unicode();
-        if (QChar::isHighSurrogate(c) && i + 1 < size && units[i + 1].isLowSurrogate()) {
-            c = QChar::surrogateToUcs4(units[i], units[i + 1]);
-            ++i;
-        }
-        if (c < 0x80) {
-            *at++ = static_cast<char>(c);
-        } else if (c < 0x800) {
-            *at++ = static_cast<char>(0xC0 | c >> 6);
-            *at++ = static_cast<char>(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            *at++ = static_cast<char>(0xE0 | c >> 12);
-            *at++ = static_cast<char>(0x80 | (c >> 6 & 0x3F));
-            *at++ = static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            *at++ = static_cast<char>(0xF0 | c >> 18);
-            *at++ = static_cast<char>(0x80 | (c >> 12 & 0x3F));
-            *at++ = static_cast<char>(0x80 | (c >> 6 & 0x3F));
-            *at++ = static_cast<char>(0x80 | (c & 0x3F));
-        }
-    }
-    out.truncate(at - out.constData());
-    return out;
-}
-
-// The source's text as UTF-8: the bytes themselves after their byte order mark, or those of a
-// UTF-16LE source (after its mark FF FE, the form the phone's converter reads) converted into
-// `converted`. Throws Error "SOURCE:1:1: …" for other bytes.
-QByteArrayView SourceUtf8(QByteArrayView bytes, const QString& sourceName, QByteArray& converted)
-{
-    const auto fail = [&](const QString& what) { throw Error(u"%1:1:1: %2"_s.arg(sourceName, what)); };
-    if (bytes.startsWith("\xFF\xFE")) {
-        if (bytes.size() % 2 != 0)
-            fail(u"текст в UTF-16LE из нечётного числа байт"_s);
-        converted = Utf8OfUnits(Utf16LeText(bytes.sliced(2)));
-        return converted;
-    }
-    // A second mark right after the first goes too, as a decoder of UTF-8 leaves out a mark at
-    // the start of what it is given.
-    QByteArrayView utf8 = bytes;
-    if (utf8.startsWith("\xEF\xBB\xBF")) {
-        utf8 = utf8.sliced(3);
-        if (utf8.startsWith("\xEF\xBB\xBF"))
-            utf8 = utf8.sliced(3);
-    }
-    if (bytes.startsWith("\xFE\xFF") || !IsValidUtf8(utf8))
-        fail(u"текст не в UTF-8 и не в UTF-16LE с меткой порядка байт"_s);
-    return utf8;
-}
-
 QByteArray Compile(QByteArrayView bytes, std::uint32_t repositoryUid, std::uint8_t version, const QString& sourceName,
                    QByteArray* freed)
 {
     QByteArray converted;
-    SourceParser parser(SourceUtf8(bytes, sourceName, converted), sourceName, version);
+    SourceParser parser(RepositorySourceUtf8(bytes, sourceName, converted), sourceName, version);
     parser.Read(repositoryUid);
     // The text's memory freed before the file's bytes are made, so they take its place in the heap.
     converted = QByteArray();

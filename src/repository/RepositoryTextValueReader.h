@@ -2,9 +2,8 @@
 #pragma once
 
 #include "RepositoryTextCursor.h"
+#include "RepositoryTextRecords.h"
 
-#include <QByteArray>
-#include <algorithm>
 #include <vector>
 
 namespace zentri {
@@ -17,32 +16,6 @@ enum class SettingTextType
     String,
     String8,
     Binary,
-};
-
-// Records written one after another into bytes that grow as room is asked for: the settings or
-// the single policies of a file as they are read.
-class RecordBytes
-{
-public:
-    // Bytes set aside at once for what is expected; pages never written cost nothing.
-    explicit RecordBytes(qsizetype expected) : m_bytes(std::max<qsizetype>(expected, 64), Qt::Uninitialized) {}
-
-    // Where the next `room` bytes go; valid until the next call.
-    char* Room(qsizetype room)
-    {
-        if (m_used + room > m_bytes.size())
-            m_bytes.resize(std::max(2 * m_bytes.size(), m_used + room));
-        return m_bytes.data() + m_used;
-    }
-    // Ends the record written up to `end`, in the room last asked for.
-    void Commit(const char* end) { m_used = end - m_bytes.constData(); }
-    qsizetype Size() const { return m_used; }
-    QByteArrayView Bytes() const { return QByteArrayView(m_bytes).first(m_used); }
-    char* Data() { return m_bytes.data(); }
-
-private:
-    QByteArray m_bytes;
-    qsizetype m_used = 0;
 };
 
 // Reads the value of the type at the cursor and writes it as the file stores it, its type byte
