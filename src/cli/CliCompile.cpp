@@ -122,9 +122,8 @@ int RunCompile(const QStringList& words)
     }
     if (outputPath.isEmpty())
         outputPath = u"%1.cre"_s.arg(*repositoryUid, 8, 16, QLatin1Char('0'));
-    const QByteArray file =
-        CompileRepositorySource(text, *repositoryUid, static_cast<std::uint8_t>(formatVersion), InputName(source));
-    text = QByteArray();
+    const QByteArray file = CompileRepositorySource(std::move(text), *repositoryUid,
+                                                    static_cast<std::uint8_t>(formatVersion), InputName(source));
     WriteOutput(outputPath, file);
     return kExitOk;
 }

@@ -5,6 +5,8 @@
 #include <QStringDecoder>
 #include <QtEndian>
 #include <array>
+#include <cstdint>
+#include <cstring>
 #include <iconv.h>
 
 namespace zentri {
@@ -83,7 +85,58 @@ QByteArray ConvertCodePage(QByteArrayView bytes, CodePage from, CodePage to)
 
 bool IsValidUtf8(QByteArrayView bytes)
 {
-    return ValidUtf8Text(bytes).has_value();
+    // The same errors as Qt's decoder counts (see ValidUtf8Text), found without making the text:
+    // runs of ASCII are passed sixteen bytes at a time, other characters one after another
+    // until the next ASCII byte.
+    const auto* at = reinterpret_cast<const unsigned char*>(bytes.data());
+    const unsigned char* const end = at + bytes.size();
+    constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
+    while (at < end) {
+        while (end - at >= 16) {
+            std::uint64_t first;
+            std::uint64_t second;
+            std::memcpy(&first, at, sizeof first);
+            std::memcpy(&second, at + 8, sizeof second);
+            if (((first | second) & kHighBits) != 0)
+                break;
+            at += 16;
+        }
+        while (at < end && *at < 0x80)
+            ++at;
+        while (at < end && *at >= 0x80) {
+            const unsigned char lead = *at;
+            // Two bytes, as Cyrillic takes, checked at once.
+            if (lead >= 0xC2 && lead <= 0xDF) {
+                if (end - at < 2 || (at[1] & 0xC0) != 0x80)
+                    return false;
+                at += 2;
+                continue;
+            }
+            // The bytes after the lead and the range the first of them must lie in: that range
+            // rules out overlong forms, surrogates and values past U+10FFFF.
+            int more = 0;
+            unsigned char least = 0x80;
+            unsigned char most = 0xBF;
+            if (lead >= 0xE0 && lead <= 0xEF) {
+                more = 2;
+                least = lead == 0xE0 ? 0xA0 : 0x80;
+                most = lead == 0xED ? 0x9F : 0xBF;
+            } else if (lead >= 0xF0 && lead <= 0xF4) {
+                more = 3;
+                least = lead == 0xF0 ? 0x90 : 0x80;
+                most = lead == 0xF4 ? 0x8F : 0xBF;
+            } else {
+                return false;
+            }
+            if (end - at <= more || at[1] < least || at[1] > most)
+                return false;
+            for (int i = 2; i <= more; ++i)
+                if (at[i] < 0x80 || at[i] > 0xBF)
+                    return false;
+            at += 1 + more;
+        }
+    }
+    return true;
 }
 
 std::optional<QString> ValidUtf8Text(QByteArrayView bytes)

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "AnyRepositoryFile.h"
+#include "base/ByteWriter.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -26,5 +27,27 @@ enum class DeletedCount
 // the keyspace type from version 3, the default policy's high key and mask from version 2, the
 // deleted settings as `deleted` says. Settings, policies and ranges go in the model's order.
 QByteArray AnyRepositoryFileBytes(const AnyRepositoryFile& file, DeletedCount deleted = DeletedCount::FromVersion1);
+
+// Records written as the file holds them, one after another: what a compiler of text sources
+// makes of its lines as it reads them, instead of holding a model of each.
+struct LaidOutRecords
+{
+    qsizetype count = 0;
+    QByteArrayView bytes;
+};
+
+// The same file with these single policies and settings in place of the model's own lists, which
+// are not asked.
+QByteArray AnyRepositoryFileBytes(const AnyRepositoryFile& file, const LaidOutRecords& singlePolicies,
+                                  const LaidOutRecords& settings, DeletedCount deleted);
+
+// The bytes of an 8-bit descriptor of that many bytes: its cardinality (one, two or four bytes) and them.
+qsizetype DescriptorSize(qsizetype size);
+// Writes the cardinality of an 8-bit descriptor of that many bytes, which are to follow.
+void WriteCardinality(ByteWriter& w, qsizetype size);
+// An access policy record: the keys, then the two packages as descriptors.
+qsizetype PolicyRecordSize(qsizetype readSize, qsizetype writeSize);
+void WritePolicyRecord(ByteWriter& w, std::uint32_t lowKey, std::uint32_t highKey, std::uint32_t keyMask,
+                       QByteArrayView read, QByteArrayView write);
 
 } // namespace zentri

@@ -6,12 +6,12 @@
 #include "RepositoryTextCursor.h"
 #include "RepositoryTextInheritance.h"
 #include "RepositoryTextPolicyReader.h"
+#include "RepositoryTextRecords.h"
+#include "RepositoryTextSourceUtf8.h"
 #include "RepositoryTextTimeStamp.h"
 #include "RepositoryTextValueReader.h"
 #include "base/Error.h"
 #include "base/HexText.h"
-#include "base/Utf16Le.h"
-#include "platform/CodePages.h"
 
 #include <algorithm>
 #include <map>
@@ -25,6 +25,8 @@ namespace {
 // The text's version the phone reads.
 constexpr std::uint32_t kTextVersion = 1;
 constexpr qsizetype kMaskWordLength = 4;
+// The bytes of a short setting line with its end ("0x1 int 100 0x0").
+constexpr qsizetype kShortLine = 16;
 // The longest word the phone tries as a date.
 constexpr qsizetype kLongestDateWord = 25;
 // The bits a phone without multi-ROFS support (format versions 0 and 1) keeps for a setting's
@@ -64,52 +66,58 @@ private:
     std::map<std::uint32_t, qsizetype> m_others;
 };
 
-struct Line
-{
-    Setting setting;
-    std::optional<QByteArray> read;
-    std::optional<QByteArray> write;
-    qsizetype at = 0;
-};
-
 class SourceParser
 {
 public:
-    SourceParser(QStringView text, const QString& sourceName, std::uint8_t version)
+    SourceParser(QByteArrayView text, const QString& sourceName, std::uint8_t version)
         : m_in(text, sourceName), m_version(version)
     {}
 
-    AnyRepositoryFile Parse(std::uint32_t repositoryUid);
+    // Reads the whole text; nothing of it is held afterwards.
+    void Read(std::uint32_t repositoryUid);
+    // The bytes of the file read.
+    QByteArray Bytes()
+    {
+        // The converter keeps settings and single policies in rising key order (each key is
+        // there once), the order most sources already have.
+        return AnyRepositoryFileBytes(m_file, m_policies->InKeyOrder(), m_settings->InKeyOrder(),
+                                      DeletedCount::EveryVersion);
+    }
 
 private:
     void Header();
     // Whether the next word is this section's (in any case); the cursor past it if so.
-    bool Section(QStringView name);
+    bool Section(QByteArrayView name);
     void Owner();
     void TimeStamp();
     void DefaultMeta();
     void PlatSec();
     // "low high" or "low mask = m" of a range line whose low key is read.
     void RangeTail(std::uint32_t& high, std::uint32_t& mask);
-    std::optional<Line> SettingLine();
-    void AddSetting(Line line, KeyLines& lines);
+    // Reads the next setting line into the records; false at the end of the text.
+    bool SettingLine(KeyLines& lines, Records<SettingView>& settings, Records<AccessPolicyView>& policies);
 
     RepositoryTextCursor m_in;
     std::uint8_t m_version;
     AnyRepositoryFile m_file;
     bool m_givenRead = false;
     bool m_givenWrite = false;
+    PolicyPackage m_defaultRead{};
+    PolicyPackage m_defaultWrite{};
+    std::vector<char16_t> m_units;
+    std::optional<Records<SettingView>> m_settings;
+    std::optional<Records<AccessPolicyView>> m_policies;
 };
 
 void SourceParser::Header()
 {
     m_in.SkipComments();
     const qsizetype at = m_in.Position();
-    if (m_in.Word() != u"cenrep"_s)
+    if (!RepositoryTextCursor::IsWord(m_in.WordAsWritten(), "cenrep"))
         m_in.Fail(at, u"ожидалось слово cenrep"_s);
     m_in.SkipComments();
     const qsizetype versionAt = m_in.Position();
-    if (m_in.Word() != u"version"_s)
+    if (!RepositoryTextCursor::IsWord(m_in.WordAsWritten(), "version"))
         m_in.Fail(versionAt, u"ожидалось слово version"_s);
     m_in.SkipSpace();
     const qsizetype numberAt = m_in.Position();
@@ -120,7 +128,7 @@ void SourceParser::Header()
         m_in.Fail(numberAt, u"версия текста %1 не поддерживается, телефон читает версию 1"_s.arg(*version));
 }
 
-bool SourceParser::Section(QStringView name)
+bool SourceParser::Section(QByteArrayView name)
 {
     m_in.SkipComments();
     return m_in.TakeWord(name);
@@ -130,7 +138,7 @@ void SourceParser::Owner()
 {
     m_in.SkipSpace();
     const qsizetype at = m_in.Position();
-    const bool prefixed = m_in.Get() == u'0' && (m_in.Peek() == u'x' || m_in.Peek() == u'X');
+    const bool prefixed = m_in.Get() == '0' && (m_in.Peek() == 'x' || m_in.Peek() == 'X');
     m_in.Get();
     const std::optional<std::uint32_t> owner = prefixed ? m_in.Unsigned(16) : std::nullopt;
     if (!owner)
@@ -143,7 +151,7 @@ void SourceParser::TimeStamp()
     // A date "YYYYMMDD:HHMMSS.MMMMMM" (month and day from zero), else a number of microseconds.
     m_in.SkipSpace();
     const qsizetype at = m_in.Position();
-    const QString word = m_in.Word();
+    const QString word = RepositoryTextCursor::Units(m_in.WordAsWritten()).toLower();
     if (word.size() <= kLongestDateWord) {
         if (const std::optional<std::int64_t> date = PhoneTimeOfDate(word)) {
             m_file.timeStamp = *date;
@@ -161,18 +169,20 @@ void SourceParser::RangeTail(std::uint32_t& high, std::uint32_t& mask)
 {
     m_in.SkipSpace();
     const qsizetype at = m_in.Position();
-    if (!m_in.Text().sliced(at).isEmpty() && m_in.Text()[at].isDigit()) {
+    if (m_in.PeekIsDigit()) {
         const std::optional<std::uint32_t> value = m_in.Number();
         if (!value)
             m_in.Fail(at, u"ожидался верхний ключ диапазона"_s);
         high = *value;
         return;
     }
-    if (m_in.WordBeforeEqualSign(kMaskWordLength) != u"mask"_s)
+    if (!RepositoryTextCursor::IsWord(m_in.WordBeforeEqualSignAsWritten(kMaskWordLength), "mask"))
         m_in.Fail(at, u"ожидался верхний ключ диапазона или mask = …"_s);
     m_in.SkipSpace();
-    if (m_in.Get() != u'=')
-        m_in.Fail(u"ожидался знак = после mask"_s);
+    // The phone takes one unit for the sign and stands past it when it is another.
+    if (m_in.Peek() != '=')
+        m_in.Fail(m_in.Position(), u"ожидался знак = после mask"_s, m_in.AtEnd() ? 0 : 1);
+    m_in.Get();
     m_in.SkipSpace();
     const qsizetype maskAt = m_in.Position();
     const std::optional<std::uint32_t> value = m_in.Number();
@@ -204,176 +214,175 @@ void SourceParser::DefaultMeta()
 void SourceParser::PlatSec()
 {
     m_in.SkipComments();
-    const std::optional<QByteArray> read = ReadPolicy(m_in, false);
-    const std::optional<QByteArray> write = ReadPolicy(m_in, true);
-    m_givenRead = read.has_value();
-    m_givenWrite = write.has_value();
-    m_file.defaultReadPolicy = read.value_or(AlwaysFailPolicy().toByteArray());
-    m_file.defaultWritePolicy = write.value_or(AlwaysFailPolicy().toByteArray());
+    m_givenRead = ReadPolicy(m_in, false, m_defaultRead);
+    m_givenWrite = ReadPolicy(m_in, true, m_defaultWrite);
+    m_file.defaultReadPolicy = BytesOf(m_defaultRead).toByteArray();
+    m_file.defaultWritePolicy = BytesOf(m_defaultWrite).toByteArray();
     m_in.SkipComments();
     while (const std::optional<std::uint32_t> low = m_in.NumberAfterSpace()) {
         AccessPolicy range{*low, 0, 0, {}, {}};
         RangeTail(range.iHighKey, range.iKeyMask);
         const qsizetype at = m_in.Position();
-        const std::optional<QByteArray> rangeRead = ReadPolicy(m_in, false);
-        const std::optional<QByteArray> rangeWrite = ReadPolicy(m_in, true);
-        if (!rangeRead && !rangeWrite)
+        PolicyPackage rangeRead = m_defaultRead;
+        PolicyPackage rangeWrite = m_defaultWrite;
+        const bool givenRead = ReadPolicy(m_in, false, rangeRead);
+        const bool givenWrite = ReadPolicy(m_in, true, rangeWrite);
+        if (!givenRead && !givenWrite)
             m_in.Fail(at, u"у диапазона нет политик cap_rd, sid_rd, cap_wr или sid_wr"_s);
-        range.iReadPolicy = rangeRead.value_or(m_file.defaultReadPolicy);
-        range.iWritePolicy = rangeWrite.value_or(m_file.defaultWritePolicy);
+        range.iReadPolicy = BytesOf(rangeRead).toByteArray();
+        range.iWritePolicy = BytesOf(rangeWrite).toByteArray();
         m_file.rangePolicies.append(range);
         m_in.SkipComments();
     }
     const qsizetype at = m_in.Position();
-    if (m_in.Word() != u"[main]"_s)
+    if (!RepositoryTextCursor::IsWord(m_in.WordAsWritten(), "[main]"))
         m_in.Fail(at, u"после [platsec] ожидалась секция [main]"_s);
 }
 
-std::optional<Line> SourceParser::SettingLine()
+bool SourceParser::SettingLine(KeyLines& lines, Records<SettingView>& settings, Records<AccessPolicyView>& policies)
 {
     m_in.SkipComments();
     if (m_in.AtEnd())
-        return std::nullopt;
-    Line line;
-    line.at = m_in.Position();
+        return false;
+    const qsizetype lineAt = m_in.Position();
     const std::optional<std::uint32_t> key = m_in.Number();
     if (!key)
         m_in.Fail(u"ожидался ключ настройки (число до 0xFFFFFFFF)"_s);
-    line.setting.iKey = *key;
     m_in.SkipSpace();
     const qsizetype typeAt = m_in.Position();
-    const QStringView word = m_in.WordAsWritten();
-    static constexpr QStringView kTypes[] = {u"int", u"real", u"string", u"string8", u"binary"};
-    const auto type = std::find_if(std::begin(kTypes), std::end(kTypes),
-                                   [&](QStringView name) { return RepositoryTextCursor::IsWord(word, name); });
+    const QByteArrayView word = m_in.WordAsWritten();
+    static constexpr QByteArrayView kTypes[] = {"int", "real", "string", "string8", "binary"};
+    // The names as mostly written first, compared in place; then in any case.
+    const QByteArrayView* type = RepositoryTextCursor::IsExactly(word, "int")      ? &kTypes[0]
+                                 : RepositoryTextCursor::IsExactly(word, "string") ? &kTypes[2]
+                                                                                   : nullptr;
+    if (!type)
+        type = std::find_if(std::begin(kTypes), std::end(kTypes),
+                            [&](QByteArrayView name) { return RepositoryTextCursor::IsWord(word, name); });
     if (type == std::end(kTypes))
         m_in.Fail(typeAt, u"ожидался тип настройки: int, real, string, string8 или binary"_s);
     m_in.SkipSpace();
-    line.setting.iValue = ReadSettingValue(m_in, *type);
-    while (m_in.Peek() == u' ' || m_in.Peek() == u'\t')
+    // The record's key and meta go in front of the value, the meta once it is read.
+    RecordBytes& record = settings.Bytes();
+    const qsizetype recordAt = record.Size();
+    settings.Start(*key);
+    record.Commit(record.Room(8) + 8);
+    ReadSettingValue(m_in, static_cast<SettingTextType>(type - std::begin(kTypes)), record, m_units);
+    while (m_in.Peek() == ' ' || m_in.Peek() == '\t')
         m_in.Get();
     // A meta is a number right here; anything else leaves the meta to be inherited.
     std::optional<std::uint32_t> meta;
-    if (m_in.Peek() != u'\r')
+    if (m_in.Peek() != '\r')
         meta = m_in.Number();
     const std::uint32_t typeBits = m_version >= kFirstVersionWithGivenFlags ? kMetaTypeBits : kSingleRofsTypeBits;
-    std::uint32_t stored = meta.value_or(InheritedMeta(m_file, *key)) & ~typeBits;
+    std::uint32_t stored = (meta ? *meta : InheritedMeta(m_file, *key)) & ~typeBits;
     if (m_version >= kFirstVersionWithGivenFlags) {
         // The converter takes a clean meta without the individual bit as not given.
         const bool individual = meta && !((*meta & kMetaClean) != 0 && (*meta & kMetaIndividual) == 0);
         stored = individual ? stored | kMetaIndividual : stored & ~kMetaIndividual;
     }
-    line.setting.iMeta = stored;
-    if (m_in.Peek() != u'\r') {
-        line.read = ReadPolicy(m_in, false);
-        line.write = ReadPolicy(m_in, true);
+    ByteWriter head(record.Data() + recordAt, 8);
+    head.U32(*key);
+    head.U32(stored);
+    PolicyPackage readPolicy = m_defaultRead;
+    PolicyPackage writePolicy = m_defaultWrite;
+    bool read = false;
+    bool write = false;
+    if (m_in.Peek() != '\r') {
+        read = ReadPolicy(m_in, false, readPolicy);
+        write = ReadPolicy(m_in, true, writePolicy);
     }
-    return line;
-}
 
-void SourceParser::AddSetting(Line line, KeyLines& lines)
-{
-    const std::uint32_t key = line.setting.iKey;
-    if (const std::optional<qsizetype> earlier = lines.Add(key, line.at)) {
-        const QStringView before = m_in.Text().first(*earlier);
-        m_in.Fail(line.at, u"ключ %1 уже задан в строке %2"_s.arg(PrefixedHex(key)).arg(before.count(u'\n') + 1));
+    if (const std::optional<qsizetype> earlier = lines.Add(*key, lineAt)) {
+        const QByteArrayView before = m_in.Text().first(*earlier);
+        m_in.Fail(lineAt, u"ключ %1 уже задан в строке %2"_s.arg(PrefixedHex(*key)).arg(before.count('\n') + 1));
     }
-    if (line.read || line.write) {
+    if (read || write) {
         const bool flags = m_version >= kFirstVersionWithGivenFlags;
-        const bool read = line.read.has_value();
-        const bool write = line.write.has_value();
-        m_file.singlePolicies.append({key, flags && read ? 1u : 0u, flags && write ? 1u : 0u,
-                                      std::move(line.read).value_or(m_file.defaultReadPolicy),
-                                      std::move(line.write).value_or(m_file.defaultWritePolicy)});
+        const QByteArrayView readBytes = BytesOf(readPolicy);
+        const QByteArrayView writeBytes = BytesOf(writePolicy);
+        const qsizetype size = PolicyRecordSize(readBytes.size(), writeBytes.size());
+        RecordBytes& bytes = policies.Bytes();
+        policies.Start(*key);
+        char* const at = bytes.Room(size);
+        ByteWriter w(at, size);
+        WritePolicyRecord(w, *key, flags && read ? 1u : 0u, flags && write ? 1u : 0u, readBytes, writeBytes);
+        bytes.Commit(at + size);
     }
-    m_file.settings.append(std::move(line.setting));
+    return true;
 }
 
-AnyRepositoryFile SourceParser::Parse(std::uint32_t repositoryUid)
+void SourceParser::Read(std::uint32_t repositoryUid)
 {
     namespace rf = repository_file;
     m_file.uids = {rf::kDirectFileStoreUid, 0, rf::kCentralRepositoryUid};
     m_file.streamPosition = rf::kStreamPosition;
     m_file.version = m_version;
     m_file.repositoryUid = repositoryUid;
+    std::copy(AlwaysFailPolicy().begin(), AlwaysFailPolicy().end(), m_defaultRead.begin());
+    m_defaultWrite = m_defaultRead;
     m_file.defaultReadPolicy = AlwaysFailPolicy().toByteArray();
     m_file.defaultWritePolicy = AlwaysFailPolicy().toByteArray();
 
     Header();
     m_in.SkipComments();
     const qsizetype protectedAt = m_in.Position();
-    if (Section(u"protected")) {
+    if (Section("protected")) {
         if (m_version < kFirstVersionWithKeyspaceType)
             m_in.Fail(protectedAt, u"protected хранит только формат версии 3"_s);
         m_file.keyspaceType = kProtectedKeyspace;
     }
-    if (Section(u"[owner]"))
+    if (Section("[owner]"))
         Owner();
-    if (Section(u"[timestamp]"))
+    if (Section("[timestamp]"))
         TimeStamp();
-    if (Section(u"[defaultmeta]"))
+    if (Section("[defaultmeta]"))
         DefaultMeta();
-    if (Section(u"[platsec]"))
+    if (Section("[platsec]"))
         PlatSec();
     if (m_version >= kFirstVersionWithGivenFlags) {
         m_file.defaultPolicyHighKey = m_givenRead ? 1 : 0;
         m_file.defaultPolicyKeyMask = m_givenWrite ? 1 : 0;
     }
 
-    // Each line holds a setting at most: room for them all at once, instead of moving the lists
-    // to larger blocks as they grow. Room never written costs nothing. The line ends are found
-    // by Qt's search, which goes through many characters at a time.
-    qsizetype lineCount = 1;
-    for (qsizetype end = m_in.Text().indexOf(u'\n', m_in.Position()); end >= 0;
-         end = m_in.Text().indexOf(u'\n', end + 1))
-        ++lineCount;
-    m_file.settings.reserve(lineCount);
-    m_file.singlePolicies.reserve(lineCount);
-    KeyLines lines(lineCount);
-    while (std::optional<Line> line = SettingLine())
-        AddSetting(std::move(*line), lines);
-    // The converter keeps settings and single policies in rising key order (each key is there
-    // once), the order most sources already have.
-    const auto settingKeys = [](const Setting& a, const Setting& b) { return a.iKey < b.iKey; };
-    if (!std::is_sorted(m_file.settings.cbegin(), m_file.settings.cend(), settingKeys))
-        std::sort(m_file.settings.begin(), m_file.settings.end(), settingKeys);
-    const auto policyKeys = [](const AccessPolicy& a, const AccessPolicy& b) { return a.iLowKey < b.iLowKey; };
-    if (!std::is_sorted(m_file.singlePolicies.cbegin(), m_file.singlePolicies.cend(), policyKeys))
-        std::sort(m_file.singlePolicies.begin(), m_file.singlePolicies.end(), policyKeys);
-    return std::move(m_file);
+    // Room for the settings at once, instead of moving them to larger blocks as they grow: as
+    // many bytes for their records, and as many for their single policies, as the text has, about
+    // what each takes at most in a source, and room for a key in each of the shortest lines a
+    // source mostly has. Room never written costs nothing; more is made should it not suffice.
+    const qsizetype rest = m_in.Text().size() - m_in.Position();
+    const qsizetype expected = rest / kShortLine + 1;
+    m_settings.emplace(rest + 64);
+    m_policies.emplace(rest + 64);
+    KeyLines lines(expected);
+    while (SettingLine(lines, *m_settings, *m_policies)) {
+    }
+}
+
+QByteArray Compile(QByteArrayView bytes, std::uint32_t repositoryUid, std::uint8_t version, const QString& sourceName,
+                   QByteArray* freed)
+{
+    QByteArray converted;
+    SourceParser parser(RepositorySourceUtf8(bytes, sourceName, converted), sourceName, version);
+    parser.Read(repositoryUid);
+    // The text's memory freed before the file's bytes are made, so they take its place in the heap.
+    converted = QByteArray();
+    if (freed)
+        *freed = QByteArray();
+    return parser.Bytes();
 }
 
 } // namespace
 
-QString DecodeRepositorySource(QByteArrayView bytes, const QString& sourceName)
-{
-    const auto fail = [&](const QString& what) { throw Error(u"%1:1:1: %2"_s.arg(sourceName, what)); };
-    if (bytes.startsWith("\xFF\xFE")) {
-        if (bytes.size() % 2 != 0)
-            fail(u"текст в UTF-16LE из нечётного числа байт"_s);
-        return Utf16LeText(bytes.sliced(2));
-    }
-    const QByteArrayView utf8 = bytes.startsWith("\xEF\xBB\xBF") ? bytes.sliced(3) : bytes;
-    std::optional<QString> text = bytes.startsWith("\xFE\xFF") ? std::nullopt : ValidUtf8Text(utf8);
-    if (!text)
-        fail(u"текст не в UTF-8 и не в UTF-16LE с меткой порядка байт"_s);
-    return *std::move(text);
-}
-
-AnyRepositoryFile ParseRepositorySource(QStringView text, std::uint32_t repositoryUid, std::uint8_t version,
-                                        const QString& sourceName)
-{
-    return SourceParser(text, sourceName, version).Parse(repositoryUid);
-}
-
 QByteArray CompileRepositorySource(QByteArrayView bytes, std::uint32_t repositoryUid, std::uint8_t version,
                                    const QString& sourceName)
 {
-    QString text = DecodeRepositorySource(bytes, sourceName);
-    const AnyRepositoryFile file = ParseRepositorySource(text, repositoryUid, version, sourceName);
-    // The text's memory freed before the bytes are written, so they take its place in the heap.
-    text = QString();
-    return AnyRepositoryFileBytes(file, DeletedCount::EveryVersion);
+    return Compile(bytes, repositoryUid, version, sourceName, nullptr);
+}
+
+QByteArray CompileRepositorySource(QByteArray&& bytes, std::uint32_t repositoryUid, std::uint8_t version,
+                                   const QString& sourceName)
+{
+    return Compile(bytes, repositoryUid, version, sourceName, &bytes);
 }
 
 } // namespace zentri

@@ -35,6 +35,13 @@ private slots:
         QTest::newRow("cut short at the end") << QByteArray::fromHex("41e282") << false;
         QTest::newRow("cut short before ASCII") << QByteArray::fromHex("e28241") << false;
         QTest::newRow("OEM bytes") << QByteArray::fromHex("97e3a6aea9") << false;
+        // Runs of ASCII are passed in blocks: what follows a block, or ends inside one, still counts.
+        const QByteArray fifteen(15, 'a');
+        QTest::newRow("continuation byte ending a block") << fifteen + QByteArray::fromHex("80") << false;
+        QTest::newRow("character across blocks") << fifteen + u"😀Ё"_s.toUtf8() + fifteen << true;
+        QTest::newRow("surrogate after a block") << fifteen + 'a' + QByteArray::fromHex("eda080") << false;
+        QTest::newRow("four bytes cut short after a block") << fifteen + 'a' + QByteArray::fromHex("f09f98") << false;
+        QTest::newRow("two bytes then a lone lead") << QByteArray::fromHex("d081c2") << false;
     }
     void validUtf8()
     {

@@ -155,9 +155,7 @@ private slots:
         QFETCH(AnyRepositoryFile, file);
         // Compared as bytes: a string value may be held as text or as its bytes alike.
         const QByteArray bytes = AnyRepositoryFileBytes(file, DeletedCount::EveryVersion);
-        QCOMPARE(AnyRepositoryFileBytes(ParseRepositorySource(text, kUid, file.version, u"t.txt"_s),
-                                        DeletedCount::EveryVersion),
-                 bytes);
+        QCOMPARE(CompileRepositorySource(text.toUtf8(), kUid, file.version, u"t.txt"_s), bytes);
         // CR LF and UTF-16LE with its mark make the same.
         QString crlf = text;
         crlf.replace(u"\n"_s, u"\r\n"_s);

@@ -1,0 +1,72 @@
+// The bytes of a text repository source as the UTF-8 its reader goes through.
+#include "RepositoryTextSourceUtf8.h"
+
+#include "base/Error.h"
+#include "base/Utf16Le.h"
+#include "platform/CodePages.h"
+
+#include <QChar>
+
+using namespace Qt::StringLiterals;
+
+namespace zentri {
+namespace {
+
+// The UTF-8 of UTF-16 units, a lone surrogate in its three-byte form (which no valid UTF-8
+// holds): the parser then counts and reads each unit as the phone reads it.
+QByteArray Utf8OfUnits(QStringView units)
+{
+    QByteArray out(3 * units.size(), Qt::Uninitialized);
+    char* at = out.data();
+    const qsizetype size = units.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        char32_t c = units[i].unicode();
+        if (QChar::isHighSurrogate(c) && i + 1 < size && units[i + 1].isLowSurrogate()) {
+            c = QChar::surrogateToUcs4(units[i], units[i + 1]);
+            ++i;
+        }
+        if (c < 0x80) {
+            *at++ = static_cast<char>(c);
+        } else if (c < 0x800) {
+            *at++ = static_cast<char>(0xC0 | c >> 6);
+            *at++ = static_cast<char>(0x80 | (c & 0x3F));
+        } else if (c < 0x10000) {
+            *at++ = static_cast<char>(0xE0 | c >> 12);
+            *at++ = static_cast<char>(0x80 | (c >> 6 & 0x3F));
+            *at++ = static_cast<char>(0x80 | (c & 0x3F));
+        } else {
+            *at++ = static_cast<char>(0xF0 | c >> 18);
+            *at++ = static_cast<char>(0x80 | (c >> 12 & 0x3F));
+            *at++ = static_cast<char>(0x80 | (c >> 6 & 0x3F));
+            *at++ = static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    out.truncate(at - out.constData());
+    return out;
+}
+
+} // namespace
+
+QByteArrayView RepositorySourceUtf8(QByteArrayView bytes, const QString& sourceName, QByteArray& converted)
+{
+    const auto fail = [&](const QString& what) { throw Error(u"%1:1:1: %2"_s.arg(sourceName, what)); };
+    if (bytes.startsWith("\xFF\xFE")) {
+        if (bytes.size() % 2 != 0)
+            fail(u"текст в UTF-16LE из нечётного числа байт"_s);
+        converted = Utf8OfUnits(Utf16LeText(bytes.sliced(2)));
+        return converted;
+    }
+    // A second mark right after the first goes too, as a decoder of UTF-8 leaves out a mark at
+    // the start of what it is given.
+    QByteArrayView utf8 = bytes;
+    if (utf8.startsWith("\xEF\xBB\xBF")) {
+        utf8 = utf8.sliced(3);
+        if (utf8.startsWith("\xEF\xBB\xBF"))
+            utf8 = utf8.sliced(3);
+    }
+    if (bytes.startsWith("\xFE\xFF") || !IsValidUtf8(utf8))
+        fail(u"текст не в UTF-8 и не в UTF-16LE с меткой порядка байт"_s);
+    return utf8;
+}
+
+} // namespace zentri
