@@ -13,6 +13,7 @@
 #include "base/Error.h"
 #include "base/HexDigit.h"
 #include "base/HexText.h"
+#include "base/LeftToRunEnd.h"
 #include "base/SilentPrompts.h"
 #include "model/Codes.h"
 #include "model/NumberText.h"
@@ -85,6 +86,9 @@ class PackageChecker
 public:
     explicit PackageChecker(const QString& packagePath) : m_path(packagePath), m_zipArchive(m_prompts), m_files(m_path)
     {}
+    PackageChecker(const PackageChecker&) = delete;
+    PackageChecker& operator=(const PackageChecker&) = delete;
+    ~PackageChecker() { LeaveToRunEnd(m_entries); }
 
     CheckOutcome Run()
     {
