@@ -217,7 +217,8 @@ QByteArray PluginToJson(const PluginHeader& header, const QList<TweakEntry>& ent
         field(6, "kind", e.iViewType);
         field(6, "min", e.iMinValue);
         field(6, "max", e.iMaxValue);
-        if (!e.iChoices.isEmpty() && e.iChoices == lastChoices) {
+        if (!e.iChoices.isEmpty() && e.iChoices.size() == lastChoices.size() &&
+            SameChoices(e.iChoices, lastChoices, e.iChoices.size())) {
             out.AppendCopy(lastChoicesWritten);
             continue;
         }

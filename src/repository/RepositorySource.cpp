@@ -101,8 +101,7 @@ public:
     {
         if (count == 0)
             return;
-        if (count == m_lastCount && valueForm == m_lastForm &&
-            std::equal(choices.cbegin(), choices.cbegin() + count, m_lastChoices.cbegin())) {
+        if (count == m_lastCount && valueForm == m_lastForm && SameChoices(choices, m_lastChoices, count)) {
             for (const WrittenTexts::Place& tail : std::as_const(m_lastTails)) {
                 AppendNumber(key++);
                 m_out.AppendCopy(tail);
