@@ -101,18 +101,19 @@ public:
     {
         if (count == 0)
             return;
+        KeyDigits keys(key);
         if (count == m_lastCount && valueForm == m_lastForm && SameChoices(choices, m_lastChoices, count)) {
             for (const WrittenTexts::Place& tail : std::as_const(m_lastTails)) {
-                AppendNumber(key++);
+                AppendKey(keys);
                 m_out.AppendCopy(tail);
             }
             return;
         }
         m_lastTails.clear();
         for (qsizetype j = 0; j < count; ++j) {
-            AppendNumber(key++);
+            AppendKey(keys);
             m_lastTails.push_back(Tail(LineForm::String, choices[j].iDescription));
-            AppendNumber(key++);
+            AppendKey(keys);
             m_lastTails.push_back(Tail(valueForm, choices[j].iValue));
         }
         m_lastChoices = choices;
@@ -138,6 +139,45 @@ private:
     {
         char* const first = m_out.Room(16);
         m_out.Commit(std::to_chars(first, first + 16, value).ptr);
+    }
+
+    // The keys of a list's lines follow one another: each is written as the digits of the one
+    // before with one added, instead of being converted anew.
+    class KeyDigits
+    {
+    public:
+        explicit KeyDigits(int first)
+            : m_length(static_cast<int>(std::to_chars(m_digits, m_digits + 12, first).ptr - m_digits))
+        {}
+        const char* Digits() const { return m_digits; }
+        int Length() const { return m_length; }
+        // The key after this one; keys are never negative here.
+        void Next()
+        {
+            int i = m_length - 1;
+            while (i >= 0 && m_digits[i] == '9')
+                m_digits[i--] = '0';
+            if (i >= 0) {
+                ++m_digits[i];
+                return;
+            }
+            std::memmove(m_digits + 1, m_digits, static_cast<std::size_t>(m_length));
+            m_digits[0] = '1';
+            ++m_length;
+        }
+
+    private:
+        char m_digits[16] = {};
+        int m_length = 0;
+    };
+
+    // Writes the key and moves on to the next one.
+    void AppendKey(KeyDigits& key)
+    {
+        char* const at = m_out.Room(16);
+        std::memcpy(at, key.Digits(), 16);
+        m_out.Commit(at + key.Length());
+        key.Next();
     }
 
     // The line after its key: the type word, the value and the access, and the line break. Where

@@ -232,6 +232,13 @@ private slots:
             ints, WithChoices(u"255"_s, levels + QList<TweakChoice>{{u"x"_s, u"9"_s}})};
         QTest::newRow("the list after another")
             << QList<TweakEntry>{ints, WithChoices(u"255"_s, {levels[1], levels[0]}), ints};
+        // The ninth entry's keys run from 909 past 999 within its list of 50 choices.
+        QList<TweakChoice> fifty;
+        for (int j = 0; j < 50; ++j)
+            fifty.append({u"Вариант %1"_s.arg(j), QString::number(j)});
+        QList<TweakEntry> nine(8, Starting());
+        nine.append(WithChoices(u"255"_s, fifty));
+        QTest::newRow("keys growing a digit within a list") << nine;
         // Keys of one more digit from entry 99 on.
         QTest::newRow("keys growing a digit") << QList<TweakEntry>(101, ints);
     }
