@@ -2,6 +2,7 @@
 #include "CliCommands.h"
 #include "ConsoleIo.h"
 #include "base/Error.h"
+#include "base/LeftToRunEnd.h"
 #include "package/PackageOpen.h"
 #include "package/PackageOutcome.h"
 #include "package/PackageSave.h"
@@ -176,10 +177,11 @@ int RunExport(const QStringList& words)
     const QString package = parser.positionalArguments().first();
     const InputPackage input(package);
     ConsolePrompts prompts(package, input.Path());
-    const std::optional<PluginJson> plugin = OpenPlugin(input.Path(), prompts);
+    std::optional<PluginJson> plugin = OpenPlugin(input.Path(), prompts);
     if (!plugin)
         return kExitFailed;
     WriteOutput(parser.value(output), PluginToJson(plugin->header, plugin->entries));
+    LeaveToRunEnd(plugin->entries);
     return kExitOk;
 }
 

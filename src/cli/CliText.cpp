@@ -2,6 +2,7 @@
 #include "CliCommands.h"
 #include "ConsoleIo.h"
 #include "base/Error.h"
+#include "base/LeftToRunEnd.h"
 #include "repository/RepositorySource.h"
 #include "repository/RepositoryText.h"
 
@@ -20,12 +21,13 @@ int RunSource(const QStringList& words)
     const QString package = parser.positionalArguments().first();
     const InputPackage input(package);
     ConsolePrompts prompts(package, input.Path());
-    const std::optional<PluginJson> plugin = OpenPlugin(input.Path(), prompts);
+    std::optional<PluginJson> plugin = OpenPlugin(input.Path(), prompts);
     if (!plugin)
         return kExitFailed;
     const QByteArray text = RepositorySourceUtf8(plugin->entries);
     if (!text.isEmpty())
         WriteOutput(u"-"_s, text);
+    LeaveToRunEnd(plugin->entries);
     return kExitOk;
 }
 

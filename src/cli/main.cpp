@@ -3,6 +3,7 @@
 #include "CliCommands.h"
 #include "ConsoleIo.h"
 #include "base/Error.h"
+#include "base/LeftToRunEnd.h"
 #include "platform/FileSizeSignal.h"
 #include "platform/StandardStreams.h"
 
@@ -69,6 +70,8 @@ int main(int argc, char* argv[])
     HoldStandardStreams();
     // Past a file-size limit, a write fails and is told like any other.
     CatchFileSizeSignal();
+    // A run does one command and ends: the tweak list it read is left for the system to take back.
+    LeaveValuesToRunEnd();
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(u"zentri-deviza-cli"_s);
     QCoreApplication::setApplicationVersion(QString::fromLatin1(ZENTRI_VERSION));

@@ -34,4 +34,9 @@ struct TweakEntry
 // The text of the tweak list line that shows an entry: [ key ] name  "description"
 QString EntryLine(const TweakEntry& entry);
 
+// Whether the first `count` choices of both lists (each holds at least that many) have the same
+// labels and values, unit for unit. A text shared by both is told the same without reading it, as
+// the decoder shares equal values among entries.
+bool SameChoices(const QList<TweakChoice>& a, const QList<TweakChoice>& b, qsizetype count);
+
 } // namespace zentri

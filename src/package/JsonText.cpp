@@ -31,19 +31,23 @@ void JsonWriter::Quoted(QStringView text)
     // The longest a UTF-16 unit becomes is a six-byte escape.
     char* at = m_out.Room(6 * text.size() + 2);
     *at++ = '"';
-    const char16_t* units = text.utf16();
-    const qsizetype n = text.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const char16_t c = units[i];
-        switch (c) {
-        case u'"': at = Put(at, "\\\""); break;
-        case u'\\': at = Put(at, "\\\\"); break;
-        case u'\n': at = Put(at, "\\n"); break;
-        case u'\r': at = Put(at, "\\r"); break;
-        case u'\t': at = Put(at, "\\t"); break;
-        default: at = c < 0x20 ? Escaped(at, c) : PutUtf8(at, units, i, n, Escaped);
-        }
-    }
+    at = PutUtf8Text(
+        at, text,
+        [](char* to, char16_t c) {
+            if (c >= 0x20 && c != u'"' && c != u'\\') {
+                *to++ = static_cast<char>(c);
+                return to;
+            }
+            switch (c) {
+            case u'"': return Put(to, "\\\"");
+            case u'\\': return Put(to, "\\\\");
+            case u'\n': return Put(to, "\\n");
+            case u'\r': return Put(to, "\\r");
+            case u'\t': return Put(to, "\\t");
+            default: return Escaped(to, c);
+            }
+        },
+        Escaped);
     *at++ = '"';
     m_out.Commit(at);
 }

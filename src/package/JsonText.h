@@ -36,6 +36,12 @@ public:
     // Key, the value as a JSON string, then ",\n".
     void Field(int indent, QByteArrayView key, QStringView value);
 
+    // Where the bytes from `from` (an earlier Size) to the end were written, and a copy of them
+    // appended again: a part of the text that repeats is written once.
+    qsizetype Size() const { return m_out.Size(); }
+    WrittenTexts::Place Written(qsizetype from) const { return m_out.Written(from); }
+    void AppendCopy(WrittenTexts::Place place) { m_out.AppendCopy(place); }
+
     // The text written so far; the writer is empty afterwards.
     QByteArray Take() { return m_out.Take(); }
 

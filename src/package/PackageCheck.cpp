@@ -3,6 +3,7 @@
 #include "PackageCheck.h"
 
 #include "ExtractedPackage.h"
+#include "PackageEntryChecks.h"
 #include "PackageOpen.h"
 #include "PluginDescriptor.h"
 #include "Utf16TextFile.h"
@@ -13,6 +14,7 @@
 #include "base/Error.h"
 #include "base/HexDigit.h"
 #include "base/HexText.h"
+#include "base/LeftToRunEnd.h"
 #include "base/SilentPrompts.h"
 #include "model/Codes.h"
 #include "model/NumberText.h"
@@ -85,6 +87,9 @@ class PackageChecker
 public:
     explicit PackageChecker(const QString& packagePath) : m_path(packagePath), m_zipArchive(m_prompts), m_files(m_path)
     {}
+    PackageChecker(const PackageChecker&) = delete;
+    PackageChecker& operator=(const PackageChecker&) = delete;
+    ~PackageChecker() { LeaveToRunEnd(m_entries); }
 
     CheckOutcome Run()
     {
@@ -285,8 +290,9 @@ private:
             Add(FindingCode::EntryCountMismatch,
                 u"Число твиков в файле репозитория «%1» (ключ 1) — %2, а твиков в нём %3."_s.arg(
                     name, *judgement.count, QString::number(m_entries.size())));
+        EntryChecks entries(m_entries);
         for (qsizetype i = 0; i < m_entries.size(); ++i)
-            CheckEntry(i);
+            entries.Check(i, [this, i](FindingCode code, const QString& what) { Add(code, what, i); });
     }
 
     // What the settings of a repository file show one by one, in file order: keys that do not
@@ -322,67 +328,6 @@ private:
         }
     };
 
-    void CheckEntry(qsizetype index)
-    {
-        const TweakEntry& entry = m_entries[index];
-        const auto add = [&](FindingCode code, const QString& what) { Add(code, what, index); };
-        if (entry.iName.isEmpty())
-            add(FindingCode::EntryNameEmpty, u"у твика нет названия."_s);
-        const std::optional<std::int32_t> type = TryValueToInt(entry.iType);
-        const std::optional<std::int32_t> kind = TryValueToInt(entry.iViewType);
-        if (!type || *type < kTypeReal || *type > kTypeInteger)
-            add(FindingCode::EntryTypeUnknown, u"неизвестный тип значения «%1»."_s.arg(entry.iType));
-        if (!kind || *kind < kViewPlain || *kind > kViewSlider)
-            add(FindingCode::EntryKindUnknown, u"неизвестный вид показа «%1»."_s.arg(entry.iViewType));
-        // The file stores the minimum and the maximum as integers whatever the entry's type.
-        const std::optional<std::int32_t> minimum = TryValueToInt(entry.iMinValue);
-        const std::optional<std::int32_t> maximum = TryValueToInt(entry.iMaxValue);
-        if (!minimum)
-            add(FindingCode::EntryMinNotInteger, u"минимум «%1» не переводится в целое число."_s.arg(entry.iMinValue));
-        if (!maximum)
-            add(FindingCode::EntryMaxNotInteger, u"максимум «%1» не переводится в целое число."_s.arg(entry.iMaxValue));
-        // A UID list keeps its separator in the minimum and a path its file-or-folder switch; the
-        // other kinds have a range.
-        const bool ranged =
-            kind && *kind >= kViewPlain && *kind <= kViewSlider && *kind != kViewUidList && *kind != kViewPath;
-        const bool range = ranged && minimum && maximum;
-        if (range && *minimum > *maximum)
-            add(FindingCode::EntryRangeInverted,
-                u"минимум %1 больше максимума %2."_s.arg(QString::number(*minimum), QString::number(*maximum)));
-        for (qsizetype j = 0; j < entry.iChoices.size(); ++j) {
-            const QString& value = entry.iChoices[j].iValue;
-            // The choice's number is made only for a finding: a large plugin has tens of thousands.
-            const auto number = [j] { return QString::number(j + 1); };
-            if (type == kTypeInteger) {
-                const std::optional<std::int32_t> v = TryValueToInt(value);
-                if (!v)
-                    add(FindingCode::ChoiceNotInteger,
-                        u"значение варианта %1 «%2» не переводится в целое число."_s.arg(number(), value));
-                // A bitmask's range holds the combinations of its choices' bits, not the bits.
-                else if (range && *kind != kViewBitmask && *minimum <= *maximum && (*v < *minimum || *v > *maximum))
-                    add(FindingCode::ChoiceOutOfRange,
-                        u"значение варианта %1 (%2) вне пределов от %3 до %4."_s.arg(
-                            number(), value, QString::number(*minimum), QString::number(*maximum)));
-            } else if (type == kTypeReal) {
-                try {
-                    ValueToReal(value);
-                } catch (const Error&) {
-                    add(FindingCode::ChoiceNotReal,
-                        u"значение варианта %1 «%2» не переводится в вещественное число."_s.arg(number(), value));
-                }
-            }
-        }
-        const std::optional<std::int32_t> uid = TryValueToInt(entry.iUid);
-        const std::optional<std::int32_t> key = TryValueToInt(entry.iKey);
-        if (!uid || !key)
-            return;
-        const auto [at, fresh] = m_keys.insert({std::pair{*uid, *key}, index});
-        if (!fresh)
-            add(FindingCode::EntryKeyDuplicate,
-                u"тот же ключ %1 в репозитории %2, что у твика %3 «%4»."_s.arg(
-                    entry.iKey, entry.iUid, QString::number(at->second + 1), m_entries[at->second].iName));
-    }
-
     QString m_path;
     FailureRecorder m_prompts;
     ZipArchive m_zipArchive;
@@ -390,7 +335,6 @@ private:
     QSet<QString> m_rootNames;                  // the files at the package's root
     QList<std::pair<QString, int>> m_extracted; // the files extracted, with how often each name comes
     QList<TweakEntry> m_entries;                // the repository file's entries, once decoded
-    std::map<std::pair<std::int32_t, std::int32_t>, qsizetype> m_keys; // repository UID and key: first entry
     QList<CheckFinding> m_findings;
 };
 

@@ -196,6 +196,10 @@ QByteArray PluginToJson(const PluginHeader& header, const QList<TweakEntry>& ent
         out.QuotedLasting(value);
         out.Literal(",\n");
     };
+    // Entries that follow one another often have the same list of choices (a plugin's switches,
+    // its levels): the list is written once and copied for each entry after it that has it too.
+    QList<TweakChoice> lastChoices;
+    WrittenTexts::Place lastChoicesWritten;
     out.Literal("{\n");
     out.Field(2, "title", header.title);
     out.Field(2, "description", header.description);
@@ -213,6 +217,12 @@ QByteArray PluginToJson(const PluginHeader& header, const QList<TweakEntry>& ent
         field(6, "kind", e.iViewType);
         field(6, "min", e.iMinValue);
         field(6, "max", e.iMaxValue);
+        if (!e.iChoices.isEmpty() && e.iChoices.size() == lastChoices.size() &&
+            SameChoices(e.iChoices, lastChoices, e.iChoices.size())) {
+            out.AppendCopy(lastChoicesWritten);
+            continue;
+        }
+        const qsizetype from = out.Size();
         out.Literal("      \"choices\": [");
         for (qsizetype j = 0; j < e.iChoices.size(); ++j) {
             const TweakChoice& c = e.iChoices[j];
@@ -223,6 +233,8 @@ QByteArray PluginToJson(const PluginHeader& header, const QList<TweakEntry>& ent
             out.Literal("}");
         }
         out.Literal(e.iChoices.isEmpty() ? "]\n    }" : "\n      ]\n    }");
+        lastChoices = e.iChoices;
+        lastChoicesWritten = out.Written(from);
     }
     out.Literal(entries.isEmpty() ? "]\n}\n" : "\n  ]\n}\n");
     return out.Take();

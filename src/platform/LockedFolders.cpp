@@ -8,6 +8,8 @@
 #include <QFile>
 #include <QRandomGenerator>
 #include <cerrno>
+#include <cstring>
+#include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -70,8 +72,20 @@ void RemoveEndedFolders(const QString& parent, const QString& prefix)
 {
     SilentPrompts unheard(FileFailureAnswer::Ignore);
     const QString folder = QDir::cleanPath(parent);
-    const QStringList names = QDir(folder).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
-    for (const QString& name : names) {
+    // The names are read as the folder lists them, and only those with the prefix looked at: a
+    // shared parent (the system's temporary folder) holds many others, which cost nothing then.
+    const QByteArray encodedPrefix = QFile::encodeName(prefix);
+    QStringList names;
+    if (DIR* const listing = ::opendir(QFile::encodeName(folder).constData())) {
+        while (const dirent* entry = ::readdir(listing)) {
+            const bool dots = std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0;
+            if (!dots &&
+                std::strncmp(entry->d_name, encodedPrefix.constData(), static_cast<size_t>(encodedPrefix.size())) == 0)
+                names.append(QFile::decodeName(entry->d_name));
+        }
+        ::closedir(listing);
+    }
+    for (const QString& name : std::as_const(names)) {
         if (!name.startsWith(prefix))
             continue;
         const QString path = folder + u'/' + name;

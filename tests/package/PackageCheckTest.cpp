@@ -400,6 +400,17 @@ private slots:
                            u"Твик 5 «Odd»: неизвестный тип значения «300»."_s,
                            u"Твик 5 «Odd»: неизвестный вид показа «9»."_s}
             << QString();
+        // A list of choices that comes again is judged again: each value in its own entry's place.
+        const QList<TweakChoice> levels{{u"Low"_s, u"1"_s}, {u"High"_s, u"2"_s}};
+        QTest::newRow("choices that come again")
+            << Saved({Entry(u"A"_s, u"1"_s, u"255"_s, u"1"_s, u"0"_s, u"10"_s, levels),
+                      Entry(u"B"_s, u"2"_s, u"255"_s, u"1"_s, u"0"_s, u"10"_s, levels),
+                      Entry(u"C"_s, u"3"_s, u"255"_s, u"1"_s, u"0"_s, u"10"_s, {levels[0], {u"High"_s, u"30"_s}}),
+                      Entry(u"D"_s, u"4"_s, u"255"_s, u"1"_s, u"0"_s, u"10"_s, levels),
+                      Entry(u"E"_s, u"5"_s, u"255"_s, u"1"_s, u"0"_s, u"10"_s, {{u"Low"_s, u"20"_s}, levels[1]})})
+            << QStringList{u"Твик 3 «C»: значение варианта 2 (30) вне пределов от 0 до 10."_s,
+                           u"Твик 5 «E»: значение варианта 1 (20) вне пределов от 0 до 10."_s}
+            << QString();
         QTest::newRow("values of another type")
             << WithRepository(
                    Settings()

@@ -109,6 +109,35 @@ private slots:
         QCOMPARE(PluginFromJson(json).entries, (QList<TweakEntry>{shared, shared, shared}));
     }
 
+    // A list of choices that comes again in the next entry is copied from where it was written:
+    // only a list the same in every label and value, in number and order, is.
+    void repeatedChoicesWrittenAsTheirOwn_data()
+    {
+        QTest::addColumn<QList<TweakEntry>>("entries");
+        const QList<TweakChoice> levels{{u"Низкий"_s, u"1"_s}, {u"Высокий"_s, u"2"_s}};
+        const TweakEntry a = WithChoices(u"255"_s, levels);
+        QTest::newRow("the same list") << QList<TweakEntry>{a, a, a};
+        QTest::newRow("an equal list of its own")
+            << QList<TweakEntry>{a, WithChoices(u"255"_s, {{u"Низкий"_s, u"1"_s}, {u"Высокий"_s, u"2"_s}})};
+        QTest::newRow("another value") << QList<TweakEntry>{
+            a, WithChoices(u"255"_s, {levels[0], {levels[1].iDescription, u"3"_s}})};
+        QTest::newRow("another label") << QList<TweakEntry>{
+            a, WithChoices(u"255"_s, {levels[0], {u"Высокий!"_s, u"2"_s}})};
+        QTest::newRow("one choice more") << QList<TweakEntry>{
+            a, WithChoices(u"255"_s, levels + QList<TweakChoice>{{u"x"_s, u"9"_s}})};
+        QTest::newRow("one choice less") << QList<TweakEntry>{a, WithChoices(u"255"_s, {levels[0]})};
+        QTest::newRow("the list after another")
+            << QList<TweakEntry>{a, WithChoices(u"255"_s, {levels[1], levels[0]}), a};
+        QTest::newRow("the list after none") << QList<TweakEntry>{a, Tone(), a, Tone()};
+    }
+    void repeatedChoicesWrittenAsTheirOwn()
+    {
+        QFETCH(QList<TweakEntry>, entries);
+        const QByteArray json = PluginToJson(Demo(), entries);
+        QCOMPARE(ReadByQt(json).entries, entries);
+        QCOMPARE(PluginFromJson(json).entries, entries);
+    }
+
     // The form's plain shape is read in one pass into the plugin Qt's parser reads from it; a text
     // that departs from it in any way is left to Qt's parser (and to its messages).
     void plainShapeReadInOnePass_data()

@@ -1,10 +1,12 @@
 // Telling well-formed UTF-8 from bytes that only look like it: the test behind reading an
-// archive entry's 8-bit name as UTF-8.
+// archive entry's 8-bit name as UTF-8; and the code pages of 8-bit names, byte for byte.
 #include "platform/CodePages.h"
 
 #include "support/TestRegistry.h"
 
 #include <QTest>
+#include <QtEndian>
+#include <iconv.h>
 
 using namespace Qt::StringLiterals;
 using namespace zentri;
@@ -48,6 +50,45 @@ private slots:
         QFETCH(QByteArray, bytes);
         QFETCH(bool, valid);
         QCOMPARE(IsValidUtf8(bytes), valid);
+    }
+
+    // Every byte of both code pages is the character the system's converter makes of it, "?" for
+    // one it does not define; and each character goes back to its byte.
+    void codePagesAgreeWithTheSystemConverter_data()
+    {
+        QTest::addColumn<CodePage>("codePage");
+        QTest::addColumn<QByteArray>("name");
+        QTest::newRow("ANSI") << CodePage::Ansi << QByteArray("CP1251");
+        QTest::newRow("OEM") << CodePage::Oem << QByteArray("CP866");
+    }
+    void codePagesAgreeWithTheSystemConverter()
+    {
+        QFETCH(CodePage, codePage);
+        QFETCH(QByteArray, name);
+        const iconv_t cd = iconv_open("UTF-16LE", name.constData());
+        if (cd == reinterpret_cast<iconv_t>(-1))
+            QSKIP("the system has no converter for this code page");
+        QByteArray all;
+        for (int b = 0; b < 256; ++b)
+            all.append(static_cast<char>(b));
+        const QString decoded = DecodeCodePage(all, codePage);
+        QCOMPARE(decoded.size(), 256);
+        for (int b = 0; b < 256; ++b) {
+            char in = static_cast<char>(b);
+            char out[4] = {};
+            char* inAt = &in;
+            char* outAt = out;
+            size_t inLeft = 1;
+            size_t outLeft = sizeof out;
+            iconv(cd, nullptr, nullptr, nullptr, nullptr);
+            const bool converted =
+                iconv(cd, &inAt, &inLeft, &outAt, &outLeft) != static_cast<size_t>(-1) && outLeft == 2;
+            const char16_t expected = converted ? qFromLittleEndian<char16_t>(out) : u'?';
+            QCOMPARE(decoded[b].unicode(), expected);
+            if (expected != u'?' || b == '?')
+                QCOMPARE(EncodeCodePage(QString(QChar(expected)), codePage), QByteArray(1, static_cast<char>(b)));
+        }
+        iconv_close(cd);
     }
 };
 

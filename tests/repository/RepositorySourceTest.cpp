@@ -207,6 +207,47 @@ private slots:
         }
     }
 
+    // The lines of a list of choices that comes again are the window's lines: the keys of their
+    // own entry, the value lines in the form of its type, as many as its count says.
+    void repeatedChoicesHoldTheirOwnLines_data()
+    {
+        QTest::addColumn<QList<TweakEntry>>("entries");
+        const QString seven = u"7"_s; // one text as a label, an integer and a string
+        const QList<TweakChoice> levels{{seven, seven}, {u"Высокий \"x\""_s, u"2"_s}};
+        const TweakEntry ints = WithChoices(u"255"_s, levels);
+        QTest::newRow("the same list") << QList<TweakEntry>{ints, ints, ints};
+        QTest::newRow("an equal list of its own")
+            << QList<TweakEntry>{ints, WithChoices(u"255"_s, {{u"7"_s, u"7"_s}, {u"Высокий \"x\""_s, u"2"_s}})};
+        QTest::newRow("as strings, then reals")
+            << QList<TweakEntry>{ints, WithChoices(u"254"_s, levels), WithChoices(u"253"_s, levels), ints};
+        TweakEntry fewer = ints;
+        fewer.iChoiceCount = u"1"_s;
+        QTest::newRow("fewer counted") << QList<TweakEntry>{ints, fewer, ints};
+        TweakEntry none = ints;
+        none.iChoiceCount = u"0"_s;
+        QTest::newRow("none counted") << QList<TweakEntry>{ints, none, ints};
+        QTest::newRow("another value") << QList<TweakEntry>{
+            ints, WithChoices(u"255"_s, {levels[0], {levels[1].iDescription, u"3"_s}})};
+        QTest::newRow("one choice more") << QList<TweakEntry>{
+            ints, WithChoices(u"255"_s, levels + QList<TweakChoice>{{u"x"_s, u"9"_s}})};
+        QTest::newRow("the list after another")
+            << QList<TweakEntry>{ints, WithChoices(u"255"_s, {levels[1], levels[0]}), ints};
+        // The ninth entry's keys run from 909 past 999 within its list of 50 choices.
+        QList<TweakChoice> fifty;
+        for (int j = 0; j < 50; ++j)
+            fifty.append({u"Вариант %1"_s.arg(j), QString::number(j)});
+        QList<TweakEntry> nine(8, Starting());
+        nine.append(WithChoices(u"255"_s, fifty));
+        QTest::newRow("keys growing a digit within a list") << nine;
+        // Keys of one more digit from entry 99 on.
+        QTest::newRow("keys growing a digit") << QList<TweakEntry>(101, ints);
+    }
+    void repeatedChoicesHoldTheirOwnLines()
+    {
+        QFETCH(QList<TweakEntry>, entries);
+        QCOMPARE(RepositorySourceUtf8(entries), (Render(entries).join(u'\n') + u'\n').toUtf8());
+    }
+
     // The text and the binary file must describe the same settings: same keys, types and values.
     void sourceAgreesWithTheBinaryFile()
     {
