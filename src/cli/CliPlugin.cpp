@@ -140,11 +140,21 @@ int RunImport(const QStringList& words)
     PluginJson plugin;
     try {
         plugin = PluginFromJson(std::exchange(text, QByteArray()));
-        CheckPluginNumbers(plugin);
     } catch (const Error& error) {
         throw Error(InputName(json) + u": "_s + error.Message(), error.Details());
     }
+    // A number that does not convert is told by its tweak and field before anything else the
+    // import has to say. The package converts every number again as it is made, and is made only
+    // when they all convert: so they are checked on their own only when the import goes no further.
+    const auto checkNumbers = [&] {
+        try {
+            CheckPluginNumbers(plugin);
+        } catch (const Error& error) {
+            throw Error(InputName(json) + u": "_s + error.Message(), error.Details());
+        }
+    };
     if (plugin.entries.isEmpty()) {
+        checkNumbers();
         WriteErr(InputName(json) + u": Создайте репы!"_s);
         return kExitFailed;
     }
@@ -152,8 +162,11 @@ int RunImport(const QStringList& words)
     // runs, and a temporary folder where none can be made fails the import as it fails the others.
     ConsolePrompts prompts(json);
     const RunFolder runFolder(QDir::tempPath(), QString::fromUtf16(kRunFolderPrefix));
-    if (!HasFolder(runFolder, u"Плагин не сохранён: не удалось создать рабочую папку."_s, prompts))
+    if (!runFolder.IsValid()) {
+        checkNumbers();
+        HasFolder(runFolder, u"Плагин не сохранён: не удалось создать рабочую папку."_s, prompts);
         return kExitFailed;
+    }
     TweakList entries;
     for (const TweakEntry& entry : plugin.entries)
         entries.Append(entry);
@@ -163,6 +176,8 @@ int RunImport(const QStringList& words)
     QList<QByteArray> package;
     const SaveOutcome outcome =
         PackPlugin(plugin.header, entries, target == u"-"_s ? u"standard output"_s : target, package);
+    if (outcome.kind != SaveOutcome::Kind::Written)
+        checkNumbers();
     switch (outcome.kind) {
     case SaveOutcome::Kind::Written: break;
     case SaveOutcome::Kind::Refused: ShowRefusal(outcome.refusal, prompts); return kExitFailed;
