@@ -382,10 +382,11 @@ QList<QByteArray> ArchiveOfFiles(const QList<MemoryFile>& files)
             throw Error(u"Cannot store file \"%1\": an entry and the whole archive must stay below 4 GiB"_s.arg(
                 file.storedName));
         const zip::LocalHeader header = LocalHeaderOf(entry, name, length, true, Crc32(file.bytes));
-        pieces.append(LocalHeadBytes(header, name));
+        const QByteArray head = LocalHeadBytes(header, name);
+        pieces.append(head);
         pieces.append(file.bytes);
         FinishEntry(entry, name, header, offset);
-        offset += pieces[pieces.size() - 2].size() + length;
+        offset += head.size() + length;
         directory.append(std::move(entry));
     }
     QByteArray records;

@@ -167,15 +167,12 @@ int RunImport(const QStringList& words)
         HasFolder(runFolder, u"Плагин не сохранён: не удалось создать рабочую папку."_s, prompts);
         return kExitFailed;
     }
-    TweakList entries;
-    for (const TweakEntry& entry : plugin.entries)
-        entries.Append(entry);
     // The package the editor's save writes, made in memory and written once to the output, so
     // that what cannot be written is told of the output the user named.
     const QString target = parser.value(output);
     QList<QByteArray> package;
     const SaveOutcome outcome =
-        PackPlugin(plugin.header, entries, target == u"-"_s ? u"standard output"_s : target, package);
+        PackPlugin(plugin.header, plugin.entries, target == u"-"_s ? u"standard output"_s : target, package);
     if (outcome.kind != SaveOutcome::Kind::Written)
         checkNumbers();
     switch (outcome.kind) {

@@ -85,12 +85,12 @@ struct PackageFiles
 
 // Every text converted and every limit of the open checked, so a bad field or a package the open
 // would refuse leaves no trace: the refusal, naming the package packagePath, or nothing with the files made.
-std::optional<SaveOutcome> MakePackageFiles(const PluginHeader& header, const TweakList& entries,
+std::optional<SaveOutcome> MakePackageFiles(const PluginHeader& header, const QList<TweakEntry>& entries,
                                             const QString& packagePath, PackageFiles& files)
 {
     try {
         CheckFileNamePart(header.packageName);
-        files.repositoryBytes = RepositoryFileBytes(header.uidDigits, entries.Entries());
+        files.repositoryBytes = RepositoryFileBytes(header.uidDigits, entries);
     } catch (const Error& error) {
         return Refused(error.Message(), error.Details());
     }
@@ -125,7 +125,7 @@ SaveOutcome SavePackage(const QString& pluginsFolder, const PluginHeader& header
 
     const QString packagePath = SavedPackagePath(pluginsFolder, header.packageName);
     PackageFiles files;
-    if (std::optional<SaveOutcome> refused = MakePackageFiles(header, entries, packagePath, files))
+    if (std::optional<SaveOutcome> refused = MakePackageFiles(header, entries.Entries(), packagePath, files))
         return std::move(*refused);
 
     const QString folder = pluginsFolder + header.packageName + u'/';
@@ -203,10 +203,10 @@ SaveOutcome SavePackage(const QString& pluginsFolder, const PluginHeader& header
     return {SaveOutcome::Kind::Written, QFileInfo(packagePath).absoluteFilePath(), {}};
 }
 
-SaveOutcome PackPlugin(const PluginHeader& header, const TweakList& entries, const QString& packagePath,
+SaveOutcome PackPlugin(const PluginHeader& header, const QList<TweakEntry>& entries, const QString& packagePath,
                        QList<QByteArray>& package)
 {
-    if (entries.IsEmpty())
+    if (entries.isEmpty())
         return {SaveOutcome::Kind::NothingToSave, QString(), {}};
     PackageFiles files;
     if (std::optional<SaveOutcome> refused = MakePackageFiles(header, entries, packagePath, files))

@@ -40,8 +40,8 @@ using MayReplacePackage = std::function<bool(const QString& packagePath)>;
 // NothingToSave for an empty tweak list, and Refused for a plugin the save refuses before it
 // writes anything, with the save's own messages, which name the package packagePath; else Written
 // with packagePath.
-[[nodiscard]] SaveOutcome PackPlugin(const PluginHeader& header, const TweakList& entries, const QString& packagePath,
-                                     QList<QByteArray>& package);
+[[nodiscard]] SaveOutcome PackPlugin(const PluginHeader& header, const QList<TweakEntry>& entries,
+                                     const QString& packagePath, QList<QByteArray>& package);
 
 // Where the package named packageName is saved: pluginsFolder + packageName + "/" +
 // packageName + ".zrk".

@@ -60,7 +60,7 @@ private slots:
         RecordingPrompts prompts;
         const SaveOutcome saved = SavePackage(folder, header, entries, prompts);
         QList<QByteArray> pieces;
-        const SaveOutcome packed = PackPlugin(header, entries, u"out.zrk"_s, pieces);
+        const SaveOutcome packed = PackPlugin(header, entries.Entries(), u"out.zrk"_s, pieces);
         ::umask(old);
         QCOMPARE(saved.kind, SaveOutcome::Kind::Written);
         QCOMPARE(packed.kind, SaveOutcome::Kind::Written);
@@ -97,7 +97,7 @@ private slots:
         const QString folder = EmptiedFolder(m_dir);
         const SaveOutcome saved = SavePackage(folder, header, list, prompts);
         QList<QByteArray> pieces;
-        const SaveOutcome packed = PackPlugin(header, list, u"out.zrk"_s, pieces);
+        const SaveOutcome packed = PackPlugin(header, entries, u"out.zrk"_s, pieces);
         QCOMPARE(packed.kind, saved.kind);
         QCOMPARE(packed.kind, message.isEmpty() ? SaveOutcome::Kind::NothingToSave : SaveOutcome::Kind::Refused);
         QCOMPARE(packed.refusal.message, message);
