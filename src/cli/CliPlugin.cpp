@@ -38,6 +38,10 @@ bool HasFolder(const RunFolder& folder, const QString& failure, ConsolePrompts& 
     return folder.IsValid();
 }
 
+// From this size of JSON text on, import sets its memory aside in large pages: below it, the
+// first touch of a large page costs more than the small pages it spares.
+constexpr qsizetype kLargeJsonText = 1 << 20;
+
 // The descriptor holds the title and the description on one line each: what the save took out of
 // them is said, as the JSON text is not what the package now holds.
 void WarnOfLineBreaks(const QString& json, const PluginHeader& header)
@@ -137,6 +141,10 @@ int RunImport(const QStringList& words)
     // The JSON text is freed once read, and the repository file the save makes then takes its place.
     KeepFreedMemoryForTheRun();
     QByteArray text = ReadInput(json);
+    // Making the package of a large plugin fills fresh memory a few times the size of its JSON
+    // text (its entries, then the repository file), which takes far fewer faults in large pages.
+    if (text.size() >= kLargeJsonText)
+        SetAsideHeapInLargePages(4 * static_cast<std::size_t>(text.size()));
     PluginJson plugin;
     try {
         plugin = PluginFromJson(std::exchange(text, QByteArray()));

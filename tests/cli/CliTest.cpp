@@ -238,6 +238,30 @@ private slots:
         }
     }
 
+    // A plugin whose JSON text runs to megabytes, which import makes in memory set aside in large
+    // pages, comes back as the package it was exported from.
+    void importOfLargePlugin()
+    {
+        QList<TweakEntry> entries;
+        for (int n = 0; n < 500; ++n) {
+            QList<TweakChoice> choices;
+            for (int j = 0; j < 45; ++j)
+                choices.append({u"Вариант %1"_s.arg(j), QString::number(j * 1000)});
+            TweakEntry entry = WithChoices(u"255"_s, choices);
+            entry.iKey = QString::number(n);
+            entries.append(entry);
+        }
+        const QString package = SavePlugin(m_folder, Demo(), entries);
+        const QString json = m_folder + u"large.json"_s;
+        QCOMPARE(RunCli({u"export"_s, package, u"-o"_s, json}).status, 0);
+        QVERIFY(Bytes(json).size() > 1 << 20);
+        const QString copy = m_folder + u"copy.zrk"_s;
+        const Run imported = RunCli({u"import"_s, json, u"-o"_s, copy});
+        QCOMPARE(imported.err, QString());
+        QCOMPARE(imported.status, 0);
+        QCOMPARE(PackedFiles(copy), PackedFiles(package));
+    }
+
     // Bad JSON, or a plugin the editor would refuse to save, writes nothing and says why, naming
     // the input and, for JSON, the place.
     void importRefusals_data()
