@@ -28,8 +28,7 @@ using MayReplacePackage = std::function<bool(const QString& packagePath)>;
 // written); when it answers false the save ends Declined, writing nothing. Written, with the
 // package's absolute path, once the package is in place. A write that fails is thrown as Error.
 // Synced: the package is on the device before it takes its name; Cached leaves every file of the
-// save in the system's cache, for a package that is copied elsewhere (and flushed there) at once,
-// or that is flushed elsewhere.
+// save in the system's cache, for a package that is copied elsewhere, and flushed there, at once.
 [[nodiscard]] SaveOutcome SavePackage(const QString& pluginsFolder, const PluginHeader& header,
                                       const TweakList& entries, Prompts& prompts,
                                       const MayReplacePackage& mayReplace = {},
