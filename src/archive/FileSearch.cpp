@@ -29,8 +29,7 @@ std::optional<FoundFile> RegularFile(const QString& path)
         return std::nullopt;
     FoundFile file;
     file.path = path;
-    // A file its owner may not write is what the archive calls read-only.
-    file.attributes = zip::kAttrArchive | ((st.st_mode & S_IWUSR) ? 0U : zip::kAttrReadOnly);
+    file.attributes = FileAttributes(st.st_mode);
     file.modified = QDateTime::fromSecsSinceEpoch(st.st_mtim.tv_sec);
     file.device = st.st_dev;
     file.inode = st.st_ino;
@@ -47,6 +46,20 @@ bool Excluded(const FoundFile& file, const QStringList& exclusionMasks)
 }
 
 } // namespace
+
+std::uint32_t FileAttributes(unsigned mode)
+{
+    // A file its owner may not write is what the archive calls read-only.
+    return zip::kAttrArchive | ((mode & S_IWUSR) ? 0U : zip::kAttrReadOnly);
+}
+
+std::uint32_t NewFileAttributes()
+{
+    // The umask is read by setting it, and set back at once.
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return FileAttributes(0666U & ~static_cast<unsigned>(mask));
+}
 
 bool PassesSearchAttributes(std::uint32_t attributes, std::uint32_t searchAttr)
 {

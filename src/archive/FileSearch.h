@@ -19,6 +19,14 @@ struct FoundFile
     std::uint64_t inode = 0;
 };
 
+// The attribute word of a file of this mode: the archive bit, and the read-only bit when its owner
+// may not write it.
+std::uint32_t FileAttributes(unsigned mode);
+
+// The attribute word of a regular file this process makes now (mode 0666 less its umask), as the
+// search would find it.
+std::uint32_t NewFileAttributes();
+
 // The regular files that fileMask names: one path, or a folder and a last part with "*" and "?"
 // (any case; "*.*" is any name). Only that folder is searched, symbolic links are never followed
 // and folders and special files are never taken. A file is taken when it passes the attribute

@@ -9,6 +9,7 @@
 #include "base/Prompts.h"
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QFile>
 #include <QHash>
 #include <QList>
@@ -39,6 +40,16 @@ struct ZipDirEntry
     QList<ZipExtraBlock> extras;
     QByteArray comment;
     bool modified = false; // added in the current update
+};
+
+// A file packed from bytes in memory, with the attributes and the time AddFiles records for a
+// file it finds.
+struct MemoryFile
+{
+    QString storedName;
+    QByteArray bytes;
+    std::uint32_t attributes = 0;
+    QDateTime modified;
 };
 
 // What FindFirst and FindNext tell the caller about an entry.
@@ -206,5 +217,12 @@ private:
     bool m_createdOnOpen = false;               // OpenArchive() made the file: CloseArchive writes the end record
     int m_updateCounter = 0;
 };
+
+// A complete archive of the files, in their order, byte for byte as an archive created for
+// writing holds them once AddFiles has added files of those names, bytes, attributes and times
+// (and once whichever files it packs from bytes it is given): in pieces that, written one after
+// the other, are the archive, and that share the files' bytes instead of copying them. Throws
+// Error when the archive would not stay below 4 GiB.
+QList<QByteArray> ArchiveOfFiles(const QList<MemoryFile>& files);
 
 } // namespace zentri

@@ -1,5 +1,6 @@
 // Matching, listing and extracting the entries of an open archive.
 #include "ArchiveFileReads.h"
+#include "Crc32.h"
 #include "DosTime.h"
 #include "EntryMask.h"
 #include "EntryNameDecoding.h"
@@ -10,7 +11,6 @@
 #include <QFileInfo>
 #include <algorithm>
 #include <cerrno>
-#include <zlib.h>
 
 using namespace Qt::StringLiterals;
 
@@ -268,8 +268,7 @@ ExtractFailure ZipArchive::ExtractEntry(qsizetype index, const QString& target, 
             sinkFailed = true;
             return false;
         }
-        crc = static_cast<std::uint32_t>(
-            crc32(crc, reinterpret_cast<const Bytef*>(piece.data()), static_cast<uInt>(piece.size())));
+        crc = Crc32(crc, piece);
         written += piece.size();
         // Cancelled leaves through the inflater, which owns nothing that needs more than its
         // destructor, and through the target file, which removes what it holds.

@@ -1,4 +1,5 @@
 // Adding files to the archive and committing its central directory.
+#include "Crc32.h"
 #include "DosTime.h"
 #include "EntryNameEncoding.h"
 #include "FileSearch.h"
@@ -12,7 +13,6 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <zlib.h>
 
 using namespace Qt::StringLiterals;
 
@@ -27,18 +27,125 @@ constexpr qint64 kArchiveLimit = 0xFFFFFFFF;
 // The placeholder CRC of a local header whose data is still being copied.
 constexpr std::uint32_t kCrcPlaceholder = 0xFFFFFFFF;
 
-ZipDirEntry NewEntry(const FoundFile& file)
+ZipDirEntry NewEntry(const QString& storedName, std::uint32_t attributes, const QDateTime& modified)
 {
     ZipDirEntry entry;
-    entry.storedName = QFileInfo(file.path).fileName();
-    entry.sourcePath = file.path;
-    entry.record.externalAttributes = file.attributes;
+    entry.storedName = storedName;
+    entry.record.externalAttributes = attributes;
     const DosDateTime stamp =
-        PackDosDateTime(file.modified).value_or(PackDosDateTime(QDateTime::currentDateTime()).value_or(DosDateTime{}));
+        PackDosDateTime(modified).value_or(PackDosDateTime(QDateTime::currentDateTime()).value_or(DosDateTime{}));
     entry.record.date = stamp.date;
     entry.record.time = stamp.time;
     entry.modified = true;
     return entry;
+}
+
+ZipDirEntry NewEntry(const FoundFile& file)
+{
+    ZipDirEntry entry = NewEntry(QFileInfo(file.path).fileName(), file.attributes, file.modified);
+    entry.sourcePath = file.path;
+    return entry;
+}
+
+// An entry's name as its headers hold it: the 8-bit name and the Unicode name block.
+struct EntryName
+{
+    EncodedEntryName encoded;
+    QByteArray extra;
+};
+
+EntryName NameOf(const ZipDirEntry& entry)
+{
+    return {EncodeEntryName(entry.storedName), UnicodeNameBlock(entry.storedName)};
+}
+
+// Whether an entry of that length at offset would end where a 32-bit size or offset no longer holds.
+bool PastArchiveLimit(qint64 offset, const EntryName& name, qint64 length)
+{
+    return length >= kArchiveLimit ||
+           offset + zip::kLocalHeaderSize + name.encoded.bytes.size() + name.extra.size() + length >= kArchiveLimit;
+}
+
+// The local header of an entry of `length` bytes; with `complete`, as it stands once its data is
+// written (CRC-32, sizes and extra block), else with the placeholder CRC and without them.
+zip::LocalHeader LocalHeaderOf(const ZipDirEntry& entry, const EntryName& name, qint64 length, bool complete,
+                               std::uint32_t crc = 0)
+{
+    zip::LocalHeader header;
+    header.flags = name.encoded.flags;
+    header.time = entry.record.time;
+    header.date = entry.record.date;
+    header.crc = complete ? crc : kCrcPlaceholder;
+    header.uncompressedSize = static_cast<std::uint32_t>(length);
+    header.nameLength = static_cast<std::uint16_t>(name.encoded.bytes.size());
+    if (complete) {
+        header.compressedSize = header.uncompressedSize;
+        header.extraLength = static_cast<std::uint16_t>(name.extra.size());
+    }
+    return header;
+}
+
+// The local header followed by the entry's name and its Unicode name block.
+QByteArray LocalHeadBytes(const zip::LocalHeader& header, const EntryName& name)
+{
+    QByteArray head;
+    ByteWriter out(head);
+    header.Write(out);
+    out.Bytes(name.encoded.bytes);
+    out.Bytes(name.extra);
+    return head;
+}
+
+// The entry's central record once its data, described by its complete local header, is written at offset.
+void FinishEntry(ZipDirEntry& entry, const EntryName& name, const zip::LocalHeader& header, qint64 offset)
+{
+    zip::CentralRecord& record = entry.record;
+    record.versionMadeBy = zip::kVersion20;
+    record.versionNeeded = zip::kVersion20;
+    record.flags = name.encoded.flags;
+    record.method = zip::kMethodStored;
+    record.crc = header.crc;
+    record.compressedSize = header.compressedSize;
+    record.uncompressedSize = header.uncompressedSize;
+    record.nameLength = header.nameLength;
+    record.extraLength = header.extraLength;
+    record.commentLength = 0;
+    record.localHeaderOffset = static_cast<std::uint32_t>(offset);
+    entry.name8 = name.encoded.bytes;
+    entry.extras = {ZipExtraBlock{zip::kUnicodeNameId, name.extra.mid(4)}};
+    entry.comment.clear();
+}
+
+// The central directory of the entries, starting at offset `start`, and the end record behind it.
+void CentralDirectoryBytes(const QList<ZipDirEntry>& directory, qint64 start, QByteArray& records,
+                           QByteArray& endRecord)
+{
+    ByteWriter out(records);
+    for (const ZipDirEntry& entry : directory) {
+        zip::CentralRecord record = entry.record;
+        const EncodedEntryName name = EncodeEntryName(entry.storedName);
+        record.flags = static_cast<std::uint16_t>((record.flags & ~zip::kFlagUtf8Name) | name.flags);
+        record.nameLength = static_cast<std::uint16_t>(name.bytes.size());
+        qsizetype extraLength = 0;
+        for (const ZipExtraBlock& block : entry.extras)
+            extraLength += 4 + block.data.size();
+        record.extraLength = static_cast<std::uint16_t>(extraLength);
+        record.commentLength = 0;
+        record.Write(out);
+        out.Bytes(name.bytes);
+        for (const ZipExtraBlock& block : entry.extras) {
+            out.U16(block.headerId);
+            out.U16(static_cast<std::uint16_t>(block.data.size()));
+            out.Bytes(block.data);
+        }
+    }
+    zip::EndRecord end;
+    end.entriesOnDisk = static_cast<std::uint16_t>(directory.size());
+    end.totalEntries = end.entriesOnDisk;
+    end.centralDirectorySize = static_cast<std::uint32_t>(records.size());
+    end.centralDirectoryOffset = static_cast<std::uint32_t>(start);
+    ByteWriter endOut(endRecord);
+    end.Write(endOut);
 }
 
 // Whether a file the search found is the archive itself, under whatever path names it.
@@ -173,8 +280,9 @@ ZipArchive::EntryOutcome ZipArchive::WriteEntryAsking(ZipDirEntry& entry)
     }
 }
 
-// The local header goes out first with a placeholder CRC and no extra length, and is written
-// again once the data is copied and its CRC-32 is known.
+// An entry whose bytes the caller still holds is written once, its local header complete in
+// front of it. Any other's local header goes out first with a placeholder CRC and no extra length,
+// and is written again once the data is copied and its CRC-32 is known.
 QString ZipArchive::WriteEntry(ZipDirEntry& entry)
 {
     QFile source;
@@ -183,81 +291,53 @@ QString ZipArchive::WriteEntry(ZipDirEntry& entry)
         return NativeMessage(m_name, NativeCode::CannotOpenSource, {entry.sourcePath});
 
     const qint64 offset = m_file.pos();
-    const EncodedEntryName name = EncodeEntryName(entry.storedName);
-    const QByteArray extra = UnicodeNameBlock(entry.storedName);
-    if (length >= kArchiveLimit ||
-        offset + zip::kLocalHeaderSize + name.bytes.size() + extra.size() + length >= kArchiveLimit)
+    const EntryName name = NameOf(entry);
+    if (PastArchiveLimit(offset, name, length))
         return u"%1: Cannot store file \"%2\": an entry and the whole archive must stay below 4 GiB"_s.arg(
             m_name, entry.sourcePath);
     // Read at once after the failing call, before anything else can change errno.
     const auto writeFailed = [this] { return WriteFailureMessage(m_name, FileName, errno); };
 
-    zip::LocalHeader header;
-    header.flags = name.flags;
-    header.time = entry.record.time;
-    header.date = entry.record.date;
-    header.crc = kCrcPlaceholder;
-    header.uncompressedSize = static_cast<std::uint32_t>(length);
-    header.nameLength = static_cast<std::uint16_t>(name.bytes.size());
-    QByteArray head;
-    ByteWriter out(head);
-    header.Write(out);
-    out.Bytes(name.bytes);
-    out.Bytes(extra);
-    if (m_file.write(head) != head.size())
-        return writeFailed();
-
-    uLong crc = crc32(0L, Z_NULL, 0);
-    qint64 copied = 0;
     // Bytes the caller still holds need no trip back from the file; the file is open all the same,
     // so a file that is gone or not of that size is told or read as any other.
     if (KnownSources) {
         const auto known = KnownSources->constFind(entry.sourcePath);
         if (known != KnownSources->cend() && known->size() == length) {
-            crc = crc32_z(crc, reinterpret_cast<const Bytef*>(known->constData()), static_cast<z_size_t>(length));
-            if (m_file.write(known->constData(), length) != length)
+            const zip::LocalHeader header = LocalHeaderOf(entry, name, length, true, Crc32(*known));
+            const QByteArray head = LocalHeadBytes(header, name);
+            if (m_file.write(head) != head.size() || m_file.write(known->constData(), length) != length)
                 return writeFailed();
-            copied = length;
+            FinishEntry(entry, name, header, offset);
+            return {};
         }
     }
-    QByteArray block(static_cast<qsizetype>(std::min(length - copied, kCopyBlockSize)), Qt::Uninitialized);
+
+    const QByteArray head = LocalHeadBytes(LocalHeaderOf(entry, name, length, false), name);
+    if (m_file.write(head) != head.size())
+        return writeFailed();
+    std::uint32_t crc = 0; // the CRC-32 of no bytes
+    qint64 copied = 0;
+    QByteArray block(static_cast<qsizetype>(std::min(length, kCopyBlockSize)), Qt::Uninitialized);
     while (copied < length) {
         const qint64 want = std::min(kCopyBlockSize, length - copied);
         const qint64 got = ReadBlock(source, block.data(), want);
         if (got < want)
             return NativeMessage(m_name, NativeCode::ShortSource,
                                  {QString::number(length), QString::number(copied + got)});
-        crc = crc32_z(crc, reinterpret_cast<const Bytef*>(block.constData()), static_cast<z_size_t>(got));
+        crc = Crc32(crc, QByteArrayView(block.constData(), got));
         if (m_file.write(block.constData(), got) != got)
             return writeFailed();
         copied += got;
     }
 
-    header.crc = static_cast<std::uint32_t>(crc);
-    header.compressedSize = header.uncompressedSize;
-    header.extraLength = static_cast<std::uint16_t>(extra.size());
+    const zip::LocalHeader header = LocalHeaderOf(entry, name, length, true, crc);
     QByteArray final;
     ByteWriter finalOut(final);
     header.Write(finalOut);
     const qint64 end = m_file.pos();
     if (!m_file.seek(offset) || m_file.write(final) != final.size() || !m_file.seek(end))
         return writeFailed();
-
-    zip::CentralRecord& record = entry.record;
-    record.versionMadeBy = zip::kVersion20;
-    record.versionNeeded = zip::kVersion20;
-    record.flags = name.flags;
-    record.method = zip::kMethodStored;
-    record.crc = header.crc;
-    record.compressedSize = header.compressedSize;
-    record.uncompressedSize = header.uncompressedSize;
-    record.nameLength = header.nameLength;
-    record.extraLength = header.extraLength;
-    record.commentLength = 0;
-    record.localHeaderOffset = static_cast<std::uint32_t>(offset);
-    entry.name8 = name.bytes;
-    entry.extras = {ZipExtraBlock{zip::kUnicodeNameId, extra.mid(4)}};
-    entry.comment.clear();
+    FinishEntry(entry, name, header, offset);
     return {};
 }
 
@@ -266,39 +346,13 @@ void ZipArchive::WriteCentralDirectory()
 {
     const qint64 start = m_file.pos();
     QByteArray directory;
-    ByteWriter out(directory);
-    for (const ZipDirEntry& entry : std::as_const(m_directory)) {
-        zip::CentralRecord record = entry.record;
-        const EncodedEntryName name = EncodeEntryName(entry.storedName);
-        record.flags = static_cast<std::uint16_t>((record.flags & ~zip::kFlagUtf8Name) | name.flags);
-        record.nameLength = static_cast<std::uint16_t>(name.bytes.size());
-        qsizetype extraLength = 0;
-        for (const ZipExtraBlock& block : entry.extras)
-            extraLength += 4 + block.data.size();
-        record.extraLength = static_cast<std::uint16_t>(extraLength);
-        record.commentLength = 0;
-        record.Write(out);
-        out.Bytes(name.bytes);
-        for (const ZipExtraBlock& block : entry.extras) {
-            out.U16(block.headerId);
-            out.U16(static_cast<std::uint16_t>(block.data.size()));
-            out.Bytes(block.data);
-        }
-    }
+    QByteArray endBytes;
+    CentralDirectoryBytes(m_directory, start, directory, endBytes);
     if (m_file.write(directory) != directory.size())
         Fail(NativeCode::CentralDirectoryWrite);
-
-    zip::EndRecord end;
-    end.entriesOnDisk = static_cast<std::uint16_t>(m_directory.size());
-    end.totalEntries = end.entriesOnDisk;
-    end.centralDirectorySize = static_cast<std::uint32_t>(directory.size());
-    end.centralDirectoryOffset = static_cast<std::uint32_t>(start);
-    QByteArray endBytes;
-    ByteWriter endOut(endBytes);
-    end.Write(endOut);
     if (m_file.write(endBytes) != endBytes.size())
         throw Error(u"Stream write error"_s);
-    m_centralDirectoryOffset = end.centralDirectoryOffset;
+    m_centralDirectoryOffset = static_cast<std::uint32_t>(start);
 }
 
 void ZipArchive::RollBack()
@@ -313,6 +367,33 @@ void ZipArchive::CutFileAt(qint64 position)
 {
     if (!m_file.resize(position) || !m_file.seek(position))
         throw Error(u"Stream write error"_s);
+}
+
+QList<QByteArray> ArchiveOfFiles(const QList<MemoryFile>& files)
+{
+    QList<QByteArray> pieces;
+    QList<ZipDirEntry> directory;
+    qint64 offset = 0;
+    for (const MemoryFile& file : files) {
+        ZipDirEntry entry = NewEntry(file.storedName, file.attributes, file.modified);
+        const EntryName name = NameOf(entry);
+        const qint64 length = file.bytes.size();
+        if (PastArchiveLimit(offset, name, length))
+            throw Error(u"Cannot store file \"%1\": an entry and the whole archive must stay below 4 GiB"_s.arg(
+                file.storedName));
+        const zip::LocalHeader header = LocalHeaderOf(entry, name, length, true, Crc32(file.bytes));
+        const QByteArray head = LocalHeadBytes(header, name);
+        pieces.append(head);
+        pieces.append(file.bytes);
+        FinishEntry(entry, name, header, offset);
+        offset += head.size() + length;
+        directory.append(std::move(entry));
+    }
+    QByteArray records;
+    QByteArray end;
+    CentralDirectoryBytes(directory, offset, records, end);
+    pieces.append(records + end);
+    return pieces;
 }
 
 // The commit is on the device before AddFiles returns, not only in the system's cache (unless

@@ -8,13 +8,9 @@
 #include "package/PackageSave.h"
 #include "package/PluginDescriptor.h"
 #include "platform/HeapReuse.h"
-#include "platform/OutputFile.h"
 #include "platform/RunFolder.h"
-#include "platform/TemporaryFile.h"
-#include "platform/WholeFile.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <utility>
 
 using namespace Qt::StringLiterals;
@@ -43,65 +39,9 @@ bool HasFolder(const RunFolder& folder, const QString& failure, ConsolePrompts& 
     return folder.IsValid();
 }
 
-// The prompts of a save that is tried once without a word: nothing is shown, a file failure ends
-// the save, and whether the save had anything to say is kept.
-class QuietPrompts final : public Prompts
-{
-public:
-    bool Told() const { return m_told; }
-
-    void ShowMessage(const QString&, const QString&) override { m_told = true; }
-    void ShowError(const QString&, const QString&) override { m_told = true; }
-    void ShowSaved(const QString&, const QString&) override { m_told = true; }
-    FileFailureAnswer AskFileFailure(const QString&) override
-    {
-        m_told = true;
-        return FileFailureAnswer::Abort;
-    }
-    bool AskReplacePackage(const QString&, const QString&) override
-    {
-        m_told = true;
-        return false;
-    }
-    SaveChangesAnswer AskSaveChanges(const QString&, const QString&) override
-    {
-        m_told = true;
-        return SaveChangesAnswer::Cancel;
-    }
-
-private:
-    bool m_told = false;
-};
-
-// The editor's save with its package packed straight beside the output, when that is a regular
-// file or nothing yet, and put in the output's place as WriteOutput puts a file: the package's
-// bytes are written once, where they stay. True when the package is there. False, having said
-// nothing and leaving the output as it was, when this way fails anywhere (a refusal of the save,
-// a folder where nothing can be made, a disk that is full): the save's usual way in the run's own
-// folder then says what is wrong, as it always has.
-bool SaveBesideOutput(const QString& pluginsFolder, const PluginJson& plugin, const TweakList& entries,
-                      const QString& output)
-{
-    const QString target = output == u"-"_s ? QString() : ReplacedOutputFile(output);
-    if (target.isEmpty())
-        return false;
-    const QString folder = QFileInfo(target).absolutePath();
-    PackagePlacement placement{folder + u'/', target, [&](const QString& partPath, int partHandle) {
-                                   // As every write of an output file there, it takes away what
-                                   // writes that were killed left; the part itself is still held.
-                                   RemoveEndedTemporaryFiles(folder);
-                                   if (const int error = PutInPlace(partHandle, QFile::encodeName(partPath), target))
-                                       throw CannotCreateFileError(output, qt_error_string(error));
-                               }};
-    QuietPrompts quiet;
-    try {
-        const SaveOutcome outcome =
-            SavePackage(pluginsFolder, plugin.header, entries, quiet, {}, FileDurability::Cached, placement);
-        return outcome.kind == SaveOutcome::Kind::Written && !quiet.Told();
-    } catch (const Error&) {
-        return false;
-    }
-}
+// From this size of JSON text on, import sets its memory aside in large pages: below it, the
+// first touch of a large page costs more than the small pages it spares.
+constexpr qsizetype kLargeJsonText = 1 << 20;
 
 // The descriptor holds the title and the description on one line each: what the save took out of
 // them is said, as the JSON text is not what the package now holds.
@@ -203,42 +143,57 @@ int RunImport(const QStringList& words)
     // The JSON text is freed once read, and the repository file the save makes then takes its place.
     KeepFreedMemoryForTheRun();
     QByteArray text = ReadInput(json);
+    // Making the package of a large plugin fills fresh memory a few times the size of its JSON
+    // text (its entries, then the repository file), which takes far fewer faults in large pages.
+    if (text.size() >= kLargeJsonText)
+        SetAsideHeapInLargePages(4 * static_cast<std::size_t>(text.size()));
     PluginJson plugin;
     try {
         plugin = PluginFromJson(std::exchange(text, QByteArray()));
-        CheckPluginNumbers(plugin);
     } catch (const Error& error) {
         throw Error(InputName(json) + u": "_s + error.Message(), error.Details());
     }
+    // A number that does not convert is told by its tweak and field before anything else the
+    // import has to say. The package converts every number again as it is made, and is made only
+    // when they all convert: so they are checked on their own only when the import goes no further.
+    const auto checkNumbers = [&] {
+        try {
+            CheckPluginNumbers(plugin);
+        } catch (const Error& error) {
+            throw Error(InputName(json) + u": "_s + error.Message(), error.Details());
+        }
+    };
     if (plugin.entries.isEmpty()) {
+        checkNumbers();
         WriteErr(InputName(json) + u": Создайте репы!"_s);
         return kExitFailed;
     }
-    // The editor's own save, in a plugins folder of this run's own. Its package goes straight to
-    // the output's place where it can; else it takes the output's place in one step once made.
-    // Only that copy has to reach the device, so the save leaves its own files in the system's cache.
+    // The run has its folder, as every run that saves: making it takes away the folders of killed
+    // runs, and a temporary folder where none can be made fails the import as it fails the others.
     ConsolePrompts prompts(json);
-    const RunFolder pluginsFolder(QDir::tempPath(), QString::fromUtf16(kRunFolderPrefix));
-    if (!HasFolder(pluginsFolder, u"Плагин не сохранён: не удалось создать рабочую папку."_s, prompts))
+    const RunFolder runFolder(QDir::tempPath(), QString::fromUtf16(kRunFolderPrefix));
+    if (!runFolder.IsValid()) {
+        checkNumbers();
+        HasFolder(runFolder, u"Плагин не сохранён: не удалось создать рабочую папку."_s, prompts);
         return kExitFailed;
-    TweakList entries;
-    for (const TweakEntry& entry : plugin.entries)
-        entries.Append(entry);
-    if (SaveBesideOutput(pluginsFolder.Path() + u'/', plugin, entries, parser.value(output))) {
-        WarnOfLineBreaks(json, plugin.header);
-        return kExitOk;
     }
+    // The package the editor's save writes, made in memory and written once to the output, so
+    // that what cannot be written is told of the output the user named.
+    const QString target = parser.value(output);
+    QList<QByteArray> package;
     const SaveOutcome outcome =
-        SavePackage(pluginsFolder.Path() + u'/', plugin.header, entries, prompts, {}, FileDurability::Cached);
+        PackPlugin(plugin.header, plugin.entries, target == u"-"_s ? u"standard output"_s : target, package);
+    if (outcome.kind != SaveOutcome::Kind::Written)
+        checkNumbers();
     switch (outcome.kind) {
     case SaveOutcome::Kind::Written: break;
     case SaveOutcome::Kind::Refused: ShowRefusal(outcome.refusal, prompts); return kExitFailed;
-    // Neither comes from a save with entries into a folder of its own; nothing is written.
+    // Neither comes from a plugin with entries; nothing is written.
     case SaveOutcome::Kind::NothingToSave:
     case SaveOutcome::Kind::Declined: return kExitFailed;
     }
     WarnOfLineBreaks(json, plugin.header);
-    WriteOutput(parser.value(output), ReadWholeFile(outcome.packagePath));
+    WriteOutput(target, package);
     return kExitOk;
 }
 

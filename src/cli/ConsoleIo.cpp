@@ -135,11 +135,16 @@ QString InputPackage::AsNamed(QString text) const
 
 void WriteOutput(const QString& path, const QByteArray& bytes)
 {
+    WriteOutput(path, QList<QByteArray>{bytes});
+}
+
+void WriteOutput(const QString& path, const QList<QByteArray>& pieces)
+{
     // Standard output is the program's own descriptor, written after whatever is still buffered.
     const bool standard = path == u"-"_s;
     if (standard)
         std::fflush(stdout);
-    if (const int error = WriteOutputFile(standard ? u"/dev/stdout"_s : path, bytes)) {
+    if (const int error = WriteOutputFile(standard ? u"/dev/stdout"_s : path, pieces)) {
         if (standard)
             throw Error(u"Cannot write to standard output. %1"_s.arg(qt_error_string(error)));
         throw CannotCreateFileError(path, qt_error_string(error));

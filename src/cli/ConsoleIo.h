@@ -6,6 +6,7 @@
 #include "platform/RunFolder.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <memory>
 
@@ -65,6 +66,8 @@ private:
 // it; a FIFO, a terminal or a device is written into as it is. Throws Error with the system's
 // reason ("Cannot write to standard output. <reason>" for "-").
 void WriteOutput(const QString& path, const QByteArray& bytes);
+// The same with the bytes given in pieces, written one after the other as one file.
+void WriteOutput(const QString& path, const QList<QByteArray>& pieces);
 
 // The core's messages become lines on standard error; a command judges how it went by the
 // outcome the core gives, never by what was said on the way. A file-failure question is

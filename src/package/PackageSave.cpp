@@ -6,6 +6,7 @@
 #include "PackageLimits.h"
 #include "PluginDescriptor.h"
 #include "PluginFolder.h"
+#include "archive/FileSearch.h"
 #include "archive/ZipArchive.h"
 #include "base/ElidedText.h"
 #include "base/Error.h"
@@ -20,6 +21,7 @@
 #include <QFileInfo>
 #include <cerrno>
 #include <cstdio>
+#include <optional>
 #include <unistd.h>
 
 using namespace Qt::StringLiterals;
@@ -72,6 +74,42 @@ SaveOutcome Refused(const QString& message, const QString& details = QString())
     return {SaveOutcome::Kind::Refused, QString(), {Refusal::Box::Error, message, details}};
 }
 
+// The package's two files, made and checked as the save makes them before anything touches the disk.
+struct PackageFiles
+{
+    QString descriptorName;
+    QByteArray descriptorBytes;
+    QString repositoryName;
+    QByteArray repositoryBytes;
+};
+
+// Every text converted and every limit of the open checked, so a bad field or a package the open
+// would refuse leaves no trace: the refusal, naming the package packagePath, or nothing with the files made.
+std::optional<SaveOutcome> MakePackageFiles(const PluginHeader& header, const QList<TweakEntry>& entries,
+                                            const QString& packagePath, PackageFiles& files)
+{
+    try {
+        CheckFileNamePart(header.packageName);
+        files.repositoryBytes = RepositoryFileBytes(header.uidDigits, entries);
+    } catch (const Error& error) {
+        return Refused(error.Message(), error.Details());
+    }
+    files.descriptorName = DescriptorFileName(header.packageName);
+    files.repositoryName = RepositoryFileName(header.uidDigits);
+    if (const QString refusal = EntryNamesRefusal(header.packageName, {files.descriptorName, files.repositoryName});
+        !refusal.isEmpty())
+        return Refused(refusal);
+    const QString baseName = u"fac"_s + header.uidDigits;
+    const QString oversize =
+        OversizeReason({{files.descriptorName, DescriptorSize(header.title, header.description, baseName)},
+                        {files.repositoryName, static_cast<std::uint64_t>(files.repositoryBytes.size())}});
+    if (!oversize.isEmpty())
+        return Refused(
+            u"Плагин не сохранён: редактор не откроет пакет «%1»: %2."_s.arg(ElidedText(packagePath), oversize));
+    files.descriptorBytes = DescriptorBytes(header.title, header.description, baseName);
+    return std::nullopt;
+}
+
 } // namespace
 
 QString SavedPackagePath(const QString& pluginsFolder, const QString& packageName)
@@ -80,41 +118,21 @@ QString SavedPackagePath(const QString& pluginsFolder, const QString& packageNam
 }
 
 SaveOutcome SavePackage(const QString& pluginsFolder, const PluginHeader& header, const TweakList& entries,
-                        Prompts& prompts, const MayReplacePackage& mayReplace, FileDurability durability,
-                        const PackagePlacement& placement)
+                        Prompts& prompts, const MayReplacePackage& mayReplace, FileDurability durability)
 {
     if (entries.IsEmpty())
         return {SaveOutcome::Kind::NothingToSave, QString(), {}};
 
-    // Every text is converted and every limit of the open checked before anything touches the
-    // disk, so a bad field or a package the open would refuse leaves no trace: the save refuses it.
-    QByteArray repositoryBytes;
-    try {
-        CheckFileNamePart(header.packageName);
-        repositoryBytes = RepositoryFileBytes(header.uidDigits, entries.Entries());
-    } catch (const Error& error) {
-        return Refused(error.Message(), error.Details());
-    }
-    const QString descriptorName = DescriptorFileName(header.packageName);
-    const QString repositoryName = RepositoryFileName(header.uidDigits);
-    if (const QString refusal = EntryNamesRefusal(header.packageName, {descriptorName, repositoryName});
-        !refusal.isEmpty())
-        return Refused(refusal);
-    const QString baseName = u"fac"_s + header.uidDigits;
     const QString packagePath = SavedPackagePath(pluginsFolder, header.packageName);
-    const QString oversize =
-        OversizeReason({{descriptorName, DescriptorSize(header.title, header.description, baseName)},
-                        {repositoryName, static_cast<std::uint64_t>(repositoryBytes.size())}});
-    if (!oversize.isEmpty())
-        return Refused(
-            u"Плагин не сохранён: редактор не откроет пакет «%1»: %2."_s.arg(ElidedText(packagePath), oversize));
+    PackageFiles files;
+    if (std::optional<SaveOutcome> refused = MakePackageFiles(header, entries.Entries(), packagePath, files))
+        return std::move(*refused);
 
     const QString folder = pluginsFolder + header.packageName + u'/';
-    const QString descriptorPath = folder + descriptorName;
-    const QString repositoryPath = folder + repositoryName;
+    const QString descriptorPath = folder + files.descriptorName;
+    const QString repositoryPath = folder + files.repositoryName;
     // The package is written under a short hidden name, which fits wherever the package's own does.
-    const bool placed = static_cast<bool>(placement.place);
-    const QString partPath = (placed ? placement.folder : folder) + TemporaryFileName();
+    const QString partPath = folder + TemporaryFileName();
     const bool folderExisted = QFileInfo::exists(QDir::cleanPath(folder));
     FolderLock lock;
     // A plugin folder that another editor keeps, or a link where the save would write, refuses the save.
@@ -144,30 +162,31 @@ SaveOutcome SavePackage(const QString& pluginsFolder, const PluginHeader& header
     };
     bool complete = false;
     try {
-        WriteDescriptor(descriptorPath, header.title, header.description, baseName, durability);
+        WriteWholeFile(descriptorPath, files.descriptorBytes, durability);
         descriptorWritten = true;
         // The loose repository file is packed and removed: only the package needs to reach the device.
-        WriteWholeFile(repositoryPath, repositoryBytes, FileDurability::Cached);
+        WriteWholeFile(repositoryPath, files.repositoryBytes, FileDurability::Cached);
         repositoryWritten = true;
 
         ZipArchive zipArchive(prompts);
         zipArchive.FileName = partPath;
-        zipArchive.SyncCommits = durability == FileDurability::Synced;
-        // The repository file is packed from the bytes just written into it.
+        // Both files are packed from the bytes just written into them.
         const QHash<QString, QByteArray> written{
-            {QDir::cleanPath(QFileInfo(repositoryPath).absoluteFilePath()), repositoryBytes}};
+            {QDir::cleanPath(QFileInfo(descriptorPath).absoluteFilePath()), files.descriptorBytes},
+            {QDir::cleanPath(QFileInfo(repositoryPath).absoluteFilePath()), files.repositoryBytes}};
         zipArchive.KnownSources = &written;
         zipArchive.OpenArchive(kCreateMode);
         const PartHold partHold(zipArchive.Handle());
+        // Only the package with both files has to reach the device, before it takes its name.
+        zipArchive.SyncCommits = false;
         zipArchive.AddFiles(descriptorPath, kAnyFileAttr, QString());
+        zipArchive.SyncCommits = durability == FileDurability::Synced;
         zipArchive.AddFiles(repositoryPath, kAnyFileAttr, QString());
         // An entry the user skipped or aborted in the file-failure prompt leaves the package
         // without it; such a package must not replace a good one.
         complete = zipArchive.Directory().size() == 2;
         zipArchive.CloseArchive();
-        if (complete && placed)
-            placement.place(partPath, partHold.Handle());
-        else if (complete && !ReplaceFile(partPath, packagePath))
+        if (complete && !ReplaceFile(partPath, packagePath))
             throw CannotCreateFileError(packagePath, qt_error_string(errno));
     } catch (...) {
         removeWhatWasWritten();
@@ -181,7 +200,23 @@ SaveOutcome SavePackage(const QString& pluginsFolder, const PluginHeader& header
     QFile::remove(descriptorPath);
     QFile::remove(repositoryPath);
     lock.Release();
-    return {SaveOutcome::Kind::Written, QFileInfo(placed ? placement.target : packagePath).absoluteFilePath(), {}};
+    return {SaveOutcome::Kind::Written, QFileInfo(packagePath).absoluteFilePath(), {}};
+}
+
+SaveOutcome PackPlugin(const PluginHeader& header, const QList<TweakEntry>& entries, const QString& packagePath,
+                       QList<QByteArray>& package)
+{
+    if (entries.isEmpty())
+        return {SaveOutcome::Kind::NothingToSave, QString(), {}};
+    PackageFiles files;
+    if (std::optional<SaveOutcome> refused = MakePackageFiles(header, entries, packagePath, files))
+        return std::move(*refused);
+    // The files as the save's loose files would be: made now by this process.
+    const QDateTime now = QDateTime::currentDateTime();
+    const std::uint32_t attributes = NewFileAttributes();
+    package = ArchiveOfFiles({{files.descriptorName, files.descriptorBytes, attributes, now},
+                              {files.repositoryName, std::move(files.repositoryBytes), attributes, now}});
+    return {SaveOutcome::Kind::Written, packagePath, {}};
 }
 
 } // namespace zentri

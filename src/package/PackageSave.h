@@ -7,6 +7,8 @@
 #include "model/TweakList.h"
 #include "platform/WholeFile.h"
 
+#include <QByteArray>
+#include <QList>
 #include <QString>
 #include <functional>
 
@@ -17,17 +19,6 @@ class Prompts;
 // Whether the save may replace the package already at packagePath; without it, it may.
 using MayReplacePackage = std::function<bool(const QString& packagePath)>;
 
-// Where a save puts the package, when not in its plugin folder: the package part is packed in
-// `folder` under a temporary name, and once it is complete, `place` puts it at `target` (given
-// the part's path and a descriptor of the part that holds its lock) or throws Error. Empty: the
-// package takes its place in the plugin folder.
-struct PackagePlacement
-{
-    QString folder; // with a trailing "/"
-    QString target;
-    std::function<void(const QString& partPath, int partHandle)> place;
-};
-
 // Saves the plugin as its package. NothingToSave, without touching anything, for an empty tweak
 // list. Refused, before anything is written, for a plugin the save cannot write or the open would
 // not take (a name that is no file name, a field that does not convert, a package too large), for
@@ -37,14 +28,19 @@ struct PackagePlacement
 // written); when it answers false the save ends Declined, writing nothing. Written, with the
 // package's absolute path, once the package is in place. A write that fails is thrown as Error.
 // Synced: the package is on the device before it takes its name; Cached leaves every file of the
-// save in the system's cache, for a package that is copied elsewhere (and flushed there) at once,
-// or that a placement flushes itself. With a placement, the package goes where it says, and
-// Written gives its target.
+// save in the system's cache, for a package that is copied elsewhere, and flushed there, at once.
 [[nodiscard]] SaveOutcome SavePackage(const QString& pluginsFolder, const PluginHeader& header,
                                       const TweakList& entries, Prompts& prompts,
                                       const MayReplacePackage& mayReplace = {},
-                                      FileDurability durability = FileDurability::Synced,
-                                      const PackagePlacement& placement = {});
+                                      FileDurability durability = FileDurability::Synced);
+
+// The package SavePackage writes for the plugin, made in memory without touching the disk: pieces
+// that, written one after the other, are that package byte for byte, its files dated now.
+// NothingToSave for an empty tweak list, and Refused for a plugin the save refuses before it
+// writes anything, with the save's own messages, which name the package packagePath; else Written
+// with packagePath.
+[[nodiscard]] SaveOutcome PackPlugin(const PluginHeader& header, const QList<TweakEntry>& entries,
+                                     const QString& packagePath, QList<QByteArray>& package);
 
 // Where the package named packageName is saved: pluginsFolder + packageName + "/" +
 // packageName + ".zrk".

@@ -50,7 +50,12 @@ void CheckFileNamePart(const QString& name)
 void WriteDescriptor(const QString& path, const QString& title, const QString& description, const QString& baseName,
                      FileDurability durability)
 {
-    WriteUtf16TextFile(path, {OneLine(title), OneLine(description), baseName}, durability);
+    WriteWholeFile(path, DescriptorBytes(title, description, baseName), durability);
+}
+
+QByteArray DescriptorBytes(const QString& title, const QString& description, const QString& baseName)
+{
+    return Utf16TextBytes({OneLine(title), OneLine(description), baseName});
 }
 
 bool KeptByDescriptor(const QString& text)

@@ -5,6 +5,7 @@
 #include "model/PluginHeader.h"
 #include "platform/WholeFile.h"
 
+#include <QByteArray>
 #include <QString>
 #include <cstdint>
 #include <functional>
@@ -35,6 +36,8 @@ void CheckFileNamePart(const QString& name);
 void WriteDescriptor(const QString& path, const QString& title, const QString& description, const QString& baseName,
                      FileDurability durability = FileDurability::Synced);
 
+// The bytes WriteDescriptor writes for these texts.
+QByteArray DescriptorBytes(const QString& title, const QString& description, const QString& baseName);
 // Whether WriteDescriptor writes the text as it is, holding no line break and no NUL it removes.
 bool KeptByDescriptor(const QString& text);
 

@@ -19,8 +19,18 @@ namespace {
 
 constexpr int kAttempts = 100;
 
+// Writes every piece in turn; false with errno set when one fails.
+bool WriteAllPieces(int fd, const QList<QByteArray>& pieces)
+{
+    for (const QByteArray& piece : pieces) {
+        if (!WriteAll(fd, piece))
+            return false;
+    }
+    return true;
+}
+
 // Replaces the regular file at the path (or makes it) in one step; 0 or the error number.
-int WriteReplacing(const QString& path, QByteArrayView bytes)
+int WriteReplacing(const QString& path, const QList<QByteArray>& pieces)
 {
     const QString folder = QFileInfo(path).absolutePath();
     RemoveEndedTemporaryFiles(folder);
@@ -28,7 +38,7 @@ int WriteReplacing(const QString& path, QByteArrayView bytes)
     const int fd = CreateTemporaryFile(folder, sibling);
     if (fd < 0)
         return errno;
-    const int error = WriteAll(fd, bytes) ? PutInPlace(fd, sibling, path) : errno;
+    const int error = WriteAllPieces(fd, pieces) ? PutInPlace(fd, sibling, path) : errno;
     if (error != 0)
         ::unlink(sibling.constData()); // still locked, so no other write takes it meanwhile
     ::close(fd);
@@ -85,10 +95,15 @@ QString ReplacedOutputFile(const QString& path)
 
 int WriteOutputFile(const QString& path, QByteArrayView bytes)
 {
+    return WriteOutputFile(path, QList<QByteArray>{QByteArray::fromRawData(bytes.data(), bytes.size())});
+}
+
+int WriteOutputFile(const QString& path, const QList<QByteArray>& pieces)
+{
     if (const int fd = NamedDescriptor(path); fd >= 0) {
         if (::fcntl(fd, F_GETFD) < 0)
             return errno;
-        return WriteAll(fd, bytes) ? 0 : errno;
+        return WriteAllPieces(fd, pieces) ? 0 : errno;
     }
     const QByteArray name = QFile::encodeName(path);
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
@@ -99,7 +114,7 @@ int WriteOutputFile(const QString& path, QByteArrayView bytes)
             // A link whose target is missing: nothing is made where it points.
             if (::lstat(name.constData(), &st) == 0)
                 return ENOENT;
-            return WriteReplacing(path, bytes);
+            return WriteReplacing(path, pieces);
         }
         if (S_ISDIR(st.st_mode))
             return EISDIR;
@@ -108,7 +123,7 @@ int WriteOutputFile(const QString& path, QByteArrayView bytes)
             const QString real = QFileInfo(path).canonicalFilePath();
             if (real.isEmpty())
                 continue; // gone meanwhile
-            return WriteReplacing(real, bytes);
+            return WriteReplacing(real, pieces);
         }
         // Opened without creating or truncating, so nothing is made or cut if a regular file
         // took the place meanwhile: that one is replaced instead.
@@ -130,7 +145,7 @@ int WriteOutputFile(const QString& path, QByteArrayView bytes)
             ::close(fd);
             continue;
         }
-        int error = WriteAll(fd, bytes) ? 0 : errno;
+        int error = WriteAllPieces(fd, pieces) ? 0 : errno;
         if (::close(fd) != 0 && error == 0 && errno != EINTR)
             error = errno;
         return error;

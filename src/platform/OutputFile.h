@@ -2,7 +2,9 @@
 // but replacing a regular file only in one step.
 #pragma once
 
+#include <QByteArray>
 #include <QByteArrayView>
+#include <QList>
 #include <QString>
 
 namespace zentri {
@@ -23,6 +25,8 @@ namespace zentri {
 // they are written; those left in the folder by writes that ended without finishing (a killed
 // program) are removed by the next write of a file there.
 int WriteOutputFile(const QString& path, QByteArrayView bytes);
+// The same with the bytes given in pieces, written one after the other as one file.
+int WriteOutputFile(const QString& path, const QList<QByteArray>& pieces);
 
 // The regular file that WriteOutputFile replaces for the path: the file itself, through links, or
 // the path as given when nothing is there. Empty when the path names anything else (a FIFO, a

@@ -27,7 +27,9 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <functional>
+#include <linux/capability.h>
 #include <sys/file.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -234,6 +236,30 @@ private slots:
             QCOMPARE(imported.err, QString());
             QCOMPARE(PackedFiles(copy), PackedFiles(package));
         }
+    }
+
+    // A plugin whose JSON text runs to megabytes, which import makes in memory set aside in large
+    // pages, comes back as the package it was exported from.
+    void importOfLargePlugin()
+    {
+        QList<TweakEntry> entries;
+        for (int n = 0; n < 500; ++n) {
+            QList<TweakChoice> choices;
+            for (int j = 0; j < 45; ++j)
+                choices.append({u"Вариант %1"_s.arg(j), QString::number(j * 1000)});
+            TweakEntry entry = WithChoices(u"255"_s, choices);
+            entry.iKey = QString::number(n);
+            entries.append(entry);
+        }
+        const QString package = SavePlugin(m_folder, Demo(), entries);
+        const QString json = m_folder + u"large.json"_s;
+        QCOMPARE(RunCli({u"export"_s, package, u"-o"_s, json}).status, 0);
+        QVERIFY(Bytes(json).size() > 1 << 20);
+        const QString copy = m_folder + u"copy.zrk"_s;
+        const Run imported = RunCli({u"import"_s, json, u"-o"_s, copy});
+        QCOMPARE(imported.err, QString());
+        QCOMPARE(imported.status, 0);
+        QCOMPARE(PackedFiles(copy), PackedFiles(package));
     }
 
     // Bad JSON, or a plugin the editor would refuse to save, writes nothing and says why, naming
@@ -1101,6 +1127,66 @@ private slots:
         QCOMPARE(Files(out), (QStringList{u".p.json.3.tmp"_s, u"p.json"_s}));
     }
 
+    // An import whose package cannot be written names the output it was given and the system's
+    // reason, ends with status 1 and leaves nothing: the old file at the output as it was, no new
+    // file beside it, nothing in the temporary folder.
+    void importOutputFailures_data()
+    {
+        QTest::addColumn<QString>("failure");
+        QTest::addColumn<QString>("err"); // <out> stands for the output
+        const QString file = u"zentri-deviza-cli: Cannot create file \"<out>\". %1.\n"_s;
+        QTest::newRow("file-size limit") << u"limit"_s << file.arg(u"File too large"_s);
+        QTest::newRow("standard output past the limit")
+            << u"standard output"_s << u"zentri-deviza-cli: Cannot write to standard output. File too large.\n"_s;
+        QTest::newRow("full device") << u"full"_s << file.arg(u"No space left on device"_s);
+        QTest::newRow("folder without write permission") << u"read-only"_s << file.arg(u"Permission denied"_s);
+        QTest::newRow("missing folder") << u"missing"_s << file.arg(u"No such file or directory"_s);
+    }
+    void importOutputFailures()
+    {
+        QFETCH(QString, failure);
+        QFETCH(QString, err);
+        const QString package = SavePlugin(m_folder, Demo(), {Tone(), Second()});
+        const QString json = m_folder + u"demo.json"_s;
+        QCOMPARE(RunCli({u"export"_s, package, u"-o"_s, json}).status, 0);
+        const QString out = m_folder + u"out/"_s;
+        const QString tmp = m_folder + u"tmp"_s;
+        QVERIFY(QDir().mkpath(out) && QDir().mkpath(tmp));
+        QString target = out + u"p.zrk"_s;
+        PutBytes(target, "old");
+        RunSetting setting{tmp, {}, {}};
+        if (failure == u"limit"_s || failure == u"standard output"_s) {
+            // Room for half the package.
+            const auto limit = static_cast<rlim_t>(Bytes(package).size() / 2);
+            setting.childSetUp = [limit] {
+                const rlimit bytes = {limit, limit};
+                ::setrlimit(RLIMIT_FSIZE, &bytes);
+            };
+            if (failure == u"standard output"_s) {
+                setting.standardOutput = m_folder + u"standard-output"_s;
+                target = u"-"_s;
+            }
+        } else if (failure == u"full"_s) {
+            target = TestDevice(out, u"full"_s, 7);
+        } else if (failure == u"read-only"_s) {
+            QCOMPARE(::chmod(QFile::encodeName(out).constData(), 0555), 0);
+            // Root writes into any folder unless the run goes without that power.
+            setting.childSetUp = [] { ::prctl(PR_CAPBSET_DROP, CAP_DAC_OVERRIDE, 0, 0, 0); };
+        } else {
+            target = out + u"missing/p.zrk"_s;
+        }
+        const QStringList before = Files(out);
+
+        const Run run = RunCli({u"import"_s, json, u"-o"_s, target}, {}, setting);
+        ::chmod(QFile::encodeName(out).constData(), 0755);
+        QCOMPARE(run.err, err.replace(u"<out>"_s, target));
+        QCOMPARE(run.status, 1);
+        QCOMPARE(run.out, QByteArray());
+        QCOMPARE(Files(out), before);
+        QCOMPARE(Bytes(out + u"p.zrk"_s), QByteArray("old"));
+        QCOMPARE(Files(tmp), QStringList());
+    }
+
     // Past a file-size limit the write fails with the system's reason and status 1, as any other
     // write: the program is not ended by the limit's signal, and leaves no file behind.
     void fileSizeLimit_data()
@@ -1113,16 +1199,12 @@ private slots:
         QTest::newRow("export to standard output")
             << QStringList{u"export"_s, u"<package>"_s} << true
             << u"zentri-deviza-cli: Cannot write to standard output. File too large.\n"_s;
-        // The save's own loose files do not fit, long before the package would.
-        QTest::newRow("import")
-            << QStringList{u"import"_s, u"<json>"_s, u"-o"_s, u"<out>"_s} << false
-            << u"zentri-deviza-cli: Cannot create file \"<tmp>/zentri-deviza-cli-*/Demo/*\". File too large.\n"_s;
-        // The loose files fit, the package that packs them does not, wherever it is packed.
-        QTest::newRow("import, the package past the limit")
+        // The package is told as the output named, never as a file of the run's own folder.
+        QTest::newRow("import") << QStringList{u"import"_s, u"<json>"_s, u"-o"_s, u"<out>"_s} << false
+                                << u"zentri-deviza-cli: Cannot create file \"<out>\". File too large.\n"_s;
+        QTest::newRow("import, the package's files fit")
             << QStringList{u"import"_s, u"<json>"_s, u"-o"_s, u"<out>"_s} << true
-            << u"zentri-deviza-cli: <json>: Packwell1: Cannot write file \"<tmp>/zentri-deviza-cli-*/Demo/*\". File "
-               u"too large. File processing error, possibly disk is full\nzentri-deviza-cli: <json>: Плагин не "
-               u"сохранён: не все его файлы попали в пакет «<tmp>/zentri-deviza-cli-*/Demo/Demo.zrk».\n"_s;
+            << u"zentri-deviza-cli: Cannot create file \"<out>\". File too large.\n"_s;
     }
     void fileSizeLimit()
     {
