@@ -98,7 +98,9 @@ private:
         return static_cast<std::uint32_t>(mixed ^ (mixed >> 32));
     }
 
-    static constexpr int kSlotBits = 10;
+    // Room for the texts of a plugin of a thousand tweaks (their names and descriptions each
+    // distinct) without their pushing the repeated labels out of their slots.
+    static constexpr int kSlotBits = 12;
     // Fibonacci hashing spreads values that differ in their high bits alone (0, 1000, 2000, …).
     static std::size_t Index(std::uint32_t hash) { return (hash * 2654435769u) >> (32 - kSlotBits); }
     struct Slot
