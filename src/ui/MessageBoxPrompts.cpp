@@ -3,6 +3,7 @@
 
 #include "base/ElidedText.h"
 #include "base/Error.h"
+#include "platform/FolderViewer.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -181,7 +182,13 @@ void MessageBoxPrompts::ShowSaved(const QString& text, const QString& packagePat
 
 void MessageBoxPrompts::ShowFolderOnDesktop(const QString& folder)
 {
-    QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
+    // A desktop without a file manager would show nothing at all: it is told instead.
+    QString reason = NoFolderViewerReason();
+    if (reason.isEmpty() && !QDesktopServices::openUrl(QUrl::fromLocalFile(folder)))
+        reason = u"программа xdg-open не запустилась"_s;
+    if (!reason.isEmpty())
+        MessageBoxPrompts().ShowMessage(
+            u"Не удалось показать папку «%1»: %2."_s.arg(QDir::toNativeSeparators(folder), reason));
 }
 
 FileFailureAnswer MessageBoxPrompts::AskFileFailure(const QString& text)

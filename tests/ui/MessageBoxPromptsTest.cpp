@@ -3,20 +3,24 @@
 // answer each button, key and the close button give.
 #include "ui/MessageBoxPrompts.h"
 
+#include "support/ScopedVariable.h"
 #include "support/TestRegistry.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <functional>
 
 using namespace Qt::StringLiterals;
 using namespace zentri;
+using zentri::test::ScopedVariable;
 
 Q_DECLARE_METATYPE(zentri::FileFailureAnswer)
 Q_DECLARE_METATYPE(zentri::SaveChangesAnswer)
@@ -225,6 +229,18 @@ private slots:
         QCOMPARE(seen.glyphs, 0);
         QCOMPARE(shown, shownFolders);
         QVERIFY(!seen.ignoredAnswer);
+    }
+
+    // A desktop without the tools to show a folder says so, rather than showing nothing.
+    void showFolderWithoutFileManager()
+    {
+        const QTemporaryDir bin;
+        const ScopedVariable path("PATH", QFile::encodeName(bin.path()));
+        const SeenBox seen = AnswerBox([] { MessageBoxPrompts::ShowFolderOnDesktop(u"/home/u/Zentri DevizaV/Demo"_s); },
+                                       QMessageBox::Ok);
+        QCOMPARE(seen.text, u"Не удалось показать папку «/home/u/Zentri DevizaV/Demo»: не найдена программа xdg-open "
+                            u"(пакет xdg-utils)."_s);
+        QCOMPARE(seen.icon, QMessageBox::NoIcon);
     }
 
     void fileFailure_data()
