@@ -10,6 +10,7 @@ missing=0
 for file in bin/zentri-deviza bin/zentri-deviza-cli share/man/man1/zentri-deviza.1 share/man/man1/zentri-deviza-cli.1 \
     share/applications/zentri-deviza.desktop share/mime/packages/zentri-deviza.xml \
     share/icons/hicolor/scalable/apps/zentri-deviza.svg share/icons/hicolor/scalable/mimetypes/application-x-zentri-plugin.svg \
+    share/icons/hicolor/16x16/apps/zentri-deviza.png share/icons/hicolor/256x256/mimetypes/application-x-zentri-plugin.png \
     share/metainfo/io.github.zentri_deviza.ZentriDevizaV.metainfo.xml share/doc/zentri-deviza/copyright; do
     [ -e "$prefix/$file" ] || { echo "not installed: $file"; missing=1; }
 done
