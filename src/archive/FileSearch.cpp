@@ -55,7 +55,20 @@ std::uint32_t FileAttributes(unsigned mode)
 
 std::uint32_t NewFileAttributes()
 {
-    // The umask is read by setting it, and set back at once.
+    // The system tells the umask in the process's status; setting it to read it would leave the
+    // other threads of the editor a moment with another one.
+    QFile status(u"/proc/self/status"_s);
+    if (status.open(QIODevice::ReadOnly)) {
+        for (const QByteArray& line : status.readAll().split('\n')) {
+            if (!line.startsWith("Umask:"))
+                continue;
+            bool octal = false;
+            const unsigned mask = line.sliced(6).trimmed().toUInt(&octal, 8);
+            if (octal)
+                return FileAttributes(0666U & ~mask);
+        }
+    }
+    // Without it (no /proc) the umask is read by setting it, and set back at once.
     const mode_t mask = ::umask(0);
     ::umask(mask);
     return FileAttributes(0666U & ~static_cast<unsigned>(mask));

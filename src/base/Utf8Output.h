@@ -19,6 +19,9 @@ class Utf8Output
 {
 public:
     explicit Utf8Output(qsizetype expected = 256) { Reserve(expected); }
+    // It writes through a pointer into its own buffer: a copy would write into the original's.
+    Utf8Output(const Utf8Output&) = delete;
+    Utf8Output& operator=(const Utf8Output&) = delete;
 
     // Where the next count bytes go; Commit says how far they were written.
     char* Room(qsizetype count)

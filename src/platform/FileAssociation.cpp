@@ -296,6 +296,13 @@ void AssociatePackages(const QString& executablePath)
                 steps.RemoveFile(userEntry);
                 steps.UpdateDesktopDatabase(applications);
             }
+            // So does the MIME type it wrote, where the tool that rebuilds the database is at hand.
+            const QString userMime = mime + u"/packages/zentri-deviza.xml"_s;
+            if (ReadExistingFile(userMime) == MimeDefinition() &&
+                !QStandardPaths::findExecutable(u"update-mime-database"_s).isEmpty()) {
+                steps.RemoveFile(userMime);
+                steps.UpdateMimeDatabase(mime);
+            }
             steps.ReplaceFile(listPath, WithPackageDefault(list));
             return;
         }

@@ -28,9 +28,10 @@ QString DesktopExecValue(const QString& executablePath);
 //
 // When the first entry of that name installed with the system ($XDG_DATA_DIRS) runs this very
 // executable (its TryExec, else its Exec, found on PATH), the system's package already brought the
-// entry and the MIME type: only the default in mimeapps.list is set, and a user's entry that runs
-// the same executable, left by an earlier registration, is removed, so nothing of the user's own
-// outlives the package.
+// entry and the MIME type: only the default in mimeapps.list is set, and what an earlier
+// registration of the same executable left (the user's entry, and the user's MIME type when
+// update-mime-database is there to rebuild the database) is removed, so nothing of the user's own
+// but the default outlives the package.
 void AssociatePackages(const QString& executablePath);
 
 // Removes the user's zentri-deviza.desktop when the program its TryExec names is gone (a copy of

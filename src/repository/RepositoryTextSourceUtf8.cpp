@@ -3,6 +3,7 @@
 
 #include "base/Error.h"
 #include "base/Utf16Le.h"
+#include "base/Utf8Output.h"
 #include "platform/CodePages.h"
 
 #include <QChar>
@@ -18,29 +19,16 @@ QByteArray Utf8OfUnits(QStringView units)
 {
     QByteArray out(3 * units.size(), Qt::Uninitialized);
     char* at = out.data();
+    const auto* unit = reinterpret_cast<const char16_t*>(units.utf16());
     const qsizetype size = units.size();
-    for (qsizetype i = 0; i < size; ++i) {
-        char32_t c = units[i].unicode();
-        if (QChar::isHighSurrogate(c) && i + 1 < size && units[i + 1].isLowSurrogate()) {
-            c = QChar::surrogateToUcs4(units[i], units[i + 1]);
-            ++i;
-        }
-        if (c < 0x80) {
-            *at++ = static_cast<char>(c);
-        } else if (c < 0x800) {
-            *at++ = static_cast<char>(0xC0 | c >> 6);
-            *at++ = static_cast<char>(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            *at++ = static_cast<char>(0xE0 | c >> 12);
-            *at++ = static_cast<char>(0x80 | (c >> 6 & 0x3F));
-            *at++ = static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            *at++ = static_cast<char>(0xF0 | c >> 18);
-            *at++ = static_cast<char>(0x80 | (c >> 12 & 0x3F));
-            *at++ = static_cast<char>(0x80 | (c >> 6 & 0x3F));
-            *at++ = static_cast<char>(0x80 | (c & 0x3F));
-        }
-    }
+    const auto threeBytes = [](char* to, char16_t c) {
+        *to++ = static_cast<char>(0xE0 | (c >> 12));
+        *to++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        *to++ = static_cast<char>(0x80 | (c & 0x3F));
+        return to;
+    };
+    for (qsizetype i = 0; i < size; ++i)
+        at = PutUtf8(at, unit, i, size, threeBytes);
     out.truncate(at - out.constData());
     return out;
 }

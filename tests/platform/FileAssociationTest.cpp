@@ -578,12 +578,16 @@ private slots:
         const QByteArray userBytes = QByteArray(userEntry).replace("<bin>", binPath);
         if (!userEntry.isEmpty())
             QVERIFY(WriteFile(userEntryPath, userBytes));
+        // An earlier registration of this program also left its MIME type, which goes with it.
+        const QString userMime = homes.Data(u"mime/packages/zentri-deviza.xml"_s);
+        if (userEntry.contains("<bin>"))
+            QVERIFY(WriteFile(userMime, Contents(QStringLiteral(ZENTRI_DATA_DIR "/zentri-deviza.xml"))));
 
         AssociatePackages(program);
         QVERIFY(Contents(homes.Config(u"mimeapps.list"_s))
                     .contains("\napplication/x-zentri-plugin=zentri-deviza.desktop\n"));
         if (onlyTheDefault) {
-            QCOMPARE(Contents(homes.Data(u"mime/packages/zentri-deviza.xml"_s)), QByteArray("(missing)"));
+            QCOMPARE(Contents(userMime), QByteArray("(missing)"));
             QCOMPARE(Contents(userEntryPath), userEntryStays ? userBytes : QByteArray("(missing)"));
         } else {
             QVERIFY(Contents(homes.Data(u"mime/packages/zentri-deviza.xml"_s)).contains("*.zrk"));
