@@ -77,7 +77,7 @@ bool MetaIsInherited(const AnyRepositoryFileView& file, const SettingView& setti
 {
     const std::uint32_t stored = setting.iMeta & ~kMetaTypeBits;
     const std::uint32_t inherited = InheritedMeta(file, setting.iKey) & ~kMetaTypeBits;
-    return stored == inherited || stored == (inherited | kMetaClean);
+    return stored == inherited;
 }
 
 bool RangePolicyCovers(const AnyRepositoryFileView& file, std::uint32_t key)

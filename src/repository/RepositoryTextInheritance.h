@@ -36,9 +36,10 @@ QByteArrayView AlwaysFailPolicy();
 std::uint32_t InheritedMeta(const AnyRepositoryFileView& file, std::uint32_t key);
 std::uint32_t InheritedMeta(const AnyRepositoryFile& file, std::uint32_t key);
 
-// Whether the phone reads a line without meta into this stored meta (of a setting not flagged
-// kMetaIndividual): the inherited meta, with kMetaClean or without it (the phone sets that bit by
-// where it loads the repository from), the type bits dropped on both sides.
+// Whether a line without meta reads back as this stored meta (of a setting not flagged
+// kMetaIndividual): the inherited meta, the type bits dropped on both sides. An inherited meta
+// with kMetaClean (which the phone sets by where it loads the repository from) is not: the line
+// then carries the meta, clean bit and all, which is read as not given.
 bool MetaIsInherited(const AnyRepositoryFileView& file, const SettingView& setting);
 
 // Whether a range policy covers the key: a low..high range or, with a mask, low == key & mask.

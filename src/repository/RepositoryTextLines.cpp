@@ -30,6 +30,10 @@ LinePlan::Meta MetaOnLine(const AnyRepositoryFileView& file, const SettingView& 
         return (setting.iMeta & kMetaClean) != 0 ? LinePlan::Meta::Stored : LinePlan::Meta::Unflagged;
     if (MetaIsInherited(file, setting))
         return LinePlan::Meta::None;
+    // A clean meta on the line without the individual bit is read as not given: the line carries
+    // the stored value, clean bit and all, and the phone flags nothing.
+    if ((setting.iMeta & kMetaClean) != 0)
+        return LinePlan::Meta::Stored;
     notes << u"# %1: метаданные %2 не заданы для настройки, но из [defaultMeta] телефон вывел бы %3; записаны на "
              "строке, и телефон сочтёт их заданными"_s.arg(PrefixedHex(setting.iKey), PrefixedHex(setting.iMeta),
                                                            PrefixedHex(InheritedMeta(file, setting.iKey)));

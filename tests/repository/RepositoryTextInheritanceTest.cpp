@@ -88,7 +88,8 @@ class RepositoryTextInheritanceTest : public QObject
 private slots:
     // From version 2 a meta flagged 0x40000000 was given on the line and is written there without
     // the flag; an unflagged one is left out where the phone inherits the same from the last
-    // covering range or the default, else written with a note. Versions 0 and 1 write every meta.
+    // covering range or the default, written as it is when clean, else written with a note.
+    // Versions 0 and 1 write every meta.
     void printsMetaAsGiven_data()
     {
         QTest::addColumn<AnyRepositoryFile>("file");
@@ -113,7 +114,11 @@ private slots:
         QTest::newRow("version 2, the default under a range")
             << MetaFile(2, 0x01000000, true) << line + u" 0x01000000"_s
             << note.arg(PrefixedHex(0x01000000), PrefixedHex(0x03000000));
-        QTest::newRow("version 2, clean bit") << MetaFile(2, 0x81000000, false) << line << QString();
+        // A clean meta on the line without the flag is read as not given: the line keeps the bit,
+        // so the file compiles back byte for byte, and the phone flags nothing.
+        QTest::newRow("version 2, clean bit") << MetaFile(2, 0x81000000, false) << line + u" 0x81000000"_s << QString();
+        QTest::newRow("version 3, clean, another meta")
+            << MetaFile(3, 0x82000000, false) << line + u" 0x82000000"_s << QString();
         QTest::newRow("version 2, type bits") << MetaFile(2, 0x31000000, false) << line << QString();
         QTest::newRow("version 3, another meta") << MetaFile(3, 0x00000000, false) << line + u" 0x00000000"_s
                                                  << note.arg(PrefixedHex(0), PrefixedHex(0x01000000));
