@@ -1,6 +1,7 @@
 // The per-user XDG registration of plugin packages: MIME type, desktop entry and default application.
 #include "FileAssociation.h"
 
+#include "DesktopEntryReading.h"
 #include "FileAssociationSteps.h"
 #include "RegularFile.h"
 #include "XdgFolders.h"
@@ -10,7 +11,6 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <algorithm>
-#include <sys/stat.h>
 
 using namespace Qt::StringLiterals;
 
@@ -128,73 +128,6 @@ QByteArray WithPackageDefault(const QByteArray& list)
     return out.join('\n') + '\n';
 }
 
-// The value of the key in the entry's [Desktop Entry] group with its string escapes undone; empty
-// when it has none.
-QString DesktopValue(const QByteArray& entry, const QByteArray& key)
-{
-    bool inMainGroup = false;
-    for (const QByteArray& rawLine : entry.split('\n')) {
-        const QByteArray line = rawLine.trimmed();
-        if (line.startsWith('[')) {
-            inMainGroup = line == "[Desktop Entry]";
-            continue;
-        }
-        const qsizetype equals = line.indexOf('=');
-        if (!inMainGroup || equals < 0 || line.first(equals).trimmed() != key)
-            continue;
-        const QString escaped = QString::fromUtf8(line.sliced(equals + 1).trimmed());
-        QString value;
-        for (qsizetype i = 0; i < escaped.size(); ++i) {
-            if (escaped[i] != u'\\' || i + 1 == escaped.size()) {
-                value += escaped[i];
-                continue;
-            }
-            switch (escaped[++i].unicode()) {
-            case u's': value += u' '; break;
-            case u'n': value += u'\n'; break;
-            case u't': value += u'\t'; break;
-            case u'r': value += u'\r'; break;
-            default: value += escaped[i]; break;
-            }
-        }
-        return value;
-    }
-    return {};
-}
-
-// Whether the program a TryExec names is missing, as the desktop decides it: an absolute path
-// that is no executable file, or a name not found on PATH.
-bool ProgramIsGone(const QString& tryExec)
-{
-    if (!QDir::isAbsolutePath(tryExec))
-        return QStandardPaths::findExecutable(tryExec).isEmpty();
-    const QFileInfo program(tryExec);
-    return !program.isFile() || !program.isExecutable();
-}
-
-// Whether a program that is missing may only be out of reach for now, as a portable copy on a
-// stick or a share that is not mounted: its path lies where removable media are mounted, or the
-// nearest of its folders that still exists is a mount point.
-bool MayComeBack(const QString& programPath)
-{
-    for (const QString& media : {u"/media/"_s, u"/run/media/"_s, u"/mnt/"_s})
-        if (programPath.startsWith(media))
-            return true;
-    QString folder = QFileInfo(programPath).absolutePath();
-    while (!QFileInfo(folder).isDir()) {
-        const QString up = QFileInfo(folder).absolutePath();
-        if (up == folder)
-            return false;
-        folder = up;
-    }
-    struct stat here = {};
-    struct stat above = {};
-    if (::stat(QFile::encodeName(folder).constData(), &here) != 0 ||
-        ::stat(QFile::encodeName(folder + u"/.."_s).constData(), &above) != 0)
-        return true;
-    return here.st_dev != above.st_dev;
-}
-
 // The entries of this name installed with the system, in the order of $XDG_DATA_DIRS.
 QStringList SystemEntries()
 {
@@ -214,35 +147,6 @@ QStringList SystemEntries()
 bool SystemEntryExists()
 {
     return !SystemEntries().isEmpty();
-}
-
-// The program file a desktop entry runs, as its TryExec names it (else the first word of its
-// Exec, when unquoted), found on PATH when it is a bare name; empty when it cannot be told.
-QString EntryProgram(const QByteArray& entry)
-{
-    QString program = DesktopValue(entry, "TryExec");
-    if (program.isEmpty()) {
-        const QString exec = DesktopValue(entry, "Exec");
-        if (exec.startsWith(u'"') || exec.startsWith(u'\''))
-            return {};
-        program = exec.section(u' ', 0, 0);
-    }
-    if (program.isEmpty())
-        return {};
-    if (!QDir::isAbsolutePath(program))
-        program = QStandardPaths::findExecutable(program);
-    return program.isEmpty() ? QString() : QFileInfo(program).canonicalFilePath();
-}
-
-// Whether the entry at the path is a regular file that runs the executable itself.
-bool EntryRuns(const QString& entryPath, const QString& executablePath)
-{
-    QFile entry;
-    if (!OpenRegularFile(entry, entryPath))
-        return false;
-    const QString program = EntryProgram(entry.readAll());
-    const QString executable = QFileInfo(executablePath).canonicalFilePath();
-    return !program.isEmpty() && program == executable;
 }
 
 } // namespace
