@@ -127,16 +127,22 @@ int Utf8Of(char32_t c, char* out)
     return 4;
 }
 
-// A string value: its type byte, then its units' UTF-16LE bytes as a descriptor.
-void WriteString(RecordBytes& record, const std::vector<char16_t>& units)
+// Room in the record for a string value of `size` bytes behind its type byte and descriptor
+// length, which are written; where its bytes go.
+char* StringValueRoom(RecordBytes& record, qsizetype size)
 {
-    const auto size = static_cast<qsizetype>(2 * units.size());
     const qsizetype room = 1 + DescriptorSize(size);
     char* const at = record.Room(room);
     ByteWriter w(at, room);
     w.U8(rf::kSettingString);
     WriteCardinality(w, size);
-    char* out = at + room - size;
+    return at + room - size;
+}
+
+// A string value: its type byte, then its units' UTF-16LE bytes as a descriptor.
+void WriteString(RecordBytes& record, const std::vector<char16_t>& units)
+{
+    char* out = StringValueRoom(record, static_cast<qsizetype>(2 * units.size()));
     for (const char16_t unit : units) {
         *out++ = static_cast<char>(unit & 0xFF);
         *out++ = static_cast<char>(unit >> 8);
@@ -201,12 +207,7 @@ void WriteBinary(RepositoryTextCursor& cursor, RecordBytes& record)
             cursor.Fail(u"нечётное число шестнадцатеричных цифр двоичного значения"_s);
         size = length / 2;
     }
-    const qsizetype room = 1 + DescriptorSize(size);
-    char* const at = record.Room(room);
-    ByteWriter w(at, room);
-    w.U8(rf::kSettingString);
-    WriteCardinality(w, size);
-    char* out = at + room - size;
+    char* out = StringValueRoom(record, size);
     for (qsizetype i = 0; i < size; ++i) {
         const int high = HexDigitValue(unitAt(2 * i));
         const int low = HexDigitValue(unitAt(2 * i + 1));

@@ -7,6 +7,7 @@
 #include "repository/RepositoryFileLayout.h"
 #include "repository/RepositoryTextParser.h"
 #include "support/AnyRepositoryFileBytes.h"
+#include "support/SourceRefusal.h"
 #include "support/TestRegistry.h"
 
 #include <QTest>
@@ -119,12 +120,7 @@ private slots:
     {
         QFETCH(QByteArray, text);
         QFETCH(QString, message);
-        try {
-            CompileRepositorySource(text, kUid, 1, u"t.txt"_s);
-            QFAIL("no error");
-        } catch (const Error& e) {
-            QCOMPARE(e.Message(), message);
-        }
+        QCOMPARE(SourceRefusal(text, kUid), message);
     }
 };
 
