@@ -76,7 +76,8 @@ std::uint32_t InheritedMeta(const AnyRepositoryFile& file, std::uint32_t key)
 bool MetaIsInherited(const AnyRepositoryFileView& file, const SettingView& setting)
 {
     const std::uint32_t stored = setting.iMeta & ~kMetaTypeBits;
-    const std::uint32_t inherited = InheritedMeta(file, setting.iKey) & ~kMetaTypeBits;
+    // A line without meta is not given, whatever bit the inherited meta carries.
+    const std::uint32_t inherited = InheritedMeta(file, setting.iKey) & ~kMetaTypeBits & ~kMetaIndividual;
     return stored == inherited;
 }
 

@@ -37,9 +37,9 @@ std::uint32_t InheritedMeta(const AnyRepositoryFileView& file, std::uint32_t key
 std::uint32_t InheritedMeta(const AnyRepositoryFile& file, std::uint32_t key);
 
 // Whether a line without meta reads back as this stored meta (of a setting not flagged
-// kMetaIndividual): the inherited meta, the type bits dropped on both sides. An inherited meta
-// with kMetaClean (which the phone sets by where it loads the repository from) is not: the line
-// then carries the meta, clean bit and all, which is read as not given.
+// kMetaIndividual): the inherited meta without kMetaIndividual, the type bits dropped on both
+// sides. An inherited meta with kMetaClean (which the phone sets by where it loads the repository
+// from) is not: the line then carries the meta, clean bit and all, which is read as not given.
 bool MetaIsInherited(const AnyRepositoryFileView& file, const SettingView& setting);
 
 // Whether a range policy covers the key: a low..high range or, with a mask, low == key & mask.

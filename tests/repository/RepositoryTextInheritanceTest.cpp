@@ -32,12 +32,13 @@ AnyRepositoryFile Base(std::uint8_t version)
     return f;
 }
 
-// One int setting 1 under key 0x10 with the stored meta, default meta 0x01000000, and metadata
-// ranges 0x10..0x1F (0x02000000) and, over it, keys 0x1X by mask (0x03000000).
-AnyRepositoryFile MetaFile(std::uint8_t version, std::uint32_t meta, bool ranges)
+// One int setting 1 under key 0x10 with the stored meta, the default meta (0x01000000 unless
+// given), and metadata ranges 0x10..0x1F (0x02000000) and, over it, keys 0x1X by mask (0x03000000).
+AnyRepositoryFile MetaFile(std::uint8_t version, std::uint32_t meta, bool ranges,
+                           std::uint32_t defaultMeta = 0x01000000)
 {
     AnyRepositoryFile f = Base(version);
-    f.defaultMeta = 0x01000000;
+    f.defaultMeta = defaultMeta;
     if (ranges)
         f.rangeMeta = {{0x10, 0x1F, 0, 0x02000000}, {0x10, 0, 0xFFFFFFF0, 0x03000000}};
     f.settings = {{0x10, meta, 1}};
@@ -119,6 +120,9 @@ private slots:
         QTest::newRow("version 2, clean bit") << MetaFile(2, 0x81000000, false) << line + u" 0x81000000"_s << QString();
         QTest::newRow("version 3, clean, another meta")
             << MetaFile(3, 0x82000000, false) << line + u" 0x82000000"_s << QString();
+        // A default meta that carries the individual bit gives a line without meta none of it.
+        QTest::newRow("version 3, default with the individual bit")
+            << MetaFile(3, 0x00000000, false, 0x40000000) << line << QString();
         QTest::newRow("version 2, type bits") << MetaFile(2, 0x31000000, false) << line << QString();
         QTest::newRow("version 3, another meta") << MetaFile(3, 0x00000000, false) << line + u" 0x00000000"_s
                                                  << note.arg(PrefixedHex(0), PrefixedHex(0x01000000));
