@@ -3,6 +3,7 @@
 #include "support/FlowFixture.h"
 #include "support/TestRegistry.h"
 
+#include <QDir>
 #include <QTest>
 #include <QtEndian>
 #include <sys/stat.h>
@@ -56,6 +57,9 @@ private slots:
         const QList<TweakChoice> choices{{u"Тихо"_s, u"1.5"_s}, {u"Громко"_s, u"-2e3"_s}};
         for (const TweakEntry& entry : {Tone(), Second(), WithChoices(u"253"_s, choices)})
             entries.Append(entry);
+        // The plugin folder is made first: under a umask that takes its owner's write permission
+        // the save could not make files in a folder of its own making (but as root).
+        QVERIFY(QDir().mkpath(folder + header.packageName));
         const mode_t old = ::umask(static_cast<mode_t>(umask));
         RecordingPrompts prompts;
         const SaveOutcome saved = SavePackage(folder, header, entries, prompts);
